@@ -1,0 +1,11 @@
+#include "sys_routines.h"
+
+#include <cstdio>
+
+BOOL SystemRandomBytes(void* buffer, int count) {
+  FILE* f = std::fopen("/dev/urandom", "rb");
+  if (!f) return FALSE;
+  size_t got = std::fread(buffer, 1, static_cast<size_t>(count), f);
+  std::fclose(f);
+  return got == static_cast<size_t>(count) ? TRUE : FALSE;
+}

@@ -1,0 +1,5 @@
+#include "test_paths.h"
+
+std::string ArtifactPath(const std::string& fileName) {
+  return std::string(TRUD_ARTIFACT_DIR) + "/" + fileName;
+}

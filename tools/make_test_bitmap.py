@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""Writes a 24-bit BMP of WIDTH x HEIGHT: the top-left quarter red, the rest blue.
+
+Usage: make_test_bitmap.py OUT.bmp WIDTH HEIGHT
+"""
+import struct
+import sys
+
+
+def main():
+    out, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    row_size = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):  # bottom-up
+        row = bytearray()
+        for x in range(width):
+            if x < width // 2 and y < height // 2:
+                row += bytes((0, 0, 255))  # B, G, R
+            else:
+                row += bytes((255, 0, 0))
+        row += bytes(row_size - len(row))
+        rows.append(bytes(row))
+    pixels = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(out, "wb") as f:
+        f.write(header + info + pixels)
+
+
+if __name__ == "__main__":
+    main()
