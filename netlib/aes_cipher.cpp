@@ -86,15 +86,17 @@ void CAesCipher::SetKey(const BYTE* key, int bits) {
   m_rounds = nk + 6;
   const int words = 4 * (m_rounds + 1);
   for (int i = 0; i < nk; ++i) m_encKeys[i] = Load(key + 4 * i);
-  for (int i = nk; i < words; ++i) {
+  // pos is i mod Nk, kept as a counter: a division per word costs more than the rest.
+  for (int i = nk, pos = 0, rcon = 0; i < words; ++i) {
     DWORD w = m_encKeys[i - 1];
-    if (i % nk == 0 || (nk > 6 && i % nk == 4)) {
-      if (i % nk == 0) w = (w >> 8) | (w << 24);  // RotWord on a little-endian column
+    if (pos == 0 || (nk > 6 && pos == 4)) {
+      if (pos == 0) w = (w >> 8) | (w << 24);  // RotWord on a little-endian column
       w = DWORD(t.sbox[w & 0xFF]) | DWORD(t.sbox[(w >> 8) & 0xFF]) << 8 |
           DWORD(t.sbox[(w >> 16) & 0xFF]) << 16 | DWORD(t.sbox[w >> 24]) << 24;
-      if (i % nk == 0) w ^= t.rcon[i / nk - 1];
+      if (pos == 0) w ^= t.rcon[rcon++];
     }
     m_encKeys[i] = m_encKeys[i - nk] ^ w;
+    if (++pos == nk) pos = 0;
   }
   // Equivalent inverse cipher: the rounds in reverse order, the inner ones through
   // InvMixColumns (the inverse tables undo the S-box, so apply it first).
@@ -187,8 +189,26 @@ BOOL CAesCodec::Transform(const BYTE* key, int bits, const BYTE* in, size_t leng
                           size_t& outLength, int flags) {
   if (!(flags & CODEC_AES)) return FALSE;
   if (!(flags & (CODEC_ENCODE | CODEC_DECODE))) return FALSE;
-  CAesCipher cipher;
-  if (out) cipher.SetKey(key, bits);
+  if (!out) {  // a size query needs no key
+    outLength = length - length % CAesCipher::kBlockSize + CAesCipher::kBlockSize;
+    return TRUE;
+  }
+  // Every message uses the connection's key: expanding it once per thread and key saves most
+  // of a short message's cost.
+  struct KeyCache {
+    BYTE key[32];
+    int bits = -1;
+    CAesCipher cipher;
+  };
+  thread_local KeyCache cache;
+  int nk = (bits + 31) / 32;
+  const int keyBytes = 4 * (nk == 6 || nk == 8 ? nk : 4);  // the bytes SetKey reads
+  if (cache.bits != bits || std::memcmp(cache.key, key, static_cast<size_t>(keyBytes)) != 0) {
+    cache.cipher.SetKey(key, bits);
+    std::memcpy(cache.key, key, static_cast<size_t>(keyBytes));
+    cache.bits = bits;
+  }
+  const CAesCipher& cipher = cache.cipher;
   if (flags & CODEC_ENCODE)
     cipher.EncryptEcb(in, length, out, outLength);
   else

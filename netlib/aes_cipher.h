@@ -17,6 +17,7 @@ class CAesCipher {
   virtual ~CAesCipher() = default;
 
   // Output length of both: length - length % 16 + 16, stored first; a null output only asks.
+  // The output may be the input itself (each block is read before it is written).
   // EncryptEcb enciphers the whole blocks and then the rest padded with zero bytes (a whole
   // number of blocks still gains one block of zeros).
   void EncryptEcb(const BYTE* in, size_t length, BYTE* out, size_t& outLength) const;

@@ -1,5 +1,9 @@
 #include "crc32.h"
 
+#include "crc32_hardware.h"
+
+#include <atomic>
+
 #include <cstring>
 
 namespace {
@@ -20,17 +24,28 @@ struct CrcTables {
   }
 };
 
+std::atomic<bool> g_useHardware{true};
+
 const CrcTables& Tables() {
   static const CrcTables tables;  // built once, thread-safe
   return tables;
 }
 
 inline DWORD LoadLe32(const unsigned char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  DWORD v;
+  std::memcpy(&v, p, 4);  // one load
+  return v;
+#else
   return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+#endif
 }
 }  // namespace
 
 CCrc32::CCrc32() : m_tables(Tables().t), m_table(Tables().t[0]) {}
+
+bool CCrc32::HardwareAvailable() { return Crc32HardwareAvailable(); }
+void CCrc32::UseHardware(bool use) { g_useHardware.store(use); }
 
 DWORD CCrc32::Reflect(DWORD value, int bits) {
   DWORD result = 0;
@@ -45,6 +60,12 @@ void CCrc32::Update(const void* data, size_t length, DWORD& crc) const {
   const auto* p = static_cast<const unsigned char*>(data);
   const DWORD(*t)[256] = m_tables;
   DWORD c = crc;
+  if (length >= 64 && g_useHardware.load(std::memory_order_relaxed) && Crc32HardwareAvailable()) {
+    size_t folded = length & ~size_t(15);
+    c = Crc32HardwareUpdate(c, p, folded);
+    p += folded;
+    length -= folded;
+  }
   while (length >= 16) {
     DWORD a = LoadLe32(p) ^ c, b = LoadLe32(p + 4), d = LoadLe32(p + 8), e = LoadLe32(p + 12);
     c = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^

@@ -19,6 +19,11 @@ class CCrc32 {
 
   DWORD TableEntry(int index) const { return m_table[index]; }
 
+  // Strings of 64 bytes or more go through the processor's carry-less multiplication where it
+  // has one; tests and benchmarks compare it with the tables.
+  static bool HardwareAvailable();
+  static void UseHardware(bool use);
+
  private:
   // The 256-entry table and the further tables that let Update take 16 bytes a step. They are
   // built once per process (thread-safe) and shared by every CCrc32.

@@ -80,13 +80,11 @@ BOOL CPacketCodec::AesLayer(CByteBuffer& buffer, int flags) {
     }
     size_t payload = 0;
     m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(), size, nullptr, payload, m_encryptionMode | CODEC_ENCODE);
-    CByteBuffer out;
-    out.Resize(LayerHeader::kSize + static_cast<DWORD>(payload));
-    LayerHeader header = {static_cast<DWORD>(m_encryptionMode), size, 0, 0, static_cast<DWORD>(payload)};
-    header.Write(out.GetPtr());
-    m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(), size, out.GetPtr(LayerHeader::kSize), payload,
-                    m_encryptionMode | CODEC_ENCODE);
-    buffer = std::move(out);
+    // Enciphered in place behind the header: ECB reads each block before it writes it.
+    PrefixHeader(buffer, static_cast<DWORD>(m_encryptionMode), size, static_cast<DWORD>(payload));
+    buffer.Resize(LayerHeader::kSize + static_cast<DWORD>(payload));
+    m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(LayerHeader::kSize), size, buffer.GetPtr(LayerHeader::kSize),
+                    payload, m_encryptionMode | CODEC_ENCODE);
     return TRUE;
   }
   if (direction != CODEC_DECODE) return FALSE;
@@ -100,11 +98,9 @@ BOOL CPacketCodec::AesLayer(CByteBuffer& buffer, int flags) {
   size_t outLength = 0;
   if (!m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(), rest, nullptr, outLength, CODEC_AES | CODEC_DECODE))
     return FALSE;
-  CByteBuffer plain;
-  plain.Resize(static_cast<DWORD>(outLength));
-  m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(), rest, plain.GetPtr(), outLength, CODEC_AES | CODEC_DECODE);
-  plain.Resize(header.innerLength);
-  buffer = std::move(plain);
+  // In place: the payload is whole blocks, and ECB reads each block before it writes it.
+  m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(), rest, buffer.GetPtr(), outLength, CODEC_AES | CODEC_DECODE);
+  buffer.Resize(header.innerLength);
   return TRUE;
 }
 

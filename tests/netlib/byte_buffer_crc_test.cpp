@@ -67,12 +67,22 @@ TEST(Crc32, KnownValues) {
   EXPECT_EQ(crc.TableEntry(1), 0x77073096u);  // zlib's table
 }
 
-TEST(Crc32, MatchesZlibOnRandomData) {
+// On the tables and, where the processor has it, on carry-less multiplication.
+class Crc32Paths : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam() && !CCrc32::HardwareAvailable()) GTEST_SKIP() << "no carry-less multiplication";
+    CCrc32::UseHardware(GetParam());
+  }
+  void TearDown() override { CCrc32::UseHardware(true); }
+};
+
+TEST_P(Crc32Paths, MatchesZlibOnRandomData) {
   std::mt19937 random(20130305);
   std::vector<BYTE> data(70000);
   for (BYTE& b : data) b = static_cast<BYTE>(random());
   CCrc32 crc;
-  for (size_t length : {1u, 15u, 16u, 17u, 31u, 4096u, 4099u, 70000u}) {
+  for (size_t length : {1u, 15u, 16u, 17u, 63u, 64u, 65u, 79u, 80u, 127u, 128u, 144u, 384u, 4096u, 4099u, 70000u}) {
     size_t offset = random() % 7;  // unaligned starts too
     if (offset + length > data.size()) offset = 0;
     EXPECT_EQ(crc.Compute(data.data() + offset, length), ::crc32(0, data.data() + offset, static_cast<uInt>(length)))
@@ -84,3 +94,6 @@ TEST(Crc32, MatchesZlibOnRandomData) {
   crc.Update(data.data() + 1000, 3000, running);
   EXPECT_EQ(~running, ::crc32(0, data.data(), 4000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Crc32Paths, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Clmul" : "Tables"; });
