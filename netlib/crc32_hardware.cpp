@@ -26,7 +26,7 @@ TRUD_CLMUL_TARGET DWORD Crc32HardwareUpdate(DWORD crc, const BYTE* data, size_t 
   const __m128i r5 = _mm_set_epi64x(0, 0x163cd6124LL);
   const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
   const __m128i poly = _mm_set_epi64x(0x1F7011641LL, 0x1DB710641LL);
-  auto load = [](const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+#define load(p) _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
 #define CRC_FOLD(x, k, next) \
   _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next)
 
@@ -45,6 +45,7 @@ TRUD_CLMUL_TARGET DWORD Crc32HardwareUpdate(DWORD crc, const BYTE* data, size_t 
   x1 = CRC_FOLD(x1, r4r3, x4);
   for (; length >= 16; data += 16, length -= 16) x1 = CRC_FOLD(x1, r4r3, load(data));
 #undef CRC_FOLD
+#undef load
   // 128 to 64 bits (appending 32 zero bits), then 64 to 32 by Barrett reduction.
   x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(r4r3, x1, 0x01));
   __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x1, mask32), r5, 0x00);
