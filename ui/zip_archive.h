@@ -54,7 +54,6 @@ class ZipArchive {
 
   void* m_unzip = nullptr;         // the library's archive handle
   std::int32_t m_entryCount = 0;
-  std::int32_t m_current = -1;     // the library's cursor
   std::int32_t m_openEntry = -1;   // entry held open for chunked extraction into memory
   ZipEntryInfo m_cached;
   std::int32_t m_cachedIndex = -1;
