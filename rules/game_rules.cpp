@@ -149,18 +149,21 @@ int CGameRules::GetTeamPoints(int chair) const {
 }
 
 int CGameRules::GetLargeGroupCards(int chair, int* out, int n) const {
-  int hand[kHand], promoted[kHand];
+  int hand[kHand], promoted[kHand], ranks[kHand];
   GetSeatCards(chair, hand, kHand);
   std::copy(hand, hand + kHand, promoted);
   m_cardRule.PromoteLowJokers(promoted, kHand);
   const CardTable& table = m_cardRule.CurrentTable();
+  int held[32] = {};  // cards per rank value (3..16)
+  for (int i = 0; i < kHand; ++i) {
+    ranks[i] = hand[i] < 0 ? -1 : CCardRule::GetRankValue(table, promoted[i]);
+    if (ranks[i] >= 0 && ranks[i] < 32) ++held[ranks[i]];
+  }
   int count = 0;
   for (int i = 0; i < kHand && count < n; ++i) {
-    if (hand[i] < 0) continue;
-    const int rank = CCardRule::GetRankValue(table, promoted[i]);
-    const int held = CCardRule::CountRank(promoted, kHand, table, rank);
-    const bool joker = rank == 16;
-    if (joker ? held > 3 : held > 5) out[count++] = hand[i];
+    if (ranks[i] < 0 || ranks[i] >= 32) continue;
+    const bool joker = ranks[i] == 16;  // both jokers, counted together
+    if (joker ? held[16] > 3 : held[ranks[i]] > 5) out[count++] = hand[i];
   }
   return count;
 }
