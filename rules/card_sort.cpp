@@ -1,5 +1,6 @@
 // Sorting of card arrays by the sort modes.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "card_rule.h"
@@ -14,32 +15,22 @@ struct SortItem {
   int weight;
   int sameRank;  // other cards of the array with the same rank value
   int straightValue;
-  int position;  // slot in the array: equal cards keep their order, whatever the sort algorithm
+  int position;        // slot in the array: equal cards keep their order, whatever the sort algorithm
+  std::int64_t key;    // the mode's keys, the first one in the high half
 };
 
-// True when a goes before b: the greater key first, then the earlier slot.
-bool Precedes(const SortItem& a, const SortItem& b, int mode) {
-  auto byKeys = [&](int ka, int kb) { return ka != kb ? (ka > kb ? 1 : -1) : 0; };
-  int order = 0;
+std::int64_t KeyPair(int first, int second) {
+  return (static_cast<std::int64_t>(first) << 32) + second;
+}
+
+std::int64_t ModeKey(const SortItem& item, int mode) {
   switch (mode) {
-    case kSortByGroupSize:
-      order = byKeys(a.sameRank, b.sameRank);
-      break;
-    case kSortByWeight:
-      order = byKeys(a.weight, b.weight);
-      break;
-    case kSortByGroupThenWeight:
-      order = byKeys(a.sameRank, b.sameRank);
-      if (order == 0) order = byKeys(a.weight, b.weight);
-      break;
-    case kSortByStraightThenWeight:
-      order = byKeys(a.straightValue, b.straightValue);
-      if (order == 0) order = byKeys(a.weight, b.weight);
-      break;
-    default:
-      break;
+    case kSortByGroupSize: return KeyPair(item.sameRank, 0);
+    case kSortByWeight: return KeyPair(item.weight, 0);
+    case kSortByGroupThenWeight: return KeyPair(item.sameRank, item.weight);
+    case kSortByStraightThenWeight: return KeyPair(item.straightValue, item.weight);
+    default: return 0;
   }
-  return order != 0 ? order > 0 : a.position < b.position;
 }
 
 void SortItems(SortItem* items, int count, const CardTable& table, int mode) {
@@ -55,8 +46,12 @@ void SortItems(SortItem* items, int count, const CardTable& table, int mode) {
   for (int i = 0; i < count; ++i) {
     SortItem& item = items[i];
     item.sameRank = item.rankValue >= 0 && item.rankValue < kRankSlots ? rankCounts[item.rankValue] - 1 : -1;
+    item.key = ModeKey(item, mode);
   }
-  std::sort(items, items + count, [mode](const SortItem& a, const SortItem& b) { return Precedes(a, b, mode); });
+  // The greater key first, then the earlier slot.
+  std::sort(items, items + count, [](const SortItem& a, const SortItem& b) {
+    return a.key != b.key ? a.key > b.key : a.position < b.position;
+  });
 }
 
 }  // namespace
@@ -72,7 +67,7 @@ void CCardRule::SortCards(int* cards, int n, const CardTable& table, int mode) {
   }
   int count = 0;
   for (int i = 0; i < n; ++i) {
-    if (cards[i] != kNoCard) items[count++] = SortItem{cards[i], -1, -1, -1, -1, i};
+    if (cards[i] != kNoCard) items[count++] = SortItem{cards[i], -1, -1, -1, -1, i, 0};
   }
   SortItems(items, count, table, mode);
   for (int i = 0; i < n; ++i) cards[i] = i < count ? items[i].code : kNoCard;

@@ -1,5 +1,6 @@
 // Classification of a set of cards into a play type and its card string.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@ constexpr int kBigGroup = 4;
 
 struct RankHistogram {
   int counts[kRankSlots] = {};
+  int straightValues[kRankSlots] = {};  // of the cards of each rank
   int distinct = 0;
   int singles = 0;
   int pairs = 0;
@@ -57,14 +59,13 @@ void BuildCardString(const int* work, int slots, const CardTable& table, bool st
 }
 
 // The ranks held exactly k times form one unbroken run that holds neither a 2 nor a joker.
-bool RanksConsecutive(const int* work, int count, const CardTable& table, const RankHistogram& histogram, int k) {
-  int values[kMaxPlaySlots];
+bool RanksConsecutive(const RankHistogram& histogram, int k) {
+  int values[kRankSlots];
   int found = 0;
-  for (int i = 0; i < count; ++i) {
-    const CardEntry* entry = LookupCardEntry(table, work[i]);
-    if (histogram.counts[entry->rankValue] != k) continue;
-    if (entry->straightValue == kNotInRun) return false;
-    values[found++] = entry->straightValue;
+  for (int rank = 0; rank < kRankSlots; ++rank) {
+    if (histogram.counts[rank] != k) continue;
+    if (histogram.straightValues[rank] == kNotInRun) return false;
+    values[found++] = histogram.straightValues[rank];
   }
   std::sort(values, values + found);
   for (int i = 1; i < found; ++i) {
@@ -78,18 +79,24 @@ bool RanksConsecutive(const int* work, int count, const CardTable& table, const 
 CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table, PlayRecord* out) const {
   if (cards == nullptr || n <= 0) return kTypeInvalid;
 
-  // Work copy of the cards, packed. A code that is no card of the deal makes no play, and no
-  // play has more than 41 cards.
+  // Work copy of the cards, packed. A code that is no card of the deal, or one card held twice,
+  // makes no play, and no play has more than 41 cards.
   int work[kMaxPlaySlots];
   int count = 0;
   RankHistogram histogram;
+  std::uint64_t seen[(kDeckSize + 63) / 64] = {};
   for (int i = 0; i < n; ++i) {
     if (cards[i] == kNoCard) continue;
     const CardEntry* entry = LookupCardEntry(table, cards[i]);
     if (entry == nullptr || count == kMaxPlaySlots) return kTypeInvalid;
+    const std::size_t index = static_cast<std::size_t>(entry - table.data());
+    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+    if (seen[index / 64] & bit) return kTypeInvalid;
+    seen[index / 64] |= bit;
     if (entry->rankValue < 0 || entry->rankValue >= kRankSlots) return kTypeInvalid;
     work[count++] = cards[i];
     if (histogram.counts[entry->rankValue]++ == 0) ++histogram.distinct;
+    histogram.straightValues[entry->rankValue] = entry->straightValue;
   }
   if (count == 0) return kTypeInvalid;
   std::fill(work + count, work + kMaxPlaySlots, kNoCard);
@@ -130,17 +137,17 @@ CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table
     if (h.triples == 1 && h.pairs == 1 && h.singles == 0 && !h.bigGroup && IsTypeEnabled(kTypeTripleWithPair)) {
       type = kTypeTripleWithPair;
     } else if (h.pairs >= 3 && h.singles == 0 && h.triples == 0 && !h.bigGroup && IsTypeEnabled(kTypePairRun) &&
-               RanksConsecutive(work, count, table, h, 2)) {
+               RanksConsecutive(h, 2)) {
       type = kTypePairRun;
       straightForm = true;
     } else if (h.triples >= 2 && h.pairs == h.triples && h.singles == 0 && !h.bigGroup &&
-               IsTypeEnabled(kTypeButterfly) && RanksConsecutive(work, count, table, h, 3)) {
+               IsTypeEnabled(kTypeButterfly) && RanksConsecutive(h, 3)) {
       // Consecutive triples with pairs that are not consecutive are no play at all.
-      if (!RanksConsecutive(work, count, table, h, 2)) return kTypeInvalid;
+      if (!RanksConsecutive(h, 2)) return kTypeInvalid;
       type = kTypeButterfly;
       stringSlots = 5 * h.triples;
     } else if (h.triples >= 2 && h.pairs == 0 && h.singles == 0 && count == 3 * h.triples &&
-               IsTypeEnabled(kTypeTripleRun) && RanksConsecutive(work, count, table, h, 3)) {
+               IsTypeEnabled(kTypeTripleRun) && RanksConsecutive(h, 3)) {
       type = kTypeTripleRun;
       straightForm = true;
     }

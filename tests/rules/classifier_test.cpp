@@ -118,6 +118,8 @@ std::vector<ClassifyCase> Cases() {
       {"code -5", {-5}, kTypeInvalid, ""},
       {"an A with 512 that CardIndex folds onto an A", {11, 512}, kTypeInvalid, ""},
       {"a pair with a no-card", {7, 107, 60}, kTypeInvalid, ""},
+      {"one card twice is no pair", {7, 7}, kTypeInvalid, ""},
+      {"one card thirteen times is no bomb", std::vector<int>(13, 7), kTypeInvalid, ""},
   };
 }
 

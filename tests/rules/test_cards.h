@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "card_codes.h"
+#include "card_rule.h"
 
 namespace test_cards {
 
@@ -41,6 +41,16 @@ inline std::vector<int> Slots(const std::vector<int>& codes, int n = 41) {
   std::vector<int> slots(n, kNoCard);
   for (std::size_t i = 0; i < codes.size() && i < slots.size(); ++i) slots[i] = codes[i];
   return slots;
+}
+
+// One classifier with its tables built, shared by a whole program.
+inline const CCardRule& ReadyCardRule() {
+  static const CCardRule rule = [] {
+    CCardRule r;
+    r.InitCardTables();
+    return r;
+  }();
+  return rule;
 }
 
 }  // namespace test_cards
