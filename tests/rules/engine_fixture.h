@@ -44,4 +44,5 @@ class TestRules : public CGameRules {
   void SetRound(int round) { m_round = round; }
   void SetStatusWord(DWORD s) { m_status = s; }
   void SetActive(int s) { m_activeSeat = s; }
+  void SetBanker(int s) { m_banker = s; }
 };

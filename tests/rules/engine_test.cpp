@@ -159,8 +159,7 @@ TEST(RulesEngineBidding, Sequences) {
   for (const BidCase& c : cases) {
     TestRules r;
     r.SetActive(c.steps[0].chair);
-    struct Banker : TestRules { void Set(int b) { m_banker = b; } };
-    static_cast<Banker&>(static_cast<TestRules&>(r)).Set(c.steps[0].chair);
+    r.SetBanker(c.steps[0].chair);
     int done = 0;
     for (const BidStep& s : c.steps) {
       BidRequest bid = {};
