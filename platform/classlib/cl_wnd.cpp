@@ -53,6 +53,7 @@ LRESULT CALLBACK CreationHook::Proc(int code, WPARAM wParam, LPARAM lParam) {
     state.creating = nullptr;
     HWND hwnd = reinterpret_cast<HWND>(wParam);
     if (wnd->Attach(hwnd)) {
+      wnd->PreSubclassWindow();
       auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
       if (old != &CWnd::WndProc) {
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProc));

@@ -55,6 +55,7 @@ class CWnd : public CCmdTarget {
   // A message that this control's parent reflects back to it; TRUE when the control took it.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual BOOL PreTranslateMessage(MSG* msg);
+  // Called as the object takes over its window: when subclassing and during creation.
   virtual void PreSubclassWindow() {}
   virtual void PostNcDestroy() {}
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
