@@ -1,0 +1,14 @@
+# The core of the class library: application and threads, windows and message maps, dialogs,
+# the standard controls, device contexts and GDI objects, strings and run-time classes.
+add_library(trud_classlib STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/cl_controls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_dc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_gdi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_object.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_string.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_thread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_wnd.cpp)
+target_include_directories(trud_classlib PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(trud_classlib PUBLIC comctl32 gdi32 user32)
+add_library(trud::classlib ALIAS trud_classlib)

@@ -1,0 +1,13 @@
+#pragma once
+#define IDD_CONTROLS 100
+#define IDD_POPUP 101
+#define IDC_FLAT 1001
+#define IDC_SOLID 1002
+#define IDC_DEFAULT 1003
+#define IDC_CHECK 1004
+#define IDC_GROUP 1005
+#define IDC_CHAT 1006
+#define IDC_LINK 1007
+#define IDC_LIST 1008
+#define IDC_WAITBAR 1009
+#define IDC_POPUP_TEXT 1010

@@ -1,0 +1,15 @@
+# The skinned controls on the class library: button, link static, wait bar, report list with
+# its column spec, sliding popup and gradient painter.
+if(NOT TRUD_WIN32)
+  return()
+endif()
+add_library(trud_ui_controls STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/gradient_fill.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/link_static.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/skin_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/skin_list_ctrl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/slide_popup_dlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wait_bar.cpp)
+target_include_directories(trud_ui_controls PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(trud_ui_controls PUBLIC trud::classlib trud::framework_text)
+add_library(trud::ui_controls ALIAS trud_ui_controls)
