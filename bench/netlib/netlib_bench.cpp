@@ -1,0 +1,167 @@
+// Figures of the protocol core side by side with the libraries they are measured against:
+// CRC-32 over 4 KiB pieces (ours, zlib's crc32), AES-128-ECB over 4 KiB (ours with tables and
+// with the processor's instructions; OpenSSL's EVP, which takes the instructions, and its
+// table code AES_encrypt, the path it falls back to), and one 244-byte request encoded into
+// items and decoded back, as the client and the server do it.
+#define OPENSSL_SUPPRESS_DEPRECATED  // AES_encrypt: OpenSSL's software path, called directly
+#include <benchmark/benchmark.h>
+#include <openssl/aes.h>
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include "aes_cipher.h"
+#include "crc32.h"
+#include "net_message.h"
+#include "packet_codec.h"
+#include "piece_assembly.h"
+#include "wire_format.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr size_t kPiece = 4096;
+const BYTE kKey[16] = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6, 0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f, 0x3c};
+
+std::vector<BYTE> Data(size_t n) {
+  std::vector<BYTE> data(n);
+  for (size_t i = 0; i < n; ++i) data[i] = static_cast<BYTE>(i * 131 + 7);
+  return data;
+}
+
+void Crc32Ours(benchmark::State& state) {
+  std::vector<BYTE> data = Data(kPiece);
+  CCrc32 crc;
+  for (auto _ : state) benchmark::DoNotOptimize(crc.Compute(data.data(), data.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPiece));
+}
+void Crc32OursTables(benchmark::State& state) {
+  CCrc32::UseHardware(false);
+  Crc32Ours(state);
+  CCrc32::UseHardware(true);
+}
+void Crc32Zlib(benchmark::State& state) {
+  std::vector<BYTE> data = Data(kPiece);
+  for (auto _ : state) benchmark::DoNotOptimize(crc32(0, data.data(), kPiece));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPiece));
+}
+
+void AesOurs(benchmark::State& state, bool instructions) {
+  if (instructions && !CAesCipher::HardwareAvailable()) {
+    state.SkipWithError("no AES instructions");
+    return;
+  }
+  CAesCipher::UseHardware(instructions);
+  std::vector<BYTE> in = Data(kPiece), out(kPiece + 16);
+  CAesCipher cipher;
+  cipher.SetKey(kKey, 128);
+  size_t n = 0;
+  for (auto _ : state) {
+    cipher.EncryptEcb(in.data(), kPiece - 1, out.data(), n);  // 4 KiB out, with the padding block
+    benchmark::DoNotOptimize(out.data());
+  }
+  CAesCipher::UseHardware(true);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPiece));
+}
+void AesOursTables(benchmark::State& state) { AesOurs(state, false); }
+void AesOursInstructions(benchmark::State& state) { AesOurs(state, true); }
+
+void AesOpenSslEvp(benchmark::State& state) {
+  std::vector<BYTE> in = Data(kPiece), out(kPiece + 16);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, kKey, nullptr);
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  int n = 0;
+  for (auto _ : state) {
+    EVP_EncryptUpdate(ctx, out.data(), &n, in.data(), static_cast<int>(kPiece));
+    benchmark::DoNotOptimize(out.data());
+  }
+  EVP_CIPHER_CTX_free(ctx);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPiece));
+}
+void AesOpenSslSoftware(benchmark::State& state) {
+  std::vector<BYTE> in = Data(kPiece), out(kPiece);
+  AES_KEY key;
+  AES_set_encrypt_key(kKey, 128, &key);
+  for (auto _ : state) {
+    for (size_t i = 0; i < kPiece; i += 16) AES_encrypt(in.data() + i, out.data() + i, &key);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPiece));
+}
+
+// Request 244 bytes: message, layers, pieces with CRC; then frame, check, reassemble, decode.
+void CodecRound(benchmark::State& state, int compressionMode, bool instructions) {
+  CAesCipher::UseHardware(instructions);
+  std::vector<BYTE> data = Data(244);
+  CByteBuffer body, pieces, item;
+  for (auto _ : state) {
+    BuildMessage(221080, data.data(), 244, body);
+    CPacketCodec codec(kKey, 128, CODEC_AES, compressionMode);
+    codec.Transform(body, CODEC_ENCODE);
+    SplitPieces(body, pieces, kMaxPieceLimit);
+    DWORD offset = 0, n = 0;
+    const BYTE* piece;
+    bool last;
+    PieceHeader header = {PIECE_MESSAGE, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
+    CRequestAssembly assembly;
+    while (NextPiece(pieces, offset, piece, n, last)) {
+      ++header.pieceIndex;
+      header.lastPiece = last;
+      BuildItem(header, piece, n, true, item);
+      size_t size = 0;
+      PieceHeader received;
+      if (PeekItem(item.GetPtr(), item.GetSize(), size) != ItemFrame::kComplete ||
+          CheckItem(item.GetPtr(), size, ItemCheck{}, &received) != PieceVerdict::kGood) {
+        state.SkipWithError("bad item");
+        return;
+      }
+      if (assembly.Take(item.GetPtr(), received, PieceOrigin{1, 1}) == PieceStep::kComplete) {
+        NetRouting routing;
+        NetMessage message = {};
+        if (!DecodeBody(assembly.Buffer(), routing, message, kKey, 128, 0, 0, kMaxPieceLimit) ||
+            message.dataLength != 244) {
+          state.SkipWithError("decode failed");
+          return;
+        }
+        FreeMessageData(&message);
+      }
+    }
+  }
+  CAesCipher::UseHardware(true);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+void CodecRoundAes(benchmark::State& state) { CodecRound(state, 0, true); }
+void CodecRoundAesTables(benchmark::State& state) { CodecRound(state, 0, false); }
+void CodecRoundAesZlib(benchmark::State& state) { CodecRound(state, CODEC_ZLIB, true); }
+}  // namespace
+
+BENCHMARK(Crc32Ours)->Name("crc32_4KiB/ours");
+BENCHMARK(Crc32OursTables)->Name("crc32_4KiB/ours_tables");
+BENCHMARK(Crc32Zlib)->Name("crc32_4KiB/zlib");
+BENCHMARK(AesOursTables)->Name("aes128_ecb_4KiB/ours_tables");
+BENCHMARK(AesOursInstructions)->Name("aes128_ecb_4KiB/ours_instructions");
+BENCHMARK(AesOpenSslSoftware)->Name("aes128_ecb_4KiB/openssl_software");
+BENCHMARK(CodecRoundAes)->Name("request244_round/aes");
+BENCHMARK(CodecRoundAesTables)->Name("request244_round/aes_tables");
+BENCHMARK(CodecRoundAesZlib)->Name("request244_round/aes_zlib");
+// libcrypto reads its processor mask when it is loaded: its EVP path without the AES
+// instructions is measured by a child of this program started with the mask cleared.
+int main(int argc, char** argv) {
+  const bool child = std::getenv("TRUD_BENCH_OPENSSL_CHILD") != nullptr;
+  benchmark::RegisterBenchmark(child ? "aes128_ecb_4KiB/openssl_evp_without_aesni" : "aes128_ecb_4KiB/openssl_evp_hardware",
+                               AesOpenSslEvp);
+  if (!child) {
+    std::string command = "TRUD_BENCH_OPENSSL_CHILD=1 OPENSSL_ia32cap='~0x200000000000000' '" +
+                          std::filesystem::read_symlink("/proc/self/exe").string() +
+                          "' --benchmark_filter=openssl_evp_without";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the OpenSSL software figure failed\n");
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,54 @@
+// How received pieces are taken into the message being reassembled: the server's own messages
+// (kind 1) and the reply awaited by a request (kind 2). Plain state machines; the connection
+// holds the locks around them and decodes what they complete.
+#pragma once
+
+#include "byte_buffer.h"
+#include "wintypes.h"
+#include "wire_format.h"
+
+enum class PieceStep {
+  kIgnored,   // dropped without an error (out of order, repeated, late)
+  kTaken,     // appended; more pieces to come
+  kComplete,  // appended the last piece: Buffer() holds the message to decode
+  kBad,       // a bad piece: the connection reports an error
+};
+
+// Where the pieces come from: written into the routing at the front of a new message.
+struct PieceOrigin {
+  DWORD socket;
+  DWORD connectionId;
+};
+
+// On index 1: clears the buffer and writes the routing (socket, request id, need-reply,
+// connection id); then appends [u32 n][n bytes] of the item (a checked item: n = L - 56).
+void AppendPiece(CByteBuffer& buffer, const BYTE* item, const PieceHeader& header, const PieceOrigin& origin);
+
+class CRequestAssembly {
+ public:
+  PieceStep Take(const BYTE* item, const PieceHeader& header, const PieceOrigin& origin);
+  void Reset();
+  const CByteBuffer& Buffer() const { return m_buffer; }
+  DWORD IncomingId() const { return m_incomingId; }
+  DWORD LastIndex() const { return m_lastIndex; }
+
+ private:
+  CByteBuffer m_buffer;
+  DWORD m_incomingId = 0;  // 0: no message in progress
+  DWORD m_lastIndex = 0;
+};
+
+class CReplyAssembly {
+ public:
+  // Clears the buffer and awaits the reply to `requestId` (0: none).
+  void Expect(DWORD requestId);
+  PieceStep Take(const BYTE* item, const PieceHeader& header, const PieceOrigin& origin);
+  const CByteBuffer& Buffer() const { return m_buffer; }
+  DWORD AwaitedId() const { return m_awaitedId; }
+  DWORD PiecesTaken() const { return m_count; }
+
+ private:
+  CByteBuffer m_buffer;
+  DWORD m_awaitedId = 0;
+  DWORD m_count = 0;
+};

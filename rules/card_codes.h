@@ -1,0 +1,28 @@
+// Card codes: deck * 100 + n, where n = suit * 13 + face - 1 for the 52 ordinary cards of a pack
+// and 52 / 53 are the lower and higher joker. -1 marks an empty slot in every card array.
+#pragma once
+
+inline constexpr int kNoCard = -1;
+inline constexpr int kDeckSize = 162;        // three packs with their jokers
+inline constexpr int kCardsPerPack = 54;
+inline constexpr int kLowJoker = 52;         // n of the lower joker within its pack
+inline constexpr int kHighJoker = 53;        // n of the higher joker within its pack
+inline constexpr int kJokerSuit = 4;
+
+// The card's number n within its pack: codes below 54 come back unchanged, d * 100 + n with
+// d 1..5 and n 0..53 gives n, anything else -1.
+int NormalizeCard(int code);
+// Deck index 0..161 -> code.
+int CardCode(int index);
+// Code -> deck index; negative (or beyond 161) for codes that are no card of the deal.
+int CardIndex(int code);
+// 0..4 (jokers are suit 4), -1 for no card.
+int SuitOf(int code);
+// 1..13 (3 .. 2), 1 for the lower joker, 2 for the higher joker, 0 for no card.
+int FaceOf(int code);
+// What the game rules and the card board call; flags is not used.
+int SuitOfCard(int code, int flags = 0);
+int FaceOfCard(int code, int flags = 0);
+
+// Number of slots among the first n that hold something other than -1.
+int CountValid(const int* cards, int n);

@@ -1,0 +1,33 @@
+#include "game_rules_entry.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsHighJoker(int code) { return code != kNoCard && NormalizeCard(code) == kHighJoker; }
+
+}  // namespace
+
+CardType GameRulesClassifyCards(const CCardRule& rule, int n, const int* cards, PlayRecord* /*out*/,
+                                int /*reserved*/) {
+  int slots[kClassifySlots];
+  std::fill(std::begin(slots), std::end(slots), kNoCard);
+  if (cards != nullptr) std::copy(cards, cards + std::clamp(n, 0, kClassifySlots), slots);
+  PlayRecord record{};
+  return rule.ClassifyPlay(kMaxPlaySlots, slots, rule.CurrentTable(), &record);
+}
+
+int GameRulesCannotBeatPlay(const CCardRule& rule, const int* hand, int n, const int* play) {
+  const int playSlots = std::clamp(n, 0, kMaxPlaySlots);
+  const int handCards = CountValid(hand, kMaxPlaySlots);
+  const int playCards = CountValid(play, playSlots);
+  // Only the slots that are classified can lead the play.
+  const bool leadsWithHighJoker =
+      (playSlots > 0 && IsHighJoker(play[0])) || (playSlots > 1 && IsHighJoker(play[1]));
+  if (handCards <= 2 && handCards < playCards) return -1;
+  if (handCards <= 2 && leadsWithHighJoker) return -2;
+  if (leadsWithHighJoker && rule.ClassifyPlay(playSlots, play, rule.CurrentTable(), nullptr) == kTypeSameSuitTriple) {
+    return -3;
+  }
+  return 0;
+}

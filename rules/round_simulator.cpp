@@ -1,0 +1,321 @@
+#include "round_simulator.h"
+
+#include "game_utils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace {
+constexpr int kHand = kRecordHandSlots;
+
+PlayRequest EmptyRequest(int chair) {
+  PlayRequest r = {};
+  r.chair = chair;
+  r.chosenType = -1;
+  FillMinusOne(r.cards, kPlaySlots);
+  return r;
+}
+
+TurnResult Refused(int reply) {
+  TurnResult t;
+  t.reply = reply;
+  FillMinusOne(t.cards, kPlaySlots);
+  return t;
+}
+}  // namespace
+
+CRoundSimulator::CRoundSimulator(const TableEngineArgs& args) : m_rules(args) {}
+
+BOOL CRoundSimulator::SeatPlayer(int chair, DWORD userId, int score, int deposit, DWORD flags) {
+  auto user = std::make_unique<TableUser>();
+  user->userId = userId;
+  user->score = score;
+  user->deposit = deposit;
+  user->flags = flags;
+  return m_rules.SeatPlayer(std::move(user), chair);
+}
+
+BOOL CRoundSimulator::AddWatcher(DWORD userId, int chair) {
+  auto user = std::make_unique<TableUser>();
+  user->userId = userId;
+  return m_rules.AddLooker(std::move(user), chair);
+}
+
+int CRoundSimulator::StartRound(int* outSeat) {
+  int seat = -1;
+  const int started = m_rules.StartGame(&seat, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, INT_MIN, INT_MAX, INT_MAX, INT_MAX);
+  if (outSeat) *outSeat = seat;
+  if (started != 1) return started;
+  m_settled = false;
+  for (int c = 0; c < 4; ++c) m_rules.FillStartInfo(&m_startInfo[c], sizeof m_startInfo[c], c, FALSE);
+  m_rules.FillStartInfo(&m_watcherStart, sizeof m_watcherStart, 0, TRUE);
+  m_rules.CheckThrowHands();
+  return 1;
+}
+
+void CRoundSimulator::BeginBidding() { m_rules.AddStatus(TS_BIDDING); }
+
+int CRoundSimulator::SubmitBid(int chair, BOOL pass, int points) {
+  if (!(m_rules.Status() & TS_BIDDING) || RoundOver()) return TURN_NOT_BIDDING;
+  if (chair != m_rules.GetActiveSeat()) return TURN_NOT_YOUR_TURN;
+  if (!pass && (points < 0 || points > 3)) return TURN_INVALID_PLAY;
+  BidRequest bid = {};
+  bid.chair = chair;
+  bid.pass = pass ? 1 : 0;
+  bid.points = pass ? 0 : points;
+  int done = 0;
+  if (!m_rules.PlaceBid(bid, done)) return TURN_INVALID_PLAY;
+  if (done) m_rules.StartPlay();
+  return TURN_ACCEPTED;
+}
+
+TurnResult CRoundSimulator::SubmitPlay(const PlayRequest& request) {
+  CGameRules& r = m_rules;
+  if (RoundOver()) return Refused(TURN_NOT_PLAYING);
+  const int chair = request.chair;
+  const bool leading = r.IsLeading();
+  PlayRequest play = request;
+  int reply = TURN_ACCEPTED;
+  if (play.count <= 0 && leading && r.IsPlaying() && chair == r.GetActiveSeat()) {
+    r.BuildAutoPlay(&play);  // a lead without cards (a timed-out player): his first card
+    reply = TURN_CORRECTED;
+  }
+  if (play.count < 0 || play.count > kHand) return Refused(TURN_BAD_CARDS);
+  switch (r.CheckPlayRequest(chair, play.cards, play.count)) {
+    case PLAY_REQUEST_OK: break;
+    case PLAY_REQUEST_NOT_PLAYING: return Refused(TURN_NOT_PLAYING);
+    case PLAY_REQUEST_NOT_YOUR_TURN: return Refused(TURN_NOT_YOUR_TURN);
+    case PLAY_REQUEST_NOT_HELD: return Refused(TURN_NOT_HELD);
+    default: return Refused(TURN_BAD_CARDS);
+  }
+  if (play.count == 0 && leading) return Refused(TURN_MUST_LEAD);
+  const int type = play.count == 0 ? 0 : play.cardType;
+  TurnResult result;
+  if (!r.ValidatePlay(chair, play.cards, play.count, type, result.cards)) return Refused(TURN_INVALID_PLAY);
+  result.reply = reply;
+  if (type != 0) {
+    r.PlayCards(chair, result.cards);
+    r.AddTablePoints(chair, result.cards, 0);
+    r.RecordLastPlay(chair, result.cards, type);
+    r.SetWaitingThrow();
+    r.SetLastPlayChair(chair);
+    if (play.chosenType != -1 && play.chosenType != 0 && r.TrickPlays() == 1) r.SetRequiredType(chair, play.chosenType);
+    if (r.CheckSeatFinished(chair) != 0) return result;  // the round is judged
+  }
+  int roundOver = 0;
+  result.nextChair = r.NextPlayer(roundOver);
+  if (roundOver) {
+    r.CollectTablePoints();
+    r.ResetTrick();
+    r.ClearMustBeat();
+    r.SetRequiredType(-1, -1);
+  }
+  result.leads = roundOver;
+  return result;
+}
+
+TurnResult CRoundSimulator::SubmitPass(int chair) {
+  // A pass is no answer to an empty table: the leader must play (an empty play request, the
+  // timed-out case, is played for him instead).
+  if (!RoundOver() && (m_rules.Status() & TS_WAITING_PLAY) && m_rules.IsLeading() &&
+      chair == m_rules.GetActiveSeat()) {
+    return Refused(TURN_MUST_LEAD);
+  }
+  return SubmitPlay(EmptyRequest(chair));
+}
+
+int CRoundSimulator::FinishRound(TableResult* out) {
+  if (!RoundOver() || m_settled) return 0;
+  std::memset(&m_result, 0, sizeof m_result);
+  const int winner = m_rules.RoundWinner();
+  m_rules.SettleRound(&m_result, winner, 0, FALSE, m_titles);
+  if (out) *out = m_result;
+  m_rules.OnRoundEnd(&m_result, winner);
+  m_settled = true;
+  return 1;
+}
+
+// ---- bots ----
+
+int CRoundSimulator::BotBid(int chair) {
+  (void)chair;
+  int highest = -1;
+  for (int i = 0; i < m_rules.BidCount(); ++i) {
+    if (!m_rules.Bid(i).pass) highest = std::max(highest, m_rules.Bid(i).value);
+  }
+  if (highest >= 3 || m_botRandom.Next() % 3 == 0) return -1;  // pass
+  return highest + 1;
+}
+
+void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
+  const CCardRule& rule = m_rules.CardRule();
+  const CardTable& table = rule.CurrentTable();
+  int hand[kHand];
+  const int held = m_rules.GetSeatCards(chair, hand, kHand);
+  // Groups of one rank in the hand, weakest first.
+  struct Group { int rank, weight, count, cards[12]; };
+  Group groups[20];
+  int groupCount = 0;
+  for (int i = 0; i < held; ++i) {
+    const CardEntry* e = LookupCardEntry(table, hand[i]);
+    if (!e) continue;
+    int g = 0;
+    while (g < groupCount && groups[g].rank != e->rankValue) ++g;
+    if (g == groupCount) groups[groupCount++] = {e->rankValue, e->weight, 0, {}};
+    if (groups[g].count < 12) groups[g].cards[groups[g].count++] = hand[i];
+  }
+  std::sort(groups, groups + groupCount, [](const Group& a, const Group& b) { return a.weight < b.weight; });
+  request = EmptyRequest(chair);
+  auto take = [&](const Group& g, int k) {
+    FillMinusOne(request.cards, kPlaySlots);
+    std::copy(g.cards, g.cards + k, request.cards);
+    request.count = k;
+    request.cardType = m_rules.ClassifyCards(kHand, request.cards, nullptr, 0);
+  };
+  if (groupCount == 0) return;
+  if (m_rules.IsLeading()) {
+    // Lead the weakest group, now and then only one card of it.
+    const Group& g = groups[m_botRandom.Next() % std::min(groupCount, 3)];
+    take(g, m_botRandom.Next() % 4 == 0 ? 1 : g.count);
+    return;
+  }
+  const int* last = m_rules.LastPlayCards();
+  const int lastCount = CountNonNegative(last, kHand);
+  // When the last play is of one rank, an answer of its size must at least outweigh it.
+  int lastWeight = -1;
+  const CardEntry* lastEntry = LookupCardEntry(table, FirstValidCode(last, kHand));
+  if (lastEntry && CCardRule::CountRank(last, kHand, table, lastEntry->rankValue) == lastCount) {
+    lastWeight = lastEntry->weight;
+  }
+  if (m_botRandom.Next() % 8 == 0) return;  // hold back now and then
+  int candidate[kPlaySlots];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int g = 0; g < groupCount; ++g) {
+      // First answers of the same size, then bombs (a whole group of four or more).
+      const int k = pass == 0 ? lastCount : groups[g].count;
+      if (groups[g].count < k || (pass == 1 && k < 4)) continue;
+      if (pass == 0 && lastWeight >= 0 && groups[g].weight <= lastWeight && k < 4) continue;
+      if (pass == 1 && k < lastCount) continue;
+      FillMinusOne(candidate, kPlaySlots);
+      std::copy(groups[g].cards, groups[g].cards + k, candidate);
+      if (rule.ComparePlays(last, kHand, candidate, kHand) == 1) {
+        take(groups[g], k);
+        return;
+      }
+    }
+  }
+}
+
+bool CRoundSimulator::CheckInvariants(std::string& failure) const {
+  const CGameRules& r = m_rules;
+  int held = 0, played = 0, handPoints = 0, won = 0;
+  std::vector<char> seen(300, 0);
+  for (const CardRecord& c : r.CardRecords()) {
+    if (c.code < 0 || c.code >= 300 || seen[c.code]) {
+      failure = "deck holds a bad or repeated code";
+      return false;
+    }
+    seen[c.code] = 1;
+    held += c.state == CARD_HELD;
+    played += c.state == CARD_PLAYED;
+  }
+  int counted = 0;
+  for (int s = 0; s < 4; ++s) {
+    counted += r.CountSeatCards(s);
+    handPoints += r.GetHandPoints(s);
+    won += r.PointsWon(s);
+  }
+  if (held + played != kDeckSize || counted != held) {
+    failure = "cards held + played != 162";
+    return false;
+  }
+  // Judging may settle the first unfinished chair: its hand then counts in the points won.
+  int settledHand = 0;
+  for (int s = 0; s < 4 && RoundOver(); ++s) {
+    if (!r.Chair(s).finished) {
+      settledHand = r.GetHandPoints(s);
+      break;
+    }
+  }
+  const int total = won + r.TablePoints + handPoints;
+  if (total != 300 && !(RoundOver() && total - settledHand == 300)) {
+    failure = "points won + table + hands != 300";
+    return false;
+  }
+  return true;
+}
+
+void CRoundSimulator::Fail(SimRoundStats& stats, const std::string& what) const {
+  if (stats.ok) stats.failure = what;
+  stats.ok = false;
+}
+
+SimRoundStats CRoundSimulator::RunRound(DWORD seed, bool checks) {
+  SimRoundStats stats;
+  SetRulesSeedOffset(seed);
+  m_botRandom.Seed(seed ^ 0x5bd1e995u);
+  for (int c = 0; c < 4; ++c) {
+    if (!m_rules.SeatedPlayer(c)) SeatPlayer(c, 1000 + c);
+  }
+  int seat = -1;
+  const int started = StartRound(&seat);
+  if (started != 1) {
+    Fail(stats, "start refused " + std::to_string(started));
+    return stats;
+  }
+  std::string failure;
+  if (checks && !CheckInvariants(failure)) Fail(stats, "after deal: " + failure);
+  if (!RoundOver()) {
+    BeginBidding();
+    for (int guard = 0; (m_rules.Status() & TS_BIDDING) && guard < 2 * kMaxBids; ++guard) {
+      const int chair = m_rules.GetActiveSeat();
+      const int bid = BotBid(chair);
+      if (SubmitBid(chair, bid < 0, bid < 0 ? 0 : bid) != TURN_ACCEPTED) {
+        Fail(stats, "bid refused");
+        break;
+      }
+      ++stats.bids;
+    }
+    if (m_rules.Status() & TS_BIDDING) Fail(stats, "bidding did not end");
+  }
+  stats.banker = m_rules.Banker();
+  stats.winningBid = m_rules.WinningBid();
+  PlayRequest request;
+  for (int step = 0; !RoundOver() && stats.ok; ++step) {
+    if (step > 4 * kDeckSize) {
+      Fail(stats, "round did not end");
+      break;
+    }
+    const int chair = m_rules.GetActiveSeat();
+    BotMove(chair, request);
+    TurnResult t = SubmitPlay(request);
+    bool played = request.count > 0 && t.reply == TURN_ACCEPTED;
+    if (t.reply != TURN_ACCEPTED) {
+      ++stats.refusals;
+      t = SubmitPass(chair);
+      if (t.reply != TURN_ACCEPTED) {
+        Fail(stats, "a pass was refused");
+        break;
+      }
+    }
+    if (played) {
+      ++stats.plays;
+    } else {
+      ++stats.passes;
+    }
+    if (checks && !CheckInvariants(failure)) Fail(stats, "step " + std::to_string(step) + ": " + failure);
+  }
+  stats.kind = m_rules.ResultKind();
+  if (stats.ok) {
+    FinishRound(nullptr);
+    int sum = 0;
+    for (int c = 0; c < 4; ++c) {
+      stats.scores[c] = m_result.scoreChange[c];
+      sum += m_result.scoreChange[c];
+    }
+    if (checks && sum != 0) Fail(stats, "scores do not sum to zero");
+  }
+  return stats;
+}

@@ -1,0 +1,262 @@
+// Whether one play beats another, the interpretation lists, and sorting.
+//
+// CCardRule::ComparePlays(cardsA, nA, cardsB, nB) answers whether B BEATS A: the play on the
+// table comes first, the answer second. The tests say so at every call through Beats().
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "card_rule.h"
+#include "play_compare.h"
+#include "random_plays.h"
+#include "test_cards.h"
+
+using test_cards::Cards;
+using test_cards::Slots;
+
+namespace {
+
+class RulesCompare : public ::testing::Test {
+ protected:
+  void SetUp() override { rule.InitCardTables(); }
+
+  // True when `answer` beats `onTable`.
+  bool Beats(const std::vector<int>& answer, const std::vector<int>& onTable) const {
+    const std::vector<int> table = Slots(onTable), played = Slots(answer);
+    return rule.ComparePlays(/*on the table*/ table.data(), 41, /*answer*/ played.data(), 41) == 1;
+  }
+
+  PlayRecord Record(const std::vector<int>& cards) const {
+    PlayRecord record{};
+    const std::vector<int> slots = Slots(cards);
+    rule.ClassifyPlay(41, slots.data(), rule.CurrentTable(), &record);
+    return record;
+  }
+
+  CCardRule rule;
+};
+
+struct BeatCase {
+  const char* answer;
+  const char* onTable;
+  bool beats;
+};
+
+TEST_F(RulesCompare, EdgeCasesOfTheGame) {
+  const BeatCase cases[] = {
+      {"2", "A", true},                 // the 2 outweighs the A
+      {"A", "2", false},
+      {"A", "A", false},                // equal strings
+      {"HJ", "LJ", true},
+      {"5 5", "5", false},              // a pair never answers a single
+      {"5", "4 4", false},
+      {"6 6", "5 5", true},
+      {"6 6 6", "5 5", false},
+      {"3 3 3 3", "HJ HJ", true},       // any bomb beats every ordinary play
+      {"3 3 3 3 3", "A A A A", true},   // the bigger bomb wins whatever its rank
+      {"A A A A", "K K K K", true},
+      {"K K K K", "A A A A", false},
+      {"A A A A", "3 3 3 3 3", false},
+      {"8 8 8 9 9", "7 7 7 10 10", false},   // the pair is lower
+      {"8 8 8 J J", "7 7 7 10 10", true},
+      {"8 8 8 10 10", "7 7 7 10 10", false}, // pairs equal
+      {"6 6 6 J J", "7 7 7 10 10", false},   // the triple is lower
+      {"Q Q K K A A", "10 10 J J Q Q", true},
+      {"3 3 4 4 5 5 6 6", "10 10 J J Q Q", false},  // lengths differ
+      {"J J Q Q K K", "10 10 J J Q Q", true},
+      {"8 8 8 9 9 9", "7 7 7 8 8 8", true},
+      {"8 8 8 9 9 9 10 10 10", "7 7 7 8 8 8", false},
+      {"8 8 8 9 9 9 J J Q Q", "7 7 7 8 8 8 9 9 10 10", true},   // both ends higher
+      {"8 8 8 9 9 9 3 3 4 4", "7 7 7 8 8 8 9 9 10 10", false},  // its lowest pair is lower
+      {"8 8 8 9 9 9 J J Q Q", "7 7 7 8 8 8 J J Q Q", false},    // lowest pairs equal
+      {"7 7 7 8 8 8", "5 5 5 6 6", false},   // triple run against triple with a pair
+      {"5 5 5", "4 4 4", true},
+      {"3 3 3", "4 4 4", false},
+  };
+  for (const BeatCase& c : cases) {
+    SCOPED_TRACE(std::string(c.answer) + " on " + c.onTable);
+    EXPECT_EQ(Beats(Cards(c.answer), Cards(c.onTable)), c.beats);
+  }
+}
+
+TEST_F(RulesCompare, TripleOfIdenticalCards) {
+  const std::vector<int> identical3s = {0, 100, 200}, identical4s = {1, 101, 201};
+  const std::vector<int> highJokers = {53, 153, 253};
+  EXPECT_TRUE(Beats(identical3s, Cards("A A A A A A A A A A A A")));
+  EXPECT_FALSE(Beats(Cards("A A A A A A A A A A A A"), identical3s));
+  EXPECT_TRUE(Beats(identical3s, Cards("A A A")));
+  EXPECT_TRUE(Beats(identical4s, identical3s));
+  EXPECT_TRUE(Beats(highJokers, identical4s));
+  EXPECT_FALSE(Beats(highJokers, highJokers));
+}
+
+TEST_F(RulesCompare, BombMatrix) {
+  const char* ordinary[] = {"HJ", "HJ HJ", "A A A", "A A A K K", "Q Q K K A A", "K K K A A A",
+                            "10 10 10 J J J Q Q K K"};
+  auto bomb = [](const char* face, int size) {
+    std::string names;
+    for (int i = 0; i < size; ++i) names += std::string(face) + " ";
+    return Cards(names);
+  };
+  for (int a = 4; a <= 12; ++a) {
+    for (int b = 4; b <= 12; ++b) {
+      SCOPED_TRACE(std::to_string(b) + " 3s on " + std::to_string(a) + " As");
+      EXPECT_EQ(Beats(bomb("3", b), bomb("A", a)), b > a);
+      SCOPED_TRACE(std::to_string(b) + " As on " + std::to_string(a) + " 3s");
+      EXPECT_EQ(Beats(bomb("A", b), bomb("3", a)), b >= a);
+    }
+    for (const char* play : ordinary) {
+      SCOPED_TRACE(std::to_string(a) + "-card bomb and " + play);
+      EXPECT_TRUE(Beats(bomb("3", a), Cards(play)));
+      EXPECT_FALSE(Beats(Cards(play), bomb("3", a)));
+    }
+    EXPECT_FALSE(Beats(bomb("2", a), std::vector<int>{0, 100, 200}));
+  }
+}
+
+TEST_F(RulesCompare, InvalidSidesNeverBeatOrAreBeaten) {
+  const std::vector<int> invalid[] = {{}, Cards("3 4"), Cards("LJ HJ"), {60}, {512}, Cards("9 9 9 9 7 7 7 8 8")};
+  for (const std::vector<int>& bad : invalid) {
+    EXPECT_FALSE(Beats(bad, Cards("3")));
+    EXPECT_FALSE(Beats(Cards("3 3 3 3"), bad));
+    EXPECT_FALSE(Beats(std::vector<int>{53, 153, 253}, bad));
+  }
+}
+
+TEST_F(RulesCompare, NoPlayBeatsItselfAndBeatingIsOneWay) {
+  test_cards::CardRandom random(20240611);
+  std::vector<std::vector<int>> plays;
+  for (int i = 0; i < 400; ++i) plays.push_back(test_cards::RandomPlay(random));
+  int valid = 0, beaten = 0;
+  for (const auto& a : plays) {
+    valid += Record(a).type != kTypeInvalid;
+    EXPECT_FALSE(Beats(a, a)) << ::testing::PrintToString(a);
+    for (const auto& b : plays) {
+      const bool ab = Beats(a, b), ba = Beats(b, a);
+      beaten += ab;
+      EXPECT_FALSE(ab && ba) << ::testing::PrintToString(a) << " and " << ::testing::PrintToString(b);
+    }
+  }
+  // The generator must give the properties something to bite on.
+  EXPECT_GT(valid, 250);
+  EXPECT_GT(beaten, 10000);
+}
+
+TEST_F(RulesCompare, RestrictedToTheAnnouncedType) {
+  const std::vector<int> last = Slots(Cards("7 7 7 8 8"));
+  const std::vector<int> answer = Slots(Cards("8 8 8 J J"));
+  const std::vector<int> bomb = Slots(Cards("3 3 3 3"));
+  const std::vector<int> pair = Slots(Cards("A A"));
+  // (on the table, answer, announced type, chair that announced it, chair of the last play)
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, kTypeTripleWithPair, 2, 2), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, bomb.data(), 41, kTypeTripleWithPair, 2, 2), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, pair.data(), 41, kTypeTripleWithPair, 2, 2), 0);
+  // The last play is not of the announced type: nothing answers it.
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, kTypePairRun, 2, 2), 0);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, bomb.data(), 41, kTypePairRun, 2, 2), 0);
+  // Unrestricted unless the last play is the one that announced the type.
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, kTypePairRun, 2, 3), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, kTypePairRun, -1, -1), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, -1, 2, 2), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, pair.data(), 41, -1, 2, 2), 0);
+}
+
+TEST_F(RulesCompare, EnumerationAndRecordLists) {
+  PlayRecordList list;
+  EXPECT_EQ(CCardRule::GetStrongestType(list), kTypeInvalid);
+  EXPECT_EQ(TopStrength(list), -1);
+  rule.EnumPlays(41, Slots(Cards("3 4")).data(), list);
+  EXPECT_TRUE(list.empty()) << "no record for a set that is no play";
+  rule.EnumPlays(41, Slots(Cards("7 7 7 8 8")).data(), list);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].flag, 0);
+  EXPECT_EQ(CCardRule::GetStrongestType(list), kTypeTripleWithPair);
+  rule.EnumPlays(41, Slots(Cards("5 5 5 5")).data(), list);
+  rule.EnumPlays(41, Slots(Cards("6 6 6 6")).data(), list);
+  EXPECT_EQ(CCardRule::GetStrongestType(list), kTypeBomb4);
+  EXPECT_EQ(TopStrength(list), 2);
+
+  PlayRecord lowest;
+  LowestRecordOfType(&lowest, kTypeBomb4, list);
+  EXPECT_STREQ(lowest.cards, "0020002000200020");
+  LowestRecordOfType(&lowest, kTypePair, list);
+  EXPECT_EQ(lowest.type, kTypeInvalid);
+  EXPECT_STREQ(lowest.cards, "");
+}
+
+TEST_F(RulesCompare, DuplicatesKeepTheGreaterString) {
+  PlayRecordList list = {Record(Cards("3")), Record(Cards("8")), Record(Cards("5")), Record(Cards("8")),
+                         Record(Cards("4 4"))};
+  CCardRule::DropDuplicatePlays(list);
+  // Singles: only the first 8 stays (on equal strings the later record goes); the pair stays.
+  const CardType expected[] = {kTypeInvalid, kTypeSingle, kTypeInvalid, kTypeInvalid, kTypePair};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(list[i].type, expected[i]) << i;
+}
+
+TEST_F(RulesCompare, RecordsAndFlags) {
+  const PlayRecord single = Record(Cards("9")), pair = Record(Cards("9 9"));
+  const PlayRecord run6 = Record(Cards("3 3 4 4 5 5")), run8 = Record(Cards("3 3 4 4 5 5 6 6"));
+  EXPECT_EQ(CCardRule::CompareRecords(pair, single), -2);
+  EXPECT_EQ(CCardRule::CompareRecords(run8, run6), -1);
+  EXPECT_EQ(CCardRule::CompareRecords(single, single), 0);
+  EXPECT_EQ(CCardRule::CompareRecords(Record(Cards("10")), single), 1);
+  EXPECT_EQ(CCardRule::CompareRecords(single, Record(Cards("10"))), -1);
+
+  // Only flagged records take part.
+  PlayRecord low = single, high = Record(Cards("2"));
+  EXPECT_EQ(CCardRule::CompareRecordLists(std::vector<PlayRecord>{low}, std::vector<PlayRecord>{high}), 0);
+  low.flag = 1;
+  EXPECT_EQ(CCardRule::CompareRecordLists(std::vector<PlayRecord>{low}, std::vector<PlayRecord>{high}), 0);
+  high.flag = 1;
+  EXPECT_EQ(CCardRule::CompareRecordLists(std::vector<PlayRecord>{low}, std::vector<PlayRecord>{high}), 1);
+  EXPECT_EQ(CCardRule::CompareRecordLists(std::vector<PlayRecord>{high}, std::vector<PlayRecord>{low}), 0);
+}
+
+TEST_F(RulesCompare, ThrowHandsAndJokerTriples) {
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("9 9 9 9 9 9 9 9 3 4")).data(), 41), 1);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("9 9 9 9 9 9 9 9 9 3 4")).data(), 41), 0);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("LJ LJ HJ HJ 5")).data(), 41), 1);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("LJ LJ LJ HJ HJ")).data(), 41), 0);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("LJ LJ")).data(), 41), 0);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("9 9 9 9 9 9 9 9")).data(), 7), 0);  // only n slots count
+
+  EXPECT_EQ(rule.IsJokerTriple(Slots({53, 153, 253}).data(), 41), 1);
+  EXPECT_EQ(rule.IsJokerTriple(Slots({252, 52, 152}).data(), 41), 1);
+  EXPECT_EQ(rule.IsJokerTriple(Slots({0, 100, 200}).data(), 41), 0);   // identical, but no jokers
+  EXPECT_EQ(rule.IsJokerTriple(Slots({53, 153}).data(), 41), 0);
+  EXPECT_EQ(rule.IsJokerTriple(Slots({-1, 53, 153, 253}).data(), 41), 0);  // the first slot must hold it
+}
+
+struct SortCase {
+  const char* name;
+  std::vector<int> cards;
+  int mode;
+  bool bySuit;
+  std::vector<int> expected;
+};
+
+TEST_F(RulesCompare, SortModes) {
+  const SortCase cases[] = {
+      {"the 2 outweighs the 3", {-1, 12, -1, 0}, kSortByWeight, false, {12, 0, -1, -1}},
+      {"groups first, then weight", Cards("3 A 3 K K K"), kSortByGroupThenWeight, false,
+       {Cards("K K K")[0], Cards("K K K")[1], Cards("K K K")[2], 0, 13, 11}},
+      {"group size only keeps the order", {11, 0, 13, 25}, kSortByGroupSize, false, {0, 13, 11, 25}},
+      {"runs by straight value: the 2 goes last", {12, 0, 11, 1}, kSortByStraightThenWeight, false, {11, 1, 0, 12}},
+      {"suit-weighted: same face by suit, highest suit first", {0, 39, 13, 26, 53}, kSortByWeight, true,
+       {53, 39, 26, 13, 0}},
+      {"equal cards keep their order", {100, 0, 200}, kSortByWeight, false, {100, 0, 200}},
+      {"equal cards keep their order, other way", {200, 0, 100}, kSortByWeight, false, {200, 0, 100}},
+      {"no-cards stay, behind the cards", {60, 0, -1, 11}, kSortByWeight, false, {11, 0, 60, -1}},
+      {"unknown mode packs in order", {-1, 5, -1, 3}, 9, false, {5, 3, -1, -1}},
+  };
+  for (const SortCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> cards = c.cards;
+    rule.SortHand(cards.data(), static_cast<int>(cards.size()), c.mode, c.bySuit);
+    EXPECT_EQ(cards, c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+# Pictures and archives: the zip archive reader, the picture reader with its exceptions and the
+# BMP decoder are portable (tested and fuzzed natively too); the sprite surfaces and the
+# colour-key blits are GDI and exist only in the win32 build.
+add_library(trud_ui_graphics STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/zip_time.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_os_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_stream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_entry_name.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_archive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/asl_exception.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/asl_resource_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_decoder.cpp)
+if(TRUD_WIN32)
+  target_sources(trud_ui_graphics PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/asl_surface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/asl_blit.cpp)
+  target_link_libraries(trud_ui_graphics PUBLIC gdi32)
+endif()
+target_include_directories(trud_ui_graphics PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(trud_ui_graphics PUBLIC trud::compat PRIVATE trud::minizip trud::zlib)
+add_library(trud::ui_graphics ALIAS trud_ui_graphics)
