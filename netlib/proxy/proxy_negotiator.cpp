@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "standard_base64.h"
+#include "base64_coder.h"
 
 namespace {
 
@@ -148,7 +148,15 @@ bool ProxyNegotiator::BuildFirstMessage(std::vector<BYTE>& message, int& error) 
                     unsigned{port_}, host.c_str(), unsigned{port_});
       std::string request = line;
       if (authenticate_) {
-        request += "Proxy-Authorization: Basic " + StandardBase64Encode(user_ + ":" + password_) + "\r\n";
+        // Standard padding: the proxy compares the text with its own encoding of the credentials.
+        const std::string credentials = user_ + ":" + password_;
+        std::vector<BYTE> encoded;
+        CBase64Coder coder;
+        if (!coder.Encode(std::vector<BYTE>(credentials.begin(), credentials.end()), encoded,
+                          Base64Padding::kStandard)) {
+          return false;
+        }
+        request += "Proxy-Authorization: Basic " + std::string(encoded.begin(), encoded.end()) + "\r\n";
       }
       request += "\r\n";
       message.assign(request.begin(), request.end());

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "standard_base64.h"
 
 namespace {
 
@@ -178,15 +177,6 @@ TEST(ProxyTargetHost, AcceptsNamesAndDottedAddressesUpTo255) {
   for (const char* bad : {"a\rb", "a\nb", "a:80", "a/b", "a b", "a\tb", "[::1]"}) {
     EXPECT_FALSE(IsValidProxyTargetHost(bad)) << bad;
   }
-}
-
-TEST(StandardBase64, PadsOnlyAShortLastGroup) {
-  EXPECT_EQ(StandardBase64Encode(""), "");
-  EXPECT_EQ(StandardBase64Encode("a"), "YQ==");
-  EXPECT_EQ(StandardBase64Encode("ab"), "YWI=");
-  EXPECT_EQ(StandardBase64Encode("abc"), "YWJj");
-  EXPECT_EQ(StandardBase64Encode(std::string("\xff\xfe\x00", 3)), "//4A");
-  EXPECT_EQ(StandardBase64Encode("Aladdin:open sesame"), "QWxhZGRpbjpvcGVuIHNlc2FtZQ==");
 }
 
 // ---- replies ---------------------------------------------------------------------------------
