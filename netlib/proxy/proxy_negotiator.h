@@ -63,6 +63,7 @@ class ProxyNegotiator {
   static constexpr std::size_t kMaxCredential = 255;  // SOCKS5 user and password lengths are one byte
 
   void SetProxy(int type, bool authenticate, const std::string& user, const std::string& password);
+  void SetType(int type) { type_ = type; }
   int Type() const { return type_; }
   bool Authenticates() const { return authenticate_; }
 

@@ -17,9 +17,7 @@ CProxySocket::~CProxySocket() {
   if (m_hSocket != INVALID_SOCKET) CProxySocket::Close();
 }
 
-void CProxySocket::SetProxyServer(int type) {
-  negotiator_.SetProxy(type, negotiator_.Authenticates(), "", "");
-}
+void CProxySocket::SetProxyServer(int type) { negotiator_.SetType(type); }
 
 void CProxySocket::SetProxyServer(int type, LPCSTR host, UINT port) {
   negotiator_.SetProxy(type, false, "", "");
