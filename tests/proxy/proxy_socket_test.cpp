@@ -290,9 +290,11 @@ TEST_F(ProxySocketTest, AFailedNegotiationClosesThenCallsTheFailureOnce) {
   EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
 }
 
-TEST_F(ProxySocketTest, Socks5ListensThroughTheProxyAndAcceptsThePeer) {
+class Listening : public ProxySocketTest, public testing::WithParamInterface<int> {};
+
+TEST_P(Listening, ThroughTheProxyAcceptsThePeer) {
   RecordingProxySocket socket;
-  socket.SetProxyServer(kProxySocks5, "127.0.0.1", peers_.Port("socks"));
+  socket.SetProxyServer(GetParam(), "127.0.0.1", peers_.Port("socks"));
   ASSERT_TRUE(socket.Create());
   socket.ListenViaProxy(inet_addr("127.0.0.1"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return socket.bound || socket.failures > 0; }));
@@ -317,5 +319,7 @@ TEST_F(ProxySocketTest, Socks5ListensThroughTheProxyAndAcceptsThePeer) {
   std::string got;
   EXPECT_TRUE(ReceiveText(connection, "bound", &got)) << "got \"" << got << "\"";
 }
+
+INSTANTIATE_TEST_SUITE_P(Real, Listening, testing::Values(kProxySocks4, kProxySocks5), TypeName);
 
 }  // namespace
