@@ -1,0 +1,147 @@
+// CAsyncSocket under Wine: two ends in this one thread, talking over 127.0.0.1.
+#include "async_socket.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "message_pump.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+// Notes every notification it gets, in order, as "name:error".
+class RecordingSocket : public CAsyncSocket {
+ public:
+  std::vector<std::string> events;
+  std::string received;
+  std::unique_ptr<RecordingSocket> accepted;
+
+  bool Saw(const std::string& event) const {
+    for (const auto& e : events) {
+      if (e == event) return true;
+    }
+    return false;
+  }
+
+ protected:
+  void Note(const char* name, int error) { events.push_back(std::string(name) + ":" + std::to_string(error)); }
+  void OnConnect(int error) override { Note("connect", error); }
+  void OnSend(int error) override { Note("send", error); }
+  void OnClose(int error) override { Note("close", error); }
+  void OnReceive(int error) override {
+    Note("receive", error);
+    char buffer[256];
+    int n = Receive(buffer, sizeof buffer);
+    if (n > 0) received.append(buffer, n);
+  }
+  void OnAccept(int error) override {
+    Note("accept", error);
+    accepted = std::make_unique<RecordingSocket>();
+    if (!Accept(*accepted)) accepted.reset();
+  }
+};
+
+UINT LocalPort(CAsyncSocket& socket) {
+  SOCKADDR_IN address = {};
+  int length = sizeof address;
+  EXPECT_TRUE(socket.GetSockName(reinterpret_cast<SOCKADDR*>(&address), &length));
+  return ntohs(address.sin_port);
+}
+
+class AsyncSocket : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AfxSocketInit());
+    ASSERT_TRUE(listener_.Create(0, SOCK_STREAM, CAsyncSocket::kAllEvents, "127.0.0.1"));
+    ASSERT_TRUE(listener_.Listen());
+    port_ = LocalPort(listener_);
+  }
+
+  // Connects client_ to the listener and waits until both ends can write.
+  void ConnectPair() {
+    ASSERT_TRUE(client_.Create());
+    EXPECT_FALSE(client_.Connect("127.0.0.1", port_));
+    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+    ASSERT_TRUE(PumpMessagesUntil([&] {
+      return client_.Saw("send:0") && listener_.accepted && listener_.accepted->Saw("send:0");
+    }));
+  }
+
+  RecordingSocket listener_;
+  RecordingSocket client_;
+  UINT port_ = 0;
+};
+
+TEST_F(AsyncSocket, NotifiesConnectThenSendThenReceiveThenClose) {
+  ConnectPair();
+  RecordingSocket& server = *listener_.accepted;
+  ASSERT_EQ(server.Send("hello", 5), 5);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return client_.received == "hello"; }));
+  server.Close();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return client_.Saw("close:0"); }));
+  EXPECT_THAT(client_.events, ElementsAre("connect:0", "send:0", "receive:0", "close:0"));
+  EXPECT_THAT(listener_.events, ElementsAre("accept:0"));
+}
+
+TEST_F(AsyncSocket, ARefusedConnectionReportsItsError) {
+  const UINT port = port_;
+  listener_.Close(); // nothing listens there now
+  ASSERT_TRUE(client_.Create());
+  client_.Connect("127.0.0.1", port);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !client_.events.empty(); }));
+  EXPECT_EQ(client_.events.front(), "connect:" + std::to_string(WSAECONNREFUSED));
+}
+
+TEST_F(AsyncSocket, AHostThatDoesNotResolveFailsAtOnce) {
+  ASSERT_TRUE(client_.Create());
+  EXPECT_FALSE(client_.Connect("no-such-host.invalid", 80));
+  EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEINVAL);
+}
+
+TEST_F(AsyncSocket, AReadEventForBytesAlreadyTakenIsNotPassedOn) {
+  ConnectPair();
+  ASSERT_EQ(listener_.accepted->Send("ab", 2), 2);
+  // Take the bytes before the read event is dispatched: the event then carries no news.
+  DWORD waiting = 0;
+  for (int i = 0; i < 200 && waiting != 2; ++i) {
+    Sleep(10);
+    ASSERT_TRUE(client_.IOCtl(FIONREAD, &waiting));
+  }
+  ASSERT_EQ(waiting, 2u);
+  char buffer[4];
+  ASSERT_EQ(client_.Receive(buffer, sizeof buffer), 2);
+  PumpMessagesFor(200);
+  EXPECT_FALSE(client_.Saw("receive:0"));
+}
+
+TEST_F(AsyncSocket, DetachedSocketNotifiesTheObjectItIsAttachedTo) {
+  ConnectPair();
+  SOCKET handle = client_.Detach();
+  ASSERT_NE(handle, INVALID_SOCKET);
+  EXPECT_EQ(client_.m_hSocket, INVALID_SOCKET);
+  EXPECT_EQ(CAsyncSocket::FromHandle(handle), nullptr);
+
+  RecordingSocket taker;
+  ASSERT_TRUE(taker.Attach(handle));
+  EXPECT_EQ(CAsyncSocket::FromHandle(handle), &taker);
+  ASSERT_EQ(listener_.accepted->Send("moved", 5), 5);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return taker.received == "moved"; }));
+  EXPECT_TRUE(client_.received.empty());
+}
+
+TEST_F(AsyncSocket, ClosedSocketGetsNoMoreNotifications) {
+  ConnectPair();
+  ASSERT_EQ(listener_.accepted->Send("x", 1), 1);
+  listener_.accepted->Close();
+  client_.Close();
+  const size_t seen = client_.events.size();
+  PumpMessagesFor(200);
+  EXPECT_EQ(client_.events.size(), seen);
+}
+
+}  // namespace
