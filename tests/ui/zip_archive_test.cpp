@@ -267,7 +267,9 @@ TEST(ZipArchive, PasswordsApplyToEncryptedEntriesOnly) {
       // The right password passes the check, but the unzip code is built without deciphering:
       // the entry fails instead of handing out ciphertext.
       {"sesame", "secret.txt", kAnyFailure, nullptr},
-      {"wrong", "secret.txt", kZipErrPassword, nullptr},
+      // The header's check byte lets one wrong password in 256 through, so a wrong password
+      // is sure to fail but not sure to fail as a wrong password.
+      {"wrong", "secret.txt", kAnyFailure, nullptr},
       {nullptr, "secret.txt", kZipErrPassword, nullptr},
       {"", "secret.txt", kZipErrPassword, nullptr},
       {"sesame", "plain.txt", kZipOk, "anyone may read"},  // a password leaves plain entries alone
@@ -287,6 +289,16 @@ TEST(ZipArchive, PasswordsApplyToEncryptedEntriesOnly) {
       EXPECT_EQ(got, c.data);
     }
   }
+  // Of several wrong passwords, the check byte stops nearly all as wrong passwords.
+  int refusedAsWrong = 0;
+  for (const char* wrong : {"a", "bb", "ccc", "dddd", "eeeee", "ffffff", "ggggggg", "hhhhhhhh"}) {
+    Archive a(zip, wrong);
+    DWORD code = 1;
+    a.Extract(a.Find("secret.txt"), &code);
+    EXPECT_NE(code, kZipOk) << wrong;
+    refusedAsWrong += code == kZipErrPassword;
+  }
+  EXPECT_GE(refusedAsWrong, 1);
 }
 
 TEST(ZipArchive, EntryNamesAreCleaned) {
