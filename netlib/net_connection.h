@@ -3,13 +3,15 @@
 // that wait for their matched reply, the peer's own messages posted as WM_NET_MESSAGE).
 #pragma once
 
+// Winsock's header must come before <windows.h>, which the library's own headers bring in.
+#include <winsock2.h>
+
 #include "byte_buffer.h"
 #include "net_locks.h"
 #include "net_message.h"
 #include "peer_entry.h"
 #include "wire_format.h"
 
-#include <winsock2.h>
 #include <windows.h>
 
 #include <map>
@@ -92,8 +94,6 @@ class CNetConnection {
   virtual void GetExpectedResponse(DWORD* requestId, DWORD* count, PeerEntry* peer);
   virtual BOOL WaitPeerGreeting(DWORD timeoutMs, const char* host, int port);
   virtual BOOL SignalPeerGreeting(PeerEntry* peer);
-  virtual BOOL SplitMessage(CByteBuffer& body, CByteBuffer& pieces);
-  virtual BOOL JoinMessage(const CByteBuffer& buffer, NetRouting& routing, NetMessage& message);
 
   // Posts WM_NET_MESSAGE to the notify window, else the notify thread; frees the records when
   // there is no receiver or the post fails.

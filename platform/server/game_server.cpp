@@ -350,11 +350,12 @@ void CGameServer::SendMessage(Client& client, const ScriptAction& action, DWORD 
 }
 
 void CGameServer::Schedule(Client& client, std::vector<OutgoingWrite> writes, int delayMs) {
-  auto due = Clock::now() + std::chrono::milliseconds(delayMs);
+  auto due = std::max(Clock::now() + std::chrono::milliseconds(delayMs), client.heldUntil);
   for (OutgoingWrite& write : writes) {
     due += std::chrono::milliseconds(write.delayMs);
     client.scheduled.emplace(std::make_pair(due, ++m_writeSerial), std::move(write));
   }
+  if (writes.size() > 1) client.heldUntil = due;
   RunDue(client, Clock::now());
 }
 
