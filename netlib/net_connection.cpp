@@ -572,7 +572,8 @@ BOOL CNetConnection::SendPieces(const CByteBuffer& pieces, DWORD requestId, BOOL
 
 BOOL CNetConnection::SendPiece(const BYTE* data, DWORD n, const PieceHeader& header, int crc, const char* host,
                                int port) {
-  if (m_socket == INVALID_SOCKET || !IsConnected()) return FALSE;
+  // SendPieces has checked the connection once for the whole message.
+  if (m_socket == INVALID_SOCKET || m_broken) return FALSE;
   CByteBuffer item;
   BuildItem(header, data, n, crc == 1 || m_crcAlways, item);
   DWORD size = item.GetSize();

@@ -35,8 +35,12 @@ BOOL ResolveAddress(const char* host, int port, sockaddr_in& address) {
 
 int GetSocketConnectTime(SOCKET socket) {
   if (socket == 0 || socket == INVALID_SOCKET) return -1;
-  DWORD flags = 0;
-  if (!GetOSFlags(flags) || flags < OS_NT4) return 1;
+  // The system does not change while the program runs: asked once, not on every send.
+  static const bool ntFamily = [] {
+    DWORD flags = 0;
+    return GetOSFlags(flags) && flags >= OS_NT4;
+  }();
+  if (!ntFamily) return 1;
   DWORD seconds = 0;
   int size = sizeof seconds;
   if (getsockopt(socket, SOL_SOCKET, SO_CONNECT_TIME, reinterpret_cast<char*>(&seconds), &size) == 0)

@@ -65,6 +65,8 @@ CGameServer::~CGameServer() {
   for (auto& control : m_controls) close(control->fd);
   if (m_listenFd >= 0) close(m_listenFd);
   if (m_controlFd >= 0) close(m_controlFd);
+  if (m_echoFd >= 0) close(m_echoFd);
+  for (int fd : m_echoes) close(fd);
   if (m_log) std::fclose(m_log);
 }
 
@@ -144,15 +146,25 @@ void CGameServer::Run() {
       fds.push_back({control->fd, static_cast<short>(POLLIN | (control->out.empty() ? 0 : POLLOUT)), 0});
     for (auto& client : m_clients)
       fds.push_back({client->fd, static_cast<short>((m_readPaused ? 0 : POLLIN) | (client->out.empty() ? 0 : POLLOUT)), 0});
+    const size_t echoIndex = fds.size();
+    if (m_echoFd >= 0) fds.push_back({m_echoFd, POLLIN, 0});
+    for (int fd : m_echoes) fds.push_back({fd, POLLIN, 0});
     auto wake = std::min({NextDue(), end, now + std::chrono::seconds(1)});
     int timeout = static_cast<int>(std::max<long long>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1));
     if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
 
-    if (fds[0].revents & POLLIN) AcceptClient();
-    if (fds[1].revents & POLLIN) AcceptControl();
+    if (m_echoFd >= 0) {
+      size_t echoes = m_echoes.size();
+      for (size_t i = 0; i < echoes; ++i)
+        if (fds[echoIndex + 1 + i].revents & (POLLIN | POLLHUP | POLLERR)) Echo(m_echoes[i]);
+      std::erase(m_echoes, -1);
+      if (fds[echoIndex].revents & POLLIN) AcceptEcho();
+    }
+    // Only the entries polled this turn: whatever is accepted below waits for the next one.
+    const size_t polledControls = m_controls.size(), polledClients = m_clients.size();
     size_t index = 2;
-    for (size_t i = 0; i < m_controls.size(); ++i, ++index) {
+    for (size_t i = 0; i < polledControls; ++i, ++index) {
       Control& control = *m_controls[i];
       if (fds[index].revents & (POLLIN | POLLHUP | POLLERR)) ReadControl(control);
       if (control.fd >= 0 && !control.out.empty()) {
@@ -160,13 +172,14 @@ void CGameServer::Run() {
         if (sent > 0) control.out.erase(0, static_cast<size_t>(sent));
       }
     }
-    for (size_t i = 0; i < m_clients.size(); ++i, ++index) {
+    for (size_t i = 0; i < polledClients; ++i, ++index) {
       Client& client = *m_clients[i];
       if (client.fd >= 0 && (fds[index].revents & (POLLIN | POLLHUP | POLLERR)) && !m_readPaused) ReadClient(client);
       if (client.fd >= 0) RunDue(client, Clock::now());
       if (client.fd >= 0) Flush(client);
     }
-    // Clients accepted during this turn were not polled; their entries come next turn.
+    if (fds[0].revents & POLLIN) AcceptClient();
+    if (fds[1].revents & POLLIN) AcceptControl();
     std::erase_if(m_clients, [](const auto& client) { return client->fd < 0; });
     size_t before = m_controls.size();
     std::erase_if(m_controls, [](const auto& control) { return control->fd < 0; });
@@ -203,6 +216,23 @@ void CGameServer::AcceptControl() {
   control->fd = fd;
   m_controls.push_back(std::move(control));
   m_hadControl = true;
+}
+
+void CGameServer::AcceptEcho() {
+  int fd = accept4(m_echoFd, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd < 0) return;
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  m_echoes.push_back(fd);
+}
+
+void CGameServer::Echo(int& fd) {
+  BYTE chunk[65536];
+  ssize_t got = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+  if (got > 0 && send(fd, chunk, static_cast<size_t>(got), MSG_NOSIGNAL) == got) return;
+  if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
+  close(fd);
+  fd = -1;
 }
 
 void CGameServer::CloseClient(Client& client, const char* why) {
@@ -447,6 +477,15 @@ std::string CGameServer::Command(const std::string& line) {
     int count = 0;
     for (auto& client : m_clients) count += client->fd >= 0 && client->greeted;
     return "ok " + std::to_string(count);
+  }
+  if (verb == "echo-listen") {
+    int port = 0;
+    if (m_echoFd < 0) m_echoFd = ListenOnLoopback(0, port);
+    sockaddr_in address = {};
+    socklen_t size = sizeof address;
+    if (m_echoFd < 0 || getsockname(m_echoFd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return "error cannot listen";
+    return "ok " + std::to_string(ntohs(address.sin_port));
   }
   if (verb == "quit") {
     m_quit = true;

@@ -72,6 +72,8 @@ class CGameServer {
   void Flush(Client& client);
   void CloseClient(Client& client, const char* why);
   void ReadControl(Control& control);
+  void AcceptEcho();
+  void Echo(int& fd);
   std::string Command(const std::string& line);
   Clock::time_point NextDue() const;
 
@@ -85,6 +87,9 @@ class CGameServer {
   int m_controlPort = 0;
   std::vector<std::unique_ptr<Client>> m_clients;
   std::vector<std::unique_ptr<Control>> m_controls;
+  // A bare echo of raw bytes ("echo-listen"): the yardstick of the benchmarks.
+  int m_echoFd = -1;
+  std::vector<int> m_echoes;
   bool m_hadControl = false;
   bool m_readPaused = false;
   bool m_quit = false;

@@ -6,7 +6,7 @@
 //           noreply | garbage HEX | close
 //   F: badcrc, badlength, hugelength, split, closemid
 // Control commands add: notify ..., garbage HEX, close (to every client), pause-read,
-// resume-read, clients, quit.
+// resume-read, clients, echo-listen (a raw echo port for benchmarks), quit.
 #pragma once
 
 #include "wintypes.h"

@@ -96,9 +96,15 @@ bool Fail(std::string* error, const std::string& reason) {
 std::string CStandInServer::SettingsPath() { return LocalPath(TRUD_SETTINGS_FILE); }
 
 bool CStandInServer::Start(const std::vector<std::string>& extraArgs, std::string* error) {
+  // Process ids come round again (Wine's soon): the clock makes the folder this run's own, and
+  // an info file left from an earlier run is removed so that its ports are never read.
   static int serial = 0;
-  m_runDir = std::string(TRUD_SERVER_RUN_DIR) + "/" + std::to_string(ProcessId()) + "-" + std::to_string(++serial);
+  long long stamp = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::system_clock::now().time_since_epoch()).count();
+  m_runDir = std::string(TRUD_SERVER_RUN_DIR) + "/" + std::to_string(ProcessId()) + "-" + std::to_string(++serial) +
+             "-" + std::to_string(stamp);
   if (!MakeFolder(TRUD_SERVER_RUN_DIR) || !MakeFolder(m_runDir)) return Fail(error, "cannot make " + m_runDir);
+  std::remove(LocalPath(m_runDir + "/info").c_str());
   std::vector<std::string> args = {TRUD_SERVER_PROGRAM, "--settings", TRUD_SETTINGS_FILE, "--port", "0",
                                    "--info", m_runDir + "/info", "--log", m_runDir + "/server.log",
                                    "--lifetime", "240"};
@@ -137,7 +143,9 @@ bool CStandInServer::Start(const std::vector<std::string>& extraArgs, std::strin
     if (!m_port) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (!m_port || !m_controlPort) return Fail(error, "the server wrote no ports to " + info);
-  m_control = ConnectLoopback(m_controlPort);
+  // A busy machine can refuse the first try; the server is listening by now.
+  for (int i = 0; i < 20 && (m_control = ConnectLoopback(m_controlPort)) < 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (m_control < 0) return Fail(error, "no control connection");
   return true;
 }
