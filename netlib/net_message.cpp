@@ -67,3 +67,14 @@ BOOL DecodeBody(const CByteBuffer& buffer, NetRouting& routing, NetMessage& mess
   routing = decodedRouting;
   return TRUE;
 }
+
+BOOL EncodeBody(DWORD code, const void* data, DWORD length, const BYTE* key, int keyBits, int encryptionMode,
+                int compressionMode, int pieceLimit, CByteBuffer& pieces) {
+  CByteBuffer body;
+  BuildMessage(code, data, length, body);
+  CPacketCodec codec(key, keyBits, encryptionMode, compressionMode);
+  if (!codec.Transform(body, CODEC_ENCODE)) return FALSE;
+  pieces.Clear();
+  SplitPieces(body, pieces, pieceLimit);
+  return TRUE;
+}

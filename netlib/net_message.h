@@ -41,6 +41,10 @@ int CopyMessage(NetMessage* destination, const NetMessage* source);
 // key; the modes play no part. On failure nothing is allocated and the result is 0.
 BOOL DecodeBody(const CByteBuffer& buffer, NetRouting& routing, NetMessage& message, const BYTE* key,
                 int keyBits, int encryptionMode, int compressionMode, int pieceLimit);
+// The other direction: lays out [NetMessageHeader][u32 d][d bytes], passes it through the
+// layers with the modes and cuts it into [u32 n][n bytes] pieces of at most pieceLimit bytes.
+BOOL EncodeBody(DWORD code, const void* data, DWORD length, const BYTE* key, int keyBits, int encryptionMode,
+                int compressionMode, int pieceLimit, CByteBuffer& pieces);
 // Reads [NetMessageHeader][i32 d][d bytes] from a decoded body; d must be 0 or more and no
 // more than what follows.
 BOOL ReadMessage(const BYTE* body, DWORD size, NetMessage& message);

@@ -82,6 +82,16 @@ ItemFrame PeekItem(const BYTE* bytes, size_t available, size_t& itemSize) {
   return ItemFrame::kComplete;
 }
 
+ItemLength CheckItemLength(const BYTE* bytes, size_t available, int pieceLimit, size_t& itemSize) {
+  if (available < static_cast<size_t>(kItemLengthSize)) return ItemLength::kNeedMore;
+  LONG length = wire::LoadI32(bytes);
+  if (length <= 0) return ItemLength::kStreamError;
+  itemSize = static_cast<size_t>(length) + kItemLengthSize;
+  const LONG minLength = kItemOverhead - kItemLengthSize + 1;
+  const LONG maxLength = static_cast<LONG>(pieceLimit) + kItemOverhead - kItemLengthSize;
+  return length < minLength || length > maxLength ? ItemLength::kOutOfRange : ItemLength::kInRange;
+}
+
 PieceVerdict CheckItem(const BYTE* item, size_t size, const ItemCheck& check, PieceHeader* header) {
   if (size < static_cast<size_t>(kItemLengthSize)) return PieceVerdict::kBadLength;
   LONG length = wire::LoadI32(item);

@@ -109,6 +109,12 @@ enum class ItemFrame { kNeedMore, kStreamError, kComplete };
 // kComplete sets itemSize to L + 4; a signed L of 0 or less is a stream error.
 ItemFrame PeekItem(const BYTE* bytes, size_t available, size_t& itemSize);
 
+// The item length judged as soon as its 4 bytes are in, before any of the item is buffered: a
+// peer that announces gigabytes must not make the reader wait for them.
+enum class ItemLength { kNeedMore, kStreamError, kOutOfRange, kInRange };
+// kInRange and kOutOfRange set itemSize to L + 4 (computed without overflow).
+ItemLength CheckItemLength(const BYTE* bytes, size_t available, int pieceLimit, size_t& itemSize);
+
 enum class PieceVerdict { kGood, kBadLength, kBadCrc, kBadKind, kBadRequestId, kBadIndex, kBadDataLength };
 struct ItemCheck {
   int pieceLimit = kMaxPieceLimit;

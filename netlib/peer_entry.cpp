@@ -1,0 +1,6 @@
+#include "peer_entry.h"
+
+PeerEntry::~PeerEntry() {
+  if (event) CloseHandle(event);
+  FreeMessageData(&replySlot);
+}

@@ -1,0 +1,227 @@
+#include "native_client.h"
+#include "stand_in_server.h"
+
+#include "server_script.h"
+#include "sys_routines.h"
+#include "system_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+class StandInServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(LoadSystemSettings(CStandInServer::SettingsPath(), settings, &error)) << error;
+    ASSERT_TRUE(server.Start({}, &error)) << error;
+  }
+  std::unique_ptr<CNativeClient> Connect() {
+    auto client = std::make_unique<CNativeClient>(settings);
+    EXPECT_TRUE(client->Connect(server.Port()));
+    return client;
+  }
+
+  SystemSettings settings;
+  CStandInServer server;
+};
+
+std::vector<BYTE> Words(std::initializer_list<DWORD> values) {
+  std::vector<BYTE> bytes;
+  for (DWORD v : values) {
+    bytes.resize(bytes.size() + 4);
+    wire::StoreU32(bytes.data() + bytes.size() - 4, v);
+  }
+  return bytes;
+}
+}  // namespace
+
+TEST_F(StandInServer, AnswersTheVersionCheckAndLogsWhatItReceived) {
+  auto client = Connect();
+  DWORD id = client->Send(201001, {}, true);
+  PieceHeader header;
+  NetMessage reply = {};
+  ASSERT_TRUE(client->ReadMessage(header, reply, 3000));
+  EXPECT_EQ(header.kind, PIECE_REPLY);
+  EXPECT_EQ(header.requestId, id);
+  EXPECT_EQ(reply.header.code, 10u);
+  ASSERT_EQ(reply.dataLength, 28);
+  EXPECT_EQ(std::vector<BYTE>(reply.data, reply.data + 8), Words({3, 2}));
+  FreeMessageData(&reply);
+
+  auto greetings = server.LogLinesStarting("greeting client=1 ok");
+  ASSERT_EQ(greetings.size(), 1u);
+  std::string hex = "15000000";
+  AppendHex(reinterpret_cast<const BYTE*>(settings.greeting.c_str()), 21, hex);
+  EXPECT_EQ(LogField(greetings[0], "bytes"), hex);
+  auto messages = server.LogLinesStarting("msg ");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(LogField(messages[0], "code"), "201001");
+  EXPECT_EQ(LogField(messages[0], "need"), "1");
+  EXPECT_EQ(LogField(messages[0], "len"), "0");
+}
+
+TEST_F(StandInServer, RefusesAWrongGreeting) {
+  CNativeClient client(settings);
+  std::string wrong(20, 'x');
+  ASSERT_TRUE(client.Connect(server.Port(), &wrong));
+  EXPECT_TRUE(client.WaitClosed(3000));
+  EXPECT_EQ(server.LogLinesStarting("greeting client=1 bad").size(), 1u);
+}
+
+TEST_F(StandInServer, UnhandledRequestsGetUnsupportedAndOneWayOnesNothing) {
+  auto client = Connect();
+  client->Send(555, {1, 2, 3}, false);
+  DWORD id = client->Send(556, {}, true);
+  PieceHeader header;
+  NetMessage reply = {};
+  ASSERT_TRUE(client->ReadMessage(header, reply, 3000));
+  EXPECT_EQ(header.requestId, id);
+  EXPECT_EQ(reply.header.code, 10000u);
+  ASSERT_TRUE(server.WaitForLog("msg ", 2, 1000));
+  EXPECT_EQ(LogField(server.LogLinesStarting("msg ")[0], "data"), "010203");
+}
+
+TEST_F(StandInServer, ScriptedRuleNotifiesThenEchoesAcrossPieces) {
+  ASSERT_EQ(server.Command("on 300001 notify 400001 data=0a0b ; reply 10 echo"), "ok");
+  auto client = Connect();
+  std::vector<BYTE> body = PatternBytes(10000);  // three pieces each way
+  DWORD id = client->Send(300001, body, true);
+  PieceHeader header;
+  NetMessage message = {};
+  ASSERT_TRUE(client->ReadMessage(header, message, 3000));
+  EXPECT_EQ(header.kind, PIECE_MESSAGE);
+  EXPECT_EQ(header.needReply, 0u);
+  EXPECT_EQ(message.header.code, 400001u);
+  EXPECT_EQ(std::vector<BYTE>(message.data, message.data + message.dataLength), (std::vector<BYTE>{10, 11}));
+  FreeMessageData(&message);
+  ASSERT_TRUE(client->ReadMessage(header, message, 3000));
+  EXPECT_EQ(header.kind, PIECE_REPLY);
+  EXPECT_EQ(header.requestId, id);
+  EXPECT_EQ(std::vector<BYTE>(message.data, message.data + message.dataLength), body);
+  FreeMessageData(&message);
+  EXPECT_EQ(server.Command("on 300001 bogus"), "error unknown action bogus");
+}
+
+// Each fault switch changes the bytes of the next message exactly as named.
+TEST_F(StandInServer, FaultSwitchesBendTheBytesOnTheWire) {
+  auto client = Connect();
+  const DWORD code = 300002;  // an empty body: one item of 144 bytes
+  PieceHeader header;
+  std::vector<BYTE> item;
+
+  ASSERT_EQ(server.Command("on 300002 reply 10 fault=badcrc"), "ok");
+  client->Send(code, {}, true);
+  std::vector<BYTE> bytes = client->ReadRaw(3000, 144);
+  ASSERT_GE(bytes.size(), 144u);
+  EXPECT_EQ(CheckItem(bytes.data(), bytes.size(), ItemCheck{}, &header), PieceVerdict::kBadCrc);
+
+  ASSERT_EQ(server.Command("on 300002 reply 10 fault=badlength"), "ok");
+  client->Send(code, {}, true);
+  bytes = client->ReadRaw(3000, 4061 + 144);
+  ASSERT_EQ(bytes.size(), 4061u + 144u) << "the too-long item, then the real reply";
+  EXPECT_EQ(wire::LoadU32(bytes.data()), 4057u);
+  EXPECT_EQ(CheckItem(bytes.data() + 4061, 144, ItemCheck{}, &header), PieceVerdict::kGood);
+
+  ASSERT_EQ(server.Command("on 300002 reply 10 fault=hugelength"), "ok");
+  client->Send(code, {}, true);
+  bytes = client->ReadRaw(3000, 144);
+  ASSERT_EQ(bytes.size(), 144u);
+  EXPECT_EQ(wire::LoadU32(bytes.data()), 0x7FFFFFF0u);
+
+  ASSERT_EQ(server.Command("on 300002 reply 10 fault=split gap=400"), "ok");
+  client->Send(code, {}, true);
+  bytes = client->ReadRaw(250);
+  EXPECT_EQ(bytes.size(), 72u) << "half of the item, then a pause";
+  bytes = client->ReadRaw(3000, 72);
+  EXPECT_EQ(bytes.size(), 72u);
+
+  ASSERT_EQ(server.Command("on 300002 reply 10 id=1"), "ok");
+  DWORD id = client->Send(code, {}, true);
+  ASSERT_TRUE(client->ReadItem(item, header, 3000));
+  EXPECT_EQ(header.requestId, id + 1);
+
+  ASSERT_EQ(server.Command("on 300002 reply 10 delay=300"), "ok");
+  auto start = std::chrono::steady_clock::now();
+  client->Send(code, {}, true);
+  ASSERT_TRUE(client->ReadItem(item, header, 3000));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
+
+  ASSERT_EQ(server.Command("on 300002 noreply"), "ok");
+  client->Send(code, {}, true);
+  EXPECT_TRUE(client->ReadRaw(300).empty());
+
+  ASSERT_EQ(server.Command("on 300002 garbage ffffffff00"), "ok");
+  client->Send(code, {}, true);
+  EXPECT_EQ(client->ReadRaw(3000, 5), (std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xFF, 0x00}));
+
+  ASSERT_EQ(server.Command("on 300002 reply 10 fault=closemid"), "ok");
+  client->Send(code, {}, true);
+  bytes = client->ReadRaw(3000, 72);
+  EXPECT_EQ(bytes.size(), 72u);
+  EXPECT_TRUE(client->WaitClosed(3000));
+}
+
+TEST_F(StandInServer, ServesManyClientsAtOnce) {
+  std::vector<std::unique_ptr<CNativeClient>> clients;
+  for (int i = 0; i < 8; ++i) clients.push_back(Connect());
+  for (auto& client : clients) client->Send(201001, {}, true);
+  for (auto& client : clients) {
+    PieceHeader header;
+    NetMessage reply = {};
+    ASSERT_TRUE(client->ReadMessage(header, reply, 3000));
+    EXPECT_EQ(reply.dataLength, 28);
+    FreeMessageData(&reply);
+  }
+  EXPECT_EQ(server.Command("clients"), "ok 8");
+  EXPECT_EQ(server.Command("notify 400002 size=5"), "ok 8");
+  for (auto& client : clients) {
+    PieceHeader header;
+    NetMessage message = {};
+    ASSERT_TRUE(client->ReadMessage(header, message, 3000));
+    EXPECT_EQ(message.header.code, 400002u);
+    EXPECT_EQ(message.dataLength, 5);
+    FreeMessageData(&message);
+  }
+}
+
+TEST_F(StandInServer, DropsBadPiecesAndAStreamItCannotFollow) {
+  auto client = Connect();
+  // A piece whose CRC is wrong is dropped; the connection goes on.
+  PieceHeader header = {};
+  header.kind = PIECE_MESSAGE;
+  header.requestId = 1;
+  header.pieceIndex = 1;
+  header.lastPiece = 1;
+  BYTE one = 1;
+  CByteBuffer item;
+  BuildItem(header, &one, 1, true, item);
+  std::vector<BYTE> bytes(item.GetPtr(), item.GetPtr() + item.GetSize());
+  bytes[kPieceCrcFlagOffset + 4] ^= 1;
+  ASSERT_TRUE(client->SendRaw(bytes));
+  ASSERT_TRUE(server.WaitForLog("bad client=1", 1, 3000));
+  EXPECT_EQ(server.Command("clients"), "ok 1");
+  // An item length that cannot be right ends the connection.
+  ASSERT_TRUE(client->SendRaw({0xF0, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}));
+  EXPECT_TRUE(client->WaitClosed(3000));
+}
+
+TEST(ServerScript, ParsesActionsAndRefusesBadOnes) {
+  std::vector<ScriptAction> actions;
+  std::string error;
+  ASSERT_TRUE(ParseActions(SplitWords("reply 10 size=7 delay=5 id=-1 fault=split gap=9 ; notify 4 data=ab ; close"),
+                           actions, &error));
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0].patternSize, 7u);
+  EXPECT_EQ(actions[0].delayMs, 5);
+  EXPECT_EQ(actions[0].idShift, -1);
+  EXPECT_EQ(actions[0].fault, SendFault::kSplit);
+  EXPECT_EQ(actions[0].gapMs, 9);
+  EXPECT_EQ(actions[1].data, std::vector<BYTE>{0xAB});
+  EXPECT_EQ(actions[2].kind, ScriptAction::kClose);
+  for (const char* bad : {"reply", "reply x", "reply 10 data=abc", "notify 1 echo", "notify 1 id=2", "garbage",
+                          "reply 10 fault=nope", "reply 10 ;", "noreply 3"})
+    EXPECT_FALSE(ParseActions(SplitWords(bad), actions, &error)) << bad;
+}
