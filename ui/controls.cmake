@@ -13,3 +13,10 @@ add_library(trud_ui_controls STATIC
 target_include_directories(trud_ui_controls PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(trud_ui_controls PUBLIC trud::classlib trud::framework_text)
 add_library(trud::ui_controls ALIAS trud_ui_controls)
+
+# The frame's dialog bar and splitter, and the web views with their host filter.
+target_sources(trud_ui_controls PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/bk_dialog_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/skin_splitter_wnd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fix_html_view.cpp)
+target_link_libraries(trud_ui_controls PUBLIC trud::ui_web trud::system_settings)

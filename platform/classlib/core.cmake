@@ -12,3 +12,10 @@ add_library(trud_classlib STATIC
 target_include_directories(trud_classlib PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(trud_classlib PUBLIC comctl32 gdi32 user32)
 add_library(trud::classlib ALIAS trud_classlib)
+
+# Frames with their control bars, views, static splitters and the web-browser view.
+target_sources(trud_classlib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/cl_frame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_splitter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_htmlview.cpp)
+target_link_libraries(trud_classlib PUBLIC ole32 oleaut32 uuid)
