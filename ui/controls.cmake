@@ -13,3 +13,11 @@ add_library(trud_ui_controls STATIC
 target_include_directories(trud_ui_controls PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(trud_ui_controls PUBLIC trud::classlib trud::framework_text)
 add_library(trud::ui_controls ALIAS trud_ui_controls)
+
+# The chat display with its tag text, pictures and links, and the rich edit libraries.
+target_sources(trud_ui_controls PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap_data_object.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/chat_rich_edit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rich_edit2_loader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rich_edit_picture.cpp)
+target_link_libraries(trud_ui_controls PUBLIC trud::ui_chat_text trud::netlib_win32)

@@ -12,3 +12,11 @@ add_library(trud_classlib STATIC
 target_include_directories(trud_classlib PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(trud_classlib PUBLIC comctl32 gdi32 user32)
 add_library(trud::classlib ALIAS trud_classlib)
+
+# Menus with owner-drawn items routed to their menu objects, OLE support and the rich edit
+# control.
+target_sources(trud_classlib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/cl_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_ole.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_richedit.cpp)
+target_link_libraries(trud_classlib PUBLIC ole32 oleaut32 uuid)
