@@ -21,3 +21,9 @@ target_sources(trud_ui_controls PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/rich_edit2_loader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rich_edit_picture.cpp)
 target_link_libraries(trud_ui_controls PUBLIC trud::ui_chat_text trud::netlib_win32)
+
+# The owner-drawn bitmap menu and its off-screen context.
+target_sources(trud_ui_controls PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap_menu_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_mem_dc.cpp)
