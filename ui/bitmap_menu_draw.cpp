@@ -72,6 +72,19 @@ void Frame(CDC* dc, const CRect& rect, COLORREF colour) {
   dc->FrameRect(rect, &brush);
 }
 
+void FillFramed(CDC* dc, const CRect& rect, COLORREF colour) {
+  Fill(dc, rect, colour);
+  Frame(dc, rect, colour);
+}
+
+// The item's image embossed on the background, as a disabled item shows it.
+void DrawDisabledImage(CDC* dc, const BitmapMenuItem& item, int x, int y, int width, int height,
+                       COLORREF background) {
+  HBITMAP bitmap = CBitmapMenu::IconToBitmap(item.imageList, item.imageIndex);
+  CBitmapMenu::DrawDisabledBitmap(dc, x, y, width, height, bitmap, background);
+  DeleteObject(bitmap);
+}
+
 void Draw3d(CDC* dc, const CRect& rect, COLORREF topLeft, COLORREF bottomRight) {
   int w = rect.Width();
   int h = rect.Height();
@@ -392,17 +405,14 @@ void CBitmapMenu::DrawClassic(LPDRAWITEMSTRUCT draw) {
     Fill(dc, fill, SysColor(COLOR_HIGHLIGHT));
     textColour = SysColor(COLOR_HIGHLIGHTTEXT);
   } else {
-    Fill(dc, rect, face);
-    Frame(dc, rect, face);
+    FillFramed(dc, rect, face);
   }
 
   CRect box(rect.left + 1, rect.top + dy + 1, rect.left + m_iconWidth + 3, rect.top + dy + m_iconHeight + 3);
   if (hasImage) {
     Frame(dc, box, face);
     if (disabled) {
-      HBITMAP bitmap = IconToBitmap(item.imageList, item.imageIndex);
-      DrawDisabledBitmap(dc, rect.left + 2, rect.top + dy + 2, m_iconWidth, m_iconHeight, bitmap, face);
-      DeleteObject(bitmap);
+      DrawDisabledImage(dc, item, rect.left + 2, rect.top + dy + 2, m_iconWidth, m_iconHeight, face);
     } else {
       if (selected) {
         Fill(dc, box, face);
@@ -414,8 +424,7 @@ void CBitmapMenu::DrawClassic(LPDRAWITEMSTRUCT draw) {
         Fill(dc, box, SysColor(COLOR_3DLIGHT));
         if (IsNewShell()) Draw3d(dc, box, SysColor(COLOR_BTNSHADOW), SysColor(COLOR_BTNHIGHLIGHT));
       } else {
-        Fill(dc, box, face);
-        Frame(dc, box, face);
+        FillFramed(dc, box, face);
       }
       ImageList_Draw(item.imageList, item.imageIndex, dc->m_hDC, rect.left + 2, rect.top + dy + 2, ILD_TRANSPARENT);
     }
@@ -454,8 +463,7 @@ void CBitmapMenu::DrawFlat(LPDRAWITEMSTRUCT draw) {
 
   if (item.flags & MF_SEPARATOR) {
     Fill(target, rect, background);
-    Fill(target, barColumn, bar);
-    Frame(target, barColumn, bar);
+    FillFramed(target, barColumn, bar);
     EtchedLine(target, barColumn.right + 4, rect.right, rect.top + rect.Height() / 2);
     return;
   }
@@ -468,10 +476,8 @@ void CBitmapMenu::DrawFlat(LPDRAWITEMSTRUCT draw) {
     Fill(dc, rect, selectFill);
     Frame(dc, rect, selectFrame);
   } else {
-    Fill(dc, rect, background);
-    Frame(dc, rect, background);
-    Fill(dc, barColumn, bar);
-    Frame(dc, barColumn, bar);
+    FillFramed(dc, rect, background);
+    FillFramed(dc, barColumn, bar);
   }
 
   CRect box(rect.left + 1, rect.top + dy + 1, rect.left + m_iconWidth + 3, rect.top + dy + m_iconHeight + 3);
@@ -479,9 +485,7 @@ void CBitmapMenu::DrawFlat(LPDRAWITEMSTRUCT draw) {
     Frame(dc, box, bar);
     if (disabled) {
       CRect embossed(rect.left, rect.top + dy, rect.left + m_iconWidth + 4, rect.top + dy + m_iconHeight + 4);
-      HBITMAP bitmap = IconToBitmap(item.imageList, item.imageIndex);
-      DrawDisabledBitmap(dc, rect.left + 3, rect.top + dy + 2, m_iconWidth, m_iconHeight, bitmap, bar);
-      DeleteObject(bitmap);
+      DrawDisabledImage(dc, item, rect.left + 3, rect.top + dy + 2, m_iconWidth, m_iconHeight, bar);
       Frame(dc, embossed, bar);
     } else {
       if (selected) {
@@ -495,8 +499,7 @@ void CBitmapMenu::DrawFlat(LPDRAWITEMSTRUCT draw) {
         Frame(dc, mark, SysColor(COLOR_HIGHLIGHT));
       } else {
         CRect plain(rect.left, rect.top + dy, rect.left + m_iconWidth + 4, rect.top + dy + m_iconHeight + 4);
-        Fill(dc, plain, bar);
-        Frame(dc, plain, bar);
+        FillFramed(dc, plain, bar);
       }
       ImageList_Draw(item.imageList, item.imageIndex, dc->m_hDC, rect.left + 3, rect.top + dy + 2, ILD_TRANSPARENT);
     }
