@@ -20,3 +20,17 @@ target_sources(trud_ui_controls PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/skin_splitter_wnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fix_html_view.cpp)
 target_link_libraries(trud_ui_controls PUBLIC trud::ui_web trud::system_settings)
+
+# The chat display with its tag text, pictures and links, and the rich edit libraries.
+target_sources(trud_ui_controls PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap_data_object.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/chat_rich_edit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rich_edit2_loader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rich_edit_picture.cpp)
+target_link_libraries(trud_ui_controls PUBLIC trud::ui_chat_text trud::netlib_win32)
+
+# The owner-drawn bitmap menu and its off-screen context.
+target_sources(trud_ui_controls PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap_menu_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_mem_dc.cpp)

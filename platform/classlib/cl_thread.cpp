@@ -4,6 +4,8 @@
 
 #include "cl_dc.h"
 #include "cl_gdi.h"
+#include "cl_menu.h"
+#include "cl_ole.h"
 #include "cl_thread_state.h"
 #include "cl_wnd.h"
 
@@ -44,7 +46,10 @@ ThreadState& CurrentThreadState() {
   return holder.state;
 }
 
-void AfxDeleteTempObjects() { DropTemporaries(CurrentThreadState()); }
+void AfxDeleteTempObjects() {
+  DropTemporaries(CurrentThreadState());
+  AfxDeleteTempMenus();
+}
 
 CWinApp* AfxGetApp() { return TheApp(); }
 CWinThread* AfxGetThread() { return CurrentThreadState().thread; }
@@ -189,6 +194,10 @@ int CWinApp::WinMain(HINSTANCE instance, const char* commandLine, int show) {
   app->m_hInstance = instance;
   app->m_lpCmdLine = commandLine ? commandLine : "";
   app->m_nCmdShow = show;
-  if (!app->InitInstance()) return app->ExitInstance();
-  return app->Run();
+  // The chat pictures and the web control need OLE on this thread; without it they fail on
+  // their own, so start-up goes on.
+  if (!AfxOleInit()) OutputDebugStringA("OLE could not be initialised\n");
+  int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+  AfxOleTerm();
+  return code;
 }

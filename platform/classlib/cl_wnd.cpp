@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cl_menu.h"
 #include "cl_thread.h"
 #include "cl_thread_state.h"
 
@@ -39,6 +40,11 @@ bool IsReflectedCommandMessage(UINT message) {
   return message == WM_REFLECT_BASE + WM_COMMAND || message == WM_REFLECT_BASE + WM_NOTIFY;
 }
 bool IsCtlColorMessage(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+bool IsOwnerDrawnMenuMessage(UINT message, LPARAM lParam) {
+  if (message == WM_DRAWITEM) return lParam && reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType == ODT_MENU;
+  if (message == WM_MEASUREITEM) return lParam && reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlType == ODT_MENU;
+  return false;
+}
 
 }  // namespace
 
@@ -302,6 +308,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
   }
   if (child == this) child = nullptr;
 
+  if (message == WM_INITMENUPOPUP) CMenu::NoteInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+
   if (childFirst && child && child->OnChildNotify(message, wParam, lParam, result)) return TRUE;
   if (const MessageMapEntry* entry = FindEntry(key, 0, 0)) {
     MsgArgs args{message, wParam, lParam, 0};
@@ -311,6 +319,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
   }
   if (!childFirst && child && child->OnChildNotify(message, wParam, lParam, result)) return TRUE;
+  if (IsOwnerDrawnMenuMessage(message, lParam) && CMenu::RouteOwnerDraw(message, lParam)) {
+    *result = TRUE;
+    return TRUE;
+  }
   return FALSE;
 }
 

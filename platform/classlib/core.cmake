@@ -18,4 +18,11 @@ target_sources(trud_classlib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cl_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_splitter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_htmlview.cpp)
+
+# Menus with owner-drawn items routed to their menu objects, OLE support and the rich edit
+# control.
+target_sources(trud_classlib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/cl_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_ole.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_richedit.cpp)
 target_link_libraries(trud_classlib PUBLIC ole32 oleaut32 uuid)
