@@ -4,44 +4,14 @@
 // silent. proxy_peers.sh starts them (a ctest fixture) and writes their ports to peers.txt.
 #include "timed_proxy_socket.h"
 
-#include <fstream>
-#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "message_pump.h"
-
-#ifndef TRUD_PROXY_PEERS_FILE
-#error "TRUD_PROXY_PEERS_FILE must name the peers file the fixture writes"
-#endif
+#include "proxy_peers.h"
 
 namespace {
-
-class Peers {
- public:
-  static const Peers& Get() {
-    static Peers peers;
-    return peers;
-  }
-  bool Loaded() const { return !values_.empty(); }
-  std::string Text(const std::string& name) const {
-    auto found = values_.find(name);
-    return found == values_.end() ? "" : found->second;
-  }
-  UINT Port(const std::string& name) const { return static_cast<UINT>(std::stoul("0" + Text(name))); }
-
- private:
-  Peers() {
-    std::ifstream in(TRUD_PROXY_PEERS_FILE);
-    std::string line;
-    while (std::getline(in, line)) {
-      const auto eq = line.find('=');
-      if (eq != std::string::npos) values_[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-  }
-  std::map<std::string, std::string> values_;
-};
 
 const char kGreeting[] = "TRUD-TARGET\r\n";
 
@@ -71,10 +41,10 @@ class ProxySocketTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(Peers::Get().Loaded()) << "no " << TRUD_PROXY_PEERS_FILE
-                                       << ": run through ctest (fixture proxy_peers)";
+    ASSERT_TRUE(ProxyPeers::Get().Loaded()) << "no " << ProxyPeers::File()
+                                            << ": run through ctest (fixture proxy_peers)";
   }
-  const Peers& peers_ = Peers::Get();
+  const ProxyPeers& peers_ = ProxyPeers::Get();
 };
 
 // ---- each proxy type, good and wrong credentials ----------------------------------------------

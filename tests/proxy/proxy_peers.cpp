@@ -1,0 +1,30 @@
+#include "proxy_peers.h"
+
+#include <fstream>
+
+#ifndef TRUD_PROXY_PEERS_FILE
+#error "TRUD_PROXY_PEERS_FILE must name the peers file the fixture writes"
+#endif
+
+const ProxyPeers& ProxyPeers::Get() {
+  static ProxyPeers peers;
+  return peers;
+}
+
+const char* ProxyPeers::File() { return TRUD_PROXY_PEERS_FILE; }
+
+ProxyPeers::ProxyPeers() {
+  std::ifstream in(TRUD_PROXY_PEERS_FILE);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq != std::string::npos) values_[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+}
+
+std::string ProxyPeers::Text(const std::string& name) const {
+  auto found = values_.find(name);
+  return found == values_.end() ? "" : found->second;
+}
+
+unsigned ProxyPeers::Port(const std::string& name) const { return static_cast<unsigned>(std::stoul("0" + Text(name))); }
