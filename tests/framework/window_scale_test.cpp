@@ -1,5 +1,5 @@
 #include "dpi_scale.h"
-#include "dpi_scaling.h"
+#include "framework_utils.h"  // the umbrella header must stand on its own
 
 #include <gtest/gtest.h>
 
