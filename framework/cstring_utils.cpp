@@ -1,0 +1,16 @@
+#include "cstring_utils.h"
+
+#include "http_prefix.h"
+
+#include <string>
+
+CString& IntToString(CString& out, int n) {
+  out.Format("%d", n);
+  return out;
+}
+
+void EnsureHttpPrefix(CString& address) {
+  std::string text = address.str();
+  EnsureHttpPrefix(text);
+  address = text.c_str();
+}

@@ -1,0 +1,20 @@
+// Where the hall lives: its shared ini file in the system folder names its program, whose
+// folder holds the files that the hall shares with the games.
+#pragma once
+
+#include "cl_string.h"
+
+#include <string>
+
+// "%s\fenq.ini" of the Windows system folder (or of the folder set for tests); empty when the
+// system folder cannot be had.
+std::string HallIniPath();
+// Tests point the shared ini at a folder of their own; nullptr goes back to the system folder.
+void SetHallIniFolderForTesting(const char* folder);
+
+// Key ExePath of section SYSTEM of the shared ini: the hall program's path, empty when missing.
+CString GetHallExePath();
+// The drive and folder of the hall program with the trailing backslash; empty when unknown.
+CString GetHallDir();
+// The allowed-host list of the score board, "Share\advert\domain.dat" in the hall's folder.
+CString GetAdvertDomainFile();

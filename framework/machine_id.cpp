@@ -1,0 +1,28 @@
+#include "machine_id.h"
+
+#include "hall_paths.h"
+#include "split_bar.h"
+#include "sys_routines.h"
+#include "sys_routines_win32.h"
+
+#include <windows.h>
+
+namespace {
+EthernetAddressSource g_addressSource = nullptr;
+}  // namespace
+
+void SetEthernetAddressSourceForTesting(EthernetAddressSource source) { g_addressSource = source; }
+
+void GetMachineId(char (&out)[kMachineIdSize]) {
+  out[0] = '\0';
+  const std::string ini = HallIniPath();
+  BYTE addresses[kEthernetAddressBlockSize] = {};
+  const EthernetAddressSource source = g_addressSource ? g_addressSource : GetEthernetMacAddresses;
+  if (source(addresses, sizeof addresses) > 0) {
+    MachineIdFromAddresses(addresses, out);
+  } else if (!ini.empty()) {
+    ::GetPrivateProfileStringA("SYSTEM", "UniqueID", "", out, kMachineIdSize, ini.c_str());
+  }
+  TrimSpaces(out);
+  if (MakeUniqueIdIfEmpty(out) && !ini.empty()) ::WritePrivateProfileStringA("SYSTEM", "UniqueID", out, ini.c_str());
+}

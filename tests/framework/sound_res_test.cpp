@@ -1,0 +1,89 @@
+#include "sound_res.h"
+
+#include <gtest/gtest.h>
+
+#include <mmsystem.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+// Plays as the system does: a sound asked not to stop another one is dropped while that one
+// plays, every other one takes over.
+struct FakeSoundDevice {
+  struct Call {
+    std::string sound;
+    UINT flags;
+  };
+  static inline std::vector<Call> calls;
+  static inline std::string playing;  // empty: silent
+
+  static BOOL WINAPI Play(LPCSTR sound, UINT flags) {
+    calls.push_back({sound, flags});
+    if ((flags & SND_NOSTOP) && !playing.empty()) return FALSE;
+    playing = (flags & SND_ASYNC) ? sound : "";
+    return TRUE;
+  }
+};
+
+class SoundResTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeSoundDevice::calls.clear();
+    FakeSoundDevice::playing.clear();
+    SetSoundPlayerForTesting(&FakeSoundDevice::Play);
+  }
+  void TearDown() override { SetSoundPlayerForTesting(nullptr); }
+};
+}  // namespace
+
+TEST_F(SoundResTest, PlaysTheResourceFromMemoryWithItsFlags) {
+  struct Case {
+    bool extended;
+    UINT id;
+    UINT flags;
+    UINT expectedFlags;
+    const char* expectedSound;
+  };
+  const Case cases[] = {
+      {false, 2000, 0, SND_ASYNC | SND_NODEFAULT | SND_MEMORY | SND_NOSTOP, "TESTWAVE2000"},
+      {true, 29000, SND_ASYNC, SND_ASYNC | SND_NODEFAULT | SND_MEMORY, "TESTWAVE29000"},
+      {true, 2000, SND_SYNC, SND_NODEFAULT | SND_MEMORY, "TESTWAVE2000"},
+  };
+  for (const Case& c : cases) {
+    FakeSoundDevice::calls.clear();
+    FakeSoundDevice::playing.clear();
+    if (c.extended) {
+      PlaySoundResEx(c.id, c.flags);
+    } else {
+      PlaySoundRes(c.id);
+    }
+    ASSERT_EQ(FakeSoundDevice::calls.size(), 1u) << c.id;
+    EXPECT_EQ(FakeSoundDevice::calls[0].sound, c.expectedSound);
+    EXPECT_EQ(FakeSoundDevice::calls[0].flags, c.expectedFlags) << c.id;
+  }
+  EXPECT_EQ(SND_ASYNC | SND_NODEFAULT | SND_MEMORY | SND_NOSTOP, 0x17u);
+}
+
+TEST_F(SoundResTest, SecondSoundWhileOnePlaysIsDropped) {
+  PlaySoundRes(2000);
+  PlaySoundRes(29000);
+  EXPECT_EQ(FakeSoundDevice::playing, "TESTWAVE2000");
+  // The game's sound gate passes its own flags and may cut the running sound short.
+  PlaySoundResEx(29000, SND_ASYNC);
+  EXPECT_EQ(FakeSoundDevice::playing, "TESTWAVE29000");
+}
+
+TEST_F(SoundResTest, UnknownIdPlaysNothing) {
+  PlaySoundRes(1234);
+  PlaySoundResEx(2036, SND_ASYNC);
+  EXPECT_TRUE(FakeSoundDevice::calls.empty());
+}
+
+TEST(SoundResSystem, ReturnsAtOnceWithoutADevice) {
+  // The test prefix has no audio: the system refuses straight away, and nothing is left waiting.
+  PlaySoundRes(2000);
+  PlaySoundResEx(29000, SND_SYNC);
+  PlaySoundRes(1234);
+  SUCCEED();
+}
