@@ -1,0 +1,75 @@
+#include "card_library.h"
+
+#include "card_picture_ids.h"
+
+std::vector<int> AllCardPictureIds() {
+  std::vector<int> ids;
+  for (int i = 0; i < cardres::kFaceCount; ++i) ids.push_back(cardres::kLargeFaces + i);
+  for (int i = 0; i < cardres::kSideFaceCount; ++i) ids.push_back(cardres::kSideFaces + i);
+  for (int i = 0; i < cardres::kFaceCount; ++i) ids.push_back(cardres::kSmallFaces + i);
+  for (int id = cardres::kLargeMaskSpare; id <= cardres::kSmallMask; ++id) ids.push_back(id);
+  for (int id = cardres::kFirstBack; id <= cardres::kLastBack; ++id) ids.push_back(id);
+  return ids;
+}
+
+CardLibrary::CardLibrary() {
+  HMODULE library = LoadLibraryA("kvcardres.dll");
+  if (!library) return;
+  for (int id : AllCardPictureIds()) m_bitmaps[id] = LoadBitmapA(library, MAKEINTRESOURCEA(id));
+  FreeLibrary(library);
+  m_loaded = true;
+}
+
+CardLibrary::~CardLibrary() {
+  for (auto& [id, bitmap] : m_bitmaps) {
+    if (bitmap) DeleteObject(bitmap);
+  }
+}
+
+HBITMAP CardLibrary::Bitmap(int id) const {
+  auto it = m_bitmaps.find(id);
+  return it == m_bitmaps.end() ? nullptr : it->second;
+}
+
+ScreenImage ReadPixels(HBITMAP bitmap) {
+  ScreenImage image;
+  BITMAP info{};
+  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return image;
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  format.bmiHeader.biWidth = info.bmWidth;
+  format.bmiHeader.biHeight = -info.bmHeight;  // top-down
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  image.width = info.bmWidth;
+  image.height = info.bmHeight;
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  HDC screen = GetDC(nullptr);
+  int rows = GetDIBits(screen, bitmap, 0, info.bmHeight, image.pixels.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != info.bmHeight) return ScreenImage{};
+  for (auto& p : image.pixels) p &= 0x00FFFFFF;
+  return image;
+}
+
+void BlitWithMask(HDC target, int x, int y, int w, int h, HDC source, HDC mask, int sx, int sy) {
+  HDC colourDc = CreateCompatibleDC(target);
+  HBITMAP colour = CreateCompatibleBitmap(target, w, h);
+  HGDIOBJ oldColour = SelectObject(colourDc, colour);
+  BitBlt(colourDc, 0, 0, w, h, source, sx, sy, SRCCOPY);
+  // Mask bits 1 become the background colour: black here, so the transparent part goes black.
+  SetBkColor(colourDc, RGB(0, 0, 0));
+  SetTextColor(colourDc, RGB(255, 255, 255));
+  BitBlt(colourDc, 0, 0, w, h, mask, sx, sy, SRCAND);
+  // On the target the card's part goes black, the rest stays; then the picture is ORed in.
+  COLORREF oldBk = SetBkColor(target, RGB(255, 255, 255));
+  COLORREF oldText = SetTextColor(target, RGB(0, 0, 0));
+  BitBlt(target, x, y, w, h, mask, sx, sy, SRCAND);
+  BitBlt(target, x, y, w, h, colourDc, 0, 0, SRCPAINT);
+  SetBkColor(target, oldBk);
+  SetTextColor(target, oldText);
+  SelectObject(colourDc, oldColour);
+  DeleteObject(colour);
+  DeleteDC(colourDc);
+}
