@@ -53,23 +53,3 @@ ScreenImage ReadPixels(HBITMAP bitmap) {
   return image;
 }
 
-void BlitWithMask(HDC target, int x, int y, int w, int h, HDC source, HDC mask, int sx, int sy) {
-  HDC colourDc = CreateCompatibleDC(target);
-  HBITMAP colour = CreateCompatibleBitmap(target, w, h);
-  HGDIOBJ oldColour = SelectObject(colourDc, colour);
-  BitBlt(colourDc, 0, 0, w, h, source, sx, sy, SRCCOPY);
-  // Mask bits 1 become the background colour: black here, so the transparent part goes black.
-  SetBkColor(colourDc, RGB(0, 0, 0));
-  SetTextColor(colourDc, RGB(255, 255, 255));
-  BitBlt(colourDc, 0, 0, w, h, mask, sx, sy, SRCAND);
-  // On the target the card's part goes black, the rest stays; then the picture is ORed in.
-  COLORREF oldBk = SetBkColor(target, RGB(255, 255, 255));
-  COLORREF oldText = SetTextColor(target, RGB(0, 0, 0));
-  BitBlt(target, x, y, w, h, mask, sx, sy, SRCAND);
-  BitBlt(target, x, y, w, h, colourDc, 0, 0, SRCPAINT);
-  SetBkColor(target, oldBk);
-  SetTextColor(target, oldText);
-  SelectObject(colourDc, oldColour);
-  DeleteObject(colour);
-  DeleteDC(colourDc);
-}

@@ -32,4 +32,3 @@ std::vector<int> AllCardPictureIds();
 ScreenImage ReadPixels(HBITMAP bitmap);
 
 // Draws the picture through its monochrome mask the way the card board's masked blit does.
-void BlitWithMask(HDC target, int x, int y, int w, int h, HDC source, HDC mask, int sx, int sy);

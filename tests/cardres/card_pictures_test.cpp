@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "card_library.h"
+#include "masked_blit.h"
 #include "card_picture_ids.h"
 
 namespace {
@@ -183,7 +184,7 @@ TEST_F(CardPictures, MasksLeaveTheRoundedCornersTransparent) {
       RECT all{0, 0, w, h};
       FillRect(target, &all, table);
       HGDIOBJ oldSource = SelectObject(source, library->Bitmap(id));
-      BlitWithMask(target, 0, 0, w, h, source, maskDc, 0, 0);
+      BlitWithMask(target, 0, 0, w, h, source, maskDc, 0, 0, 0);
       SelectObject(source, oldSource);
       EXPECT_EQ(GetPixel(target, 0, 0) & 0xFFFFFF, RGB(0, 0x64, 0));
       EXPECT_EQ(GetPixel(target, w - 1, h - 1) & 0xFFFFFF, RGB(0, 0x64, 0));

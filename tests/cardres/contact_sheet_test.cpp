@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "card_library.h"
+#include "masked_blit.h"
 #include "card_picture_ids.h"
 #include "test_paths.h"
 
@@ -46,7 +47,7 @@ class Sheet {
     if (!picture || !mask || !GetObjectA(picture, sizeof info, &info)) return;
     HGDIOBJ oldSource = SelectObject(m_source, picture);
     HGDIOBJ oldMask = SelectObject(m_mask, mask);
-    BlitWithMask(m_dc, x, y, info.bmWidth, info.bmHeight, m_source, m_mask, 0, 0);
+    BlitWithMask(m_dc, x, y, info.bmWidth, info.bmHeight, m_source, m_mask, 0, 0, 0);
     SelectObject(m_mask, oldMask);
     SelectObject(m_source, oldSource);
   }
