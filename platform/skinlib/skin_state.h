@@ -1,0 +1,39 @@
+// The loaded skin: its skin.ini, its folder and the pictures handed out so far.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+namespace skinlib {
+
+class SkinState {
+ public:
+  SkinState();
+  ~SkinState();
+  SkinState(const SkinState&) = delete;
+  SkinState& operator=(const SkinState&) = delete;
+
+  // Replaces the current skin with the one of that skin.ini; false (and nothing changes) when
+  // the path is unusable or names no file.
+  bool Load(const char* skinIniPath);
+  void Unload();
+  bool IsLoaded();
+
+  // The skin's bitmap of that name, loaded on first use and kept until the skin changes.
+  HBITMAP Bitmap(const char* name);
+  // A new icon from that file of the skin folder; the caller owns it.
+  HICON LoadIcon(const char* fileName);
+
+ private:
+  void DeleteBitmaps();  // the lock is held
+  HBITMAP LoadBitmapFile(const std::string& key);  // the lock is held
+
+  CRITICAL_SECTION lock_;
+  std::string iniPath_;  // empty: no skin
+  std::string folder_;
+  std::map<std::string, HBITMAP> bitmaps_;  // by lower-case name; only pictures found
+};
+
+}  // namespace skinlib

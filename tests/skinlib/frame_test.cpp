@@ -1,0 +1,210 @@
+// The registered frame's caption skin button, and the per-window calls on real windows.
+// Everything is driven by sent messages: the real pointer never moves.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "skinlib_api.h"
+
+namespace {
+
+struct SkinButtonLog {
+  std::vector<RECT> rects;
+};
+SkinButtonLog buttonLog;
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SKIN_BUTTON) {
+    buttonLog.rects.push_back(*reinterpret_cast<const RECT*>(wParam));
+    return 1;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const char* FrameClass() {
+  static const char* name = [] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = FrameProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "SkinLibTestFrame";
+    RegisterClassA(&wc);
+    return "SkinLibTestFrame";
+  }();
+  return name;
+}
+
+HWND MakeFrame(int y) {
+  HWND frame = CreateWindowExA(0, FrameClass(), "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, y,
+                               420, 240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  UpdateWindow(frame);
+  return frame;
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+LRESULT HitTest(HWND window, int x, int y) {  // window coordinates
+  RECT bounds;
+  GetWindowRect(window, &bounds);
+  return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(bounds.left + x, bounds.top + y));
+}
+
+// Where the frame's hit test differs from its unregistered twin's, in window coordinates
+// (right and bottom exclusive); empty when nowhere. Every differing point must lie on the
+// twin's plain caption. Only the non-client rows above the client area are scanned.
+RECT DifferingArea(HWND frame, HWND twin) {
+  RECT area = {0, 0, 0, 0};
+  RECT bounds;
+  GetWindowRect(frame, &bounds);
+  POINT clientTop = {0, 0};
+  ClientToScreen(frame, &clientTop);
+  for (int y = 0; y < clientTop.y - bounds.top; ++y) {
+    for (int x = 0; x < bounds.right - bounds.left; ++x) {
+      const LRESULT code = HitTest(frame, x, y);
+      if (code == HTCAPTION) continue;
+      const LRESULT plain = HitTest(twin, x, y);
+      if (code == plain) continue;
+      EXPECT_EQ(plain, HTCAPTION) << x << "," << y;
+      const RECT point = {x, y, x + 1, y + 1};
+      if (IsRectEmpty(&area))
+        area = point;
+      else
+        UnionRect(&area, &area, &point);
+    }
+  }
+  return area;
+}
+
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+class SkinLibFrame : public testing::Test {
+ protected:
+  void SetUp() override {
+    buttonLog.rects.clear();
+    frame_ = MakeFrame(20);
+    twin_ = MakeFrame(320);
+    ASSERT_NE(frame_, nullptr);
+    ASSERT_NE(twin_, nullptr);
+    Pump();
+  }
+  void TearDown() override {
+    SkinLibUnload();
+    if (IsWindow(frame_)) DestroyWindow(frame_);
+    DestroyWindow(twin_);
+    Pump();
+  }
+  // Presses at the middle of the area with the code the frame answers there.
+  void Press(const RECT& area, UINT message) {
+    const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+    RECT bounds;
+    GetWindowRect(frame_, &bounds);
+    const LPARAM point = MAKELPARAM(bounds.left + x, bounds.top + y);
+    SendMessageA(frame_, message, static_cast<WPARAM>(HitTest(frame_, x, y)), point);
+  }
+
+  HWND frame_ = nullptr;
+  HWND twin_ = nullptr;
+};
+
+TEST_F(SkinLibFrame, CaptionButtonSendsItsRectangle) {
+  ASSERT_TRUE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
+  const RECT button = DifferingArea(frame_, twin_);
+  ASSERT_FALSE(IsRectEmpty(&button));
+  EXPECT_GE(button.right - button.left, 8);
+
+  Press(button, WM_NCLBUTTONDOWN);
+  ASSERT_EQ(buttonLog.rects.size(), 1u);
+  EXPECT_TRUE(SameRect(buttonLog.rects[0], button));
+
+  // A double click is one more press, and never maximises the frame.
+  Press(button, WM_NCLBUTTONDBLCLK);
+  ASSERT_EQ(buttonLog.rects.size(), 2u);
+  EXPECT_FALSE(IsZoomed(frame_));
+}
+
+TEST_F(SkinLibFrame, CaptionButtonIsDrawn) {
+  ASSERT_TRUE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
+  const RECT button = DifferingArea(frame_, twin_);
+  ASSERT_FALSE(IsRectEmpty(&button));
+  RedrawWindow(frame_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  RedrawWindow(twin_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  const int x = button.left + 3, y = button.top + 3;
+  HDC frameDc = GetWindowDC(frame_);
+  HDC twinDc = GetWindowDC(twin_);
+  EXPECT_EQ(GetPixel(frameDc, x, y), GetSysColor(COLOR_BTNFACE));
+  EXPECT_NE(GetPixel(twinDc, x, y), GetSysColor(COLOR_BTNFACE));
+  ReleaseDC(frame_, frameDc);
+  ReleaseDC(twin_, twinDc);
+}
+
+TEST_F(SkinLibFrame, NoButtonWithoutItsFlagOrAfterUnload) {
+  ASSERT_TRUE(SkinLibRegisterFrame(frame_, 0));
+  {
+    const RECT none = DifferingArea(frame_, twin_);
+    EXPECT_TRUE(IsRectEmpty(&none));
+  }
+
+  ASSERT_TRUE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
+  const RECT button = DifferingArea(frame_, twin_);
+  ASSERT_FALSE(IsRectEmpty(&button));
+  SkinLibUnload();
+  {
+    const RECT none = DifferingArea(frame_, twin_);
+    EXPECT_TRUE(IsRectEmpty(&none));
+  }
+  EXPECT_TRUE(buttonLog.rects.empty());
+}
+
+TEST_F(SkinLibFrame, OnlyLiveWindowsOfTheCallingThreadRegister) {
+  EXPECT_FALSE(SkinLibRegisterFrame(nullptr, SKINLIB_FRAME_SKIN_BUTTON));
+  BOOL fromOtherThread = TRUE;
+  std::thread([&] { fromOtherThread = SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON); }).join();
+  EXPECT_FALSE(fromOtherThread);
+
+  ASSERT_TRUE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
+  DestroyWindow(frame_);  // ends the registration
+  EXPECT_FALSE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
+  SkinLibUnload();
+}
+
+TEST_F(SkinLibFrame, PerWindowCallsLeaveWindowsAsTheyAre) {
+  HWND button = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE, 10, 10, 60, 24, frame_,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND messageOnly = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+  HWND destroyed = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+  DestroyWindow(destroyed);
+  HDC memory = CreateCompatibleDC(nullptr);
+
+  for (HWND window : {frame_, button, messageOnly}) {
+    const LONG_PTR proc = GetWindowLongPtrA(window, GWLP_WNDPROC);
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    EXPECT_TRUE(SkinLibSetWindowSkin(window, 0));
+    EXPECT_TRUE(SkinLibSetWindowSkin(window, 1));
+    EXPECT_TRUE(SkinLibWindowHiding(window));
+    EXPECT_TRUE(skinppSetDialogEraseBkgnd(window, 1));
+    EXPECT_TRUE(skinppSetBackgroundDC(window, memory));
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), proc);
+    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
+  }
+  for (HWND window : {static_cast<HWND>(nullptr), destroyed}) {
+    EXPECT_FALSE(SkinLibSetWindowSkin(window, 1));
+    EXPECT_FALSE(SkinLibWindowHiding(window));
+    EXPECT_FALSE(skinppSetDialogEraseBkgnd(window, 1));
+    EXPECT_FALSE(skinppSetBackgroundDC(window, memory));
+  }
+  EXPECT_FALSE(skinppSetBackgroundDC(frame_, nullptr));
+  DeleteDC(memory);
+  EXPECT_FALSE(skinppSetBackgroundDC(frame_, memory));
+  DestroyWindow(messageOnly);
+}
+
+}  // namespace
