@@ -58,6 +58,7 @@ class CGameServer {
   };
 
   void Log(const std::string& line);
+  void FlushLog();
   void AcceptClient();
   void AcceptControl();
   void ReadClient(Client& client);
