@@ -76,7 +76,10 @@ bool CGameServer::Start(std::string* error) {
     *error = "cannot write the log " + m_options.logPath;
     return false;
   }
-  if (m_log) std::setvbuf(m_log, nullptr, _IOFBF, kLogBufferSize);
+  // A buffer of our own: given none, the C library keeps its small one and writes a long
+  // line (a message of kilobytes) straight through.
+  m_logBuffer.resize(kLogBufferSize);
+  if (m_log) std::setvbuf(m_log, m_logBuffer.data(), _IOFBF, m_logBuffer.size());
   m_listenFd = ListenOnLoopback(m_options.port, m_port);
   m_controlFd = ListenOnLoopback(0, m_controlPort);
   if (m_listenFd < 0 || m_controlFd < 0) {
