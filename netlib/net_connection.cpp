@@ -76,6 +76,7 @@ BOOL CNetConnection::Create(SOCKET socket, HWND notifyWindow, DWORD notifyThread
   m_notifyWindow = notifyWindow;
   m_notifyThread = notifyThread;
   m_peerSpeaksFirst = peerSpeaksFirst;
+  InterlockedExchange(&m_quitting, 0);
   m_quitEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   m_writableEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   m_readyEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -87,6 +88,7 @@ BOOL CNetConnection::Create(SOCKET socket, HWND notifyWindow, DWORD notifyThread
     Close();
     return FALSE;
   }
+  InterlockedExchange(&m_connectedAtOpen, IsSocketConnected(m_socket) ? 1 : 0);
   m_thread = CreateThread(nullptr, 0, CommThreadProc, this, 0, &m_threadId);
   if (!m_thread || !WaitForCommThread(m_threadId)) {
     Close();
@@ -96,7 +98,15 @@ BOOL CNetConnection::Create(SOCKET socket, HWND notifyWindow, DWORD notifyThread
   return TRUE;
 }
 
-SOCKET CNetConnection::CreateSocket(int) { return socket(AF_INET, SOCK_STREAM, IPPROTO_TCP); }
+SOCKET CNetConnection::CreateSocket(int) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  // A message of several pieces goes out as one send each: without this, every piece after
+  // the first would wait for the peer to acknowledge the one before.
+  BOOL noDelay = TRUE;
+  if (s != INVALID_SOCKET)
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+  return s;
+}
 
 BOOL CNetConnection::ConnectSocket(const char* host, int port, int timeoutSeconds, BOOL alreadyConnected) {
   if (alreadyConnected) return TRUE;
@@ -144,6 +154,8 @@ BOOL CNetConnection::SendGreeting(const void* data, int length, const char* host
 }
 
 BOOL CNetConnection::Close() {
+  InterlockedExchange(&m_quitting, 1);
+  InterlockedExchange(&m_connectedAtOpen, 0);
   if (m_quitEvent) SetEvent(m_quitEvent);
   // Every resource below may be in use by the network thread until it has ended.
   bool inUse = false;
@@ -281,7 +293,8 @@ DWORD CNetConnection::CommThreadMain() {
       } else {
         DispatchMessageA(&message);
       }
-      if (WaitForSingleObject(m_quitEvent, 0) == WAIT_OBJECT_0) running = false;
+      // Close raises the flag before it sets the quit event: the same answer without a call.
+      if (InterlockedCompareExchange(&m_quitting, 0, 0)) running = false;
     }
   }
   WSAAsyncSelect(m_socket, m_socketWindow, 0, 0);
@@ -321,6 +334,9 @@ DWORD CNetConnection::ReceiveAll(std::map<PeerEntry*, bool>& peersWithData) {
       peer->receiveBuffer.Append(chunk.data(), static_cast<DWORD>(got));
     peersWithData[peer] = true;
     total += static_cast<DWORD>(got);
+    // A short read took all that was waiting; the read re-armed FD_READ for what comes next,
+    // so asking again would only cost a call that answers "would block".
+    if (got < static_cast<int>(chunk.size())) break;
   }
   return total;
 }
@@ -430,10 +446,14 @@ BOOL CNetConnection::DeliverResponse(const CByteBuffer& buffer, PeerEntry* peer)
     LogPrintf("undecodable reply dropped");
     return FALSE;
   }
-  CLockGuard guard(peer->replySlotLock);
-  FreeMessageData(&peer->replySlot);
-  peer->replySlot = message;  // the data block moves into the slot
-  peer->replySlotId = routing.requestId;
+  {
+    CLockGuard guard(peer->replySlotLock);
+    FreeMessageData(&peer->replySlot);
+    peer->replySlot = message;  // the data block moves into the slot
+    peer->replySlotId = routing.requestId;
+  }
+  // Set outside the lock, so that the woken request does not find it still held. The request
+  // takes only a slot with its own id, so a late set for an earlier reply wakes it for nothing.
   SetEvent(peer->event);
   return TRUE;
 }
@@ -521,27 +541,30 @@ BOOL CNetConnection::Transact(const NetRouting& routing, const NetMessage& reque
     CLockGuard guard(peer->replySlotLock);
     FreeMessageData(&peer->replySlot);
     peer->replySlotId = 0;
-    ResetEvent(peer->event);
   }
   if (!SendPieces(pieces, requestId, needReply, crc, host, port)) return FALSE;
   if (!needReply) return TRUE;
   HANDLE events[2] = {m_quitEvent, peer->event};
   DWORD start = GetTickCount();
   for (;;) {
+    {
+      // Only a slot with this request's id is taken. The event is reset here, after the send,
+      // so that the reset overlaps the request's trip instead of delaying it: a reply that came
+      // meanwhile is already in the slot, and one still to come sets the event after filling
+      // the slot. A set left by an earlier reply only wakes the wait for nothing.
+      CLockGuard guard(peer->replySlotLock);
+      if (peer->replySlotId == requestId) {
+        if (reply) *reply = peer->replySlot;  // the data block goes to the caller
+        else FreeMessageData(&peer->replySlot);
+        peer->replySlot = NetMessage{};
+        peer->replySlotId = 0;
+        return TRUE;
+      }
+      ResetEvent(peer->event);
+    }
     DWORD elapsed = GetTickCount() - start;
     DWORD remaining = elapsed >= timeoutMs ? 0 : timeoutMs - elapsed;
     if (WaitForMultipleObjects(2, events, FALSE, remaining) != WAIT_OBJECT_0 + 1) break;
-    CLockGuard guard(peer->replySlotLock);
-    if (peer->replySlotId == requestId) {
-      if (reply) *reply = peer->replySlot;  // the data block goes to the caller
-      else FreeMessageData(&peer->replySlot);
-      peer->replySlot = NetMessage{};
-      peer->replySlotId = 0;
-      ResetEvent(peer->event);
-      return TRUE;
-    }
-    // A reply to an earlier request: not this one's; wait on for its own.
-    ResetEvent(peer->event);
   }
   timedOut = TRUE;
   return FALSE;
@@ -551,8 +574,11 @@ BOOL CNetConnection::SendPieces(const CByteBuffer& pieces, DWORD requestId, BOOL
                                 const char* host, int port) {
   PeerEntry* peer = host ? FindPeer(host, port, nullptr) : nullptr;
   if (!peer) peer = FirstPeer(nullptr);
+  // The socket was found connected at the open; one that has lost its connection since fails
+  // the send itself with nothing sent, which ends the request as this check would. Asking the
+  // system again on every request would cost a call per request.
   if (!peer || InterlockedCompareExchange(&peer->abortCounter, 0, 0) > 0 || m_socket == INVALID_SOCKET ||
-      !IsConnected())
+      m_broken || !m_connectedAtOpen)
     return FALSE;
   PieceHeader header = {};
   header.kind = PIECE_MESSAGE;

@@ -123,6 +123,8 @@ class CNetConnection {
   DWORD m_bytesReceived = 0;      // network thread only
   int m_readNotifications = 0;
   volatile LONG m_broken = 0;
+  volatile LONG m_quitting = 0;        // raised by Close before it sets the quit event
+  volatile LONG m_connectedAtOpen = 0;  // the socket was connected when the open checked it
   CLock m_peerLock;
   std::map<std::string, PeerEntry*> m_peers;
   volatile LONG m_requestsInFlight = 0;

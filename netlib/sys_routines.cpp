@@ -69,9 +69,14 @@ void CopyStringN(size_t destinationSize, char* destination, const char* source, 
 
 void AppendHex(const BYTE* bytes, int count, std::string& text) {
   static const char kDigits[] = "0123456789abcdef";
+  if (count <= 0) return;
+  // Grown once and filled in place: the server logs kilobytes of it per message.
+  size_t at = text.size();
+  text.resize(at + 2 * static_cast<size_t>(count));
+  char* out = text.data() + at;
   for (int i = 0; i < count; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
+    *out++ = kDigits[bytes[i] >> 4];
+    *out++ = kDigits[bytes[i] & 15];
   }
 }
 

@@ -77,6 +77,7 @@ bool BareRoundTrip(SOCKET s, const std::vector<BYTE>& body, std::vector<BYTE>& b
 
 SOCKET ConnectEcho(int port) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  // The options of the connection's own socket (CNetConnection::CreateSocket), for a fair yardstick.
   BOOL one = TRUE;
   setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
   sockaddr_in address = {};

@@ -26,6 +26,7 @@ constexpr size_t kMaxPendingOut = 64u << 20;  // a client that reads nothing is 
 constexpr size_t kMaxControlLine = 1u << 20;
 constexpr size_t kGreetingSize = 4 + 21;
 constexpr size_t kLoggedDataBytes = 4096;
+constexpr size_t kLogBufferSize = 1u << 16;
 
 int ListenOnLoopback(int port, int& chosen) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -75,6 +76,10 @@ bool CGameServer::Start(std::string* error) {
     *error = "cannot write the log " + m_options.logPath;
     return false;
   }
+  // A buffer of our own: given none, the C library keeps its small one and writes a long
+  // line (a message of kilobytes) straight through.
+  m_logBuffer.resize(kLogBufferSize);
+  if (m_log) std::setvbuf(m_log, m_logBuffer.data(), _IOFBF, m_logBuffer.size());
   m_listenFd = ListenOnLoopback(m_options.port, m_port);
   m_controlFd = ListenOnLoopback(0, m_controlPort);
   if (m_listenFd < 0 || m_controlFd < 0) {
@@ -116,7 +121,14 @@ void CGameServer::Log(const std::string& line) {
   if (!m_log) return;
   std::fputs(line.c_str(), m_log);
   std::fputc('\n', m_log);
-  std::fflush(m_log);
+}
+
+// Lines gather in the buffer while a turn of the loop handles what came in and reach the file in
+// one write before the server waits again, after the turn's replies have gone out, and before
+// any control answer: a test that asks on the control channel first (CStandInServer does)
+// then finds every line that came before the answer.
+void CGameServer::FlushLog() {
+  if (m_log) std::fflush(m_log);
 }
 
 CGameServer::Clock::time_point CGameServer::NextDue() const {
@@ -152,6 +164,7 @@ void CGameServer::Run() {
     auto wake = std::min({NextDue(), end, now + std::chrono::seconds(1)});
     int timeout = static_cast<int>(std::max<long long>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1));
+    FlushLog();
     if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
 
     if (m_echoFd >= 0) {
@@ -168,6 +181,7 @@ void CGameServer::Run() {
       Control& control = *m_controls[i];
       if (fds[index].revents & (POLLIN | POLLHUP | POLLERR)) ReadControl(control);
       if (control.fd >= 0 && !control.out.empty()) {
+        FlushLog();
         ssize_t sent = send(control.fd, control.out.data(), control.out.size(), MSG_NOSIGNAL);
         if (sent > 0) control.out.erase(0, static_cast<size_t>(sent));
       }
@@ -190,6 +204,7 @@ void CGameServer::Run() {
     }
   }
   for (auto& client : m_clients) Flush(*client);
+  FlushLog();
 }
 
 void CGameServer::AcceptClient() {
@@ -250,6 +265,9 @@ void CGameServer::ReadClient(Client& client) {
       client.in.insert(client.in.end(), chunk, chunk + got);
       TakeItems(client);
       if (client.fd < 0) return;
+      // A short read took all there was; poll tells of more. Asking again would only delay
+      // the reply just made by a call that answers "nothing".
+      if (static_cast<size_t>(got) < sizeof chunk) return;
       continue;
     }
     if (got == 0) CloseClient(client, "by-peer");
@@ -487,6 +505,7 @@ std::string CGameServer::Command(const std::string& line) {
       return "error cannot listen";
     return "ok " + std::to_string(ntohs(address.sin_port));
   }
+  if (verb == "sync") return "ok";  // answered, as every command is, once the log is written
   if (verb == "quit") {
     m_quit = true;
     return "ok";

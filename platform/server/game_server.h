@@ -58,6 +58,7 @@ class CGameServer {
   };
 
   void Log(const std::string& line);
+  void FlushLog();
   void AcceptClient();
   void AcceptControl();
   void ReadClient(Client& client);
@@ -96,6 +97,7 @@ class CGameServer {
   int m_lastClientId = 0;
   std::uint64_t m_writeSerial = 0;
   std::FILE* m_log = nullptr;
+  std::vector<char> m_logBuffer;  // outlives m_log: the destructor closes the log first
   Clock::time_point m_started;
 };
 

@@ -290,3 +290,25 @@ TEST_F(NetConnectionTest, PieceCutShortShutsTheConnection) {
   EXPECT_FALSE(connection.IsConnected());
   EXPECT_FALSE(Request(201001).ok);
 }
+
+TEST_F(NetConnectionTest, MessagesOfSeveralPiecesGoAndComeWhole) {
+  // Beyond one piece (4,000 bytes) and one read (4,096 bytes): the request goes out in several
+  // pieces, and the reply and the notification come in over several reads, some of them short
+  // while the rest of the message is still on its way.
+  Rule("on 300080 reply 10 echo");
+  Rule("on 300081 notify 400081 size=20000 ; reply 10");
+  ASSERT_TRUE(Open(connection));
+  for (size_t size : {size_t(4001), size_t(12000), size_t(40000)}) {
+    std::vector<BYTE> body = Numbered(static_cast<DWORD>(size), size);
+    Outcome outcome = Request(300080, body);
+    ASSERT_TRUE(outcome.ok) << size;
+    EXPECT_EQ(outcome.data, body) << size;
+  }
+  ASSERT_TRUE(Request(300081).ok);
+  ASSERT_TRUE(receiver.WaitFor(400081, 1, 3000));
+  auto messages = receiver.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  std::vector<BYTE> pattern(20000);  // the server's size= data
+  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<BYTE>((i * 7 + 3) & 0xFF);
+  EXPECT_EQ(messages[0].data, pattern);
+}

@@ -186,21 +186,24 @@ std::string CStandInServer::Command(const std::string& line) {
   return "";
 }
 
-std::vector<std::string> CStandInServer::LogLines() const {
+std::vector<std::string> CStandInServer::LogLines() {
+  // The server writes its log in batches; its answer comes only once it has written every
+  // line so far.
+  Command("sync");
   std::vector<std::string> lines;
   std::ifstream in(LocalPath(m_runDir + "/server.log"));
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-std::vector<std::string> CStandInServer::LogLinesStarting(const std::string& prefix) const {
+std::vector<std::string> CStandInServer::LogLinesStarting(const std::string& prefix) {
   std::vector<std::string> lines;
   for (const std::string& line : LogLines())
     if (line.rfind(prefix, 0) == 0) lines.push_back(line);
   return lines;
 }
 
-bool CStandInServer::WaitForLog(const std::string& prefix, size_t count, int timeoutMs) const {
+bool CStandInServer::WaitForLog(const std::string& prefix, size_t count, int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
     if (LogLinesStarting(prefix).size() >= count) return true;

@@ -19,12 +19,13 @@ class CStandInServer {
   int Port() const { return m_port; }
   // One control line; the server's answer ("ok ..." or "error ..."), "" when none came in 5 s.
   std::string Command(const std::string& line);
-  // The server's log so far, one entry per line.
-  std::vector<std::string> LogLines() const;
+  // The server's log so far, one entry per line (asked through the control channel first, so
+  // that the server has written all it logged before its answer).
+  std::vector<std::string> LogLines();
   // The log lines that start with `prefix`.
-  std::vector<std::string> LogLinesStarting(const std::string& prefix) const;
+  std::vector<std::string> LogLinesStarting(const std::string& prefix);
   // Waits until `count` log lines start with `prefix`; false after timeoutMs.
-  bool WaitForLog(const std::string& prefix, size_t count, int timeoutMs) const;
+  bool WaitForLog(const std::string& prefix, size_t count, int timeoutMs);
 
   // The settings file the client and the server share, as this program names it.
   static std::string SettingsPath();
