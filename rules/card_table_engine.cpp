@@ -36,6 +36,8 @@ void CCardTableEngine::Reset(BOOL full) {
   m_records.clear();
   m_indexOfCode.clear();
   std::memset(m_faceCounts, 0, sizeof m_faceCounts);
+  std::memset(m_seatCardCounts, 0, sizeof m_seatCardCounts);
+  for (std::vector<std::uint64_t>& words : m_heldBits) words.clear();
   std::fill(std::begin(m_bottom), std::end(m_bottom), -1);
   m_bidCount = 0;
   std::memset(m_bids, 0, sizeof m_bids);
@@ -105,6 +107,7 @@ int CCardTableEngine::BuildCardRecords(const std::vector<int>& list) {
     if (static_cast<size_t>(code) >= m_indexOfCode.size()) m_indexOfCode.resize(code + 1, -1);
     if (m_indexOfCode[code] < 0) m_indexOfCode[code] = static_cast<int>(m_records.size()) - 1;
   }
+  for (std::vector<std::uint64_t>& words : m_heldBits) words.resize((m_records.size() + 63) / 64, 0);
   return static_cast<int>(m_records.size());
 }
 
@@ -122,6 +125,7 @@ int CCardTableEngine::DealCards() {
       CardRecord& rec = m_records[position % total];
       rec.state = CARD_HELD;
       rec.owner = seat;
+      SyncHeldIndex(position % total);
       IncSeatFaceCount(seat, position % total);
       ++position;
     }
@@ -177,6 +181,15 @@ CardRecord* CCardTableEngine::RecordOf(int code) {
   return const_cast<CardRecord*>(static_cast<const CCardTableEngine*>(this)->RecordOf(code));
 }
 
+void CCardTableEngine::SyncHeldIndex(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_records.size()) return;
+  const size_t word = static_cast<size_t>(index) / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  for (std::vector<std::uint64_t>& words : m_heldBits) words[word] &= ~bit;
+  const CardRecord& r = m_records[index];
+  if (r.state == CARD_HELD && r.owner >= 0 && r.owner < kMaxSeats) m_heldBits[r.owner][word] |= bit;
+}
+
 int* CCardTableEngine::FaceCounter(int seat, int faceIndex) {
   // Faces outside the 64 counters (a generic deck larger than the counters) are not counted.
   if (seat < 0 || seat >= kMaxSeats || faceIndex < 0 || faceIndex >= kFaceCounters) return nullptr;
@@ -194,7 +207,7 @@ int CCardTableEngine::GetCardCode(int index) const {
 
 int CCardTableEngine::CountSeatCards(int seat) const {
   if (seat < 0 || seat >= kMaxSeats) return 0;
-  return SumInts(m_faceCounts[seat], kFaceCounters);
+  return m_seatCardCounts[seat];
 }
 
 BOOL CCardTableEngine::SeatHoldsCard(int seat, int code) const {
@@ -215,20 +228,19 @@ BOOL CCardTableEngine::SeatHoldsPlay(int seat, const int* cards) const { return 
 int CCardTableEngine::GetSeatCards(int seat, int* out, int n) const {
   FillMinusOne(out, n);
   int count = 0;
-  for (const CardRecord& r : m_records) {
-    if (r.state == CARD_HELD && r.owner == seat) {
-      if (count < n) out[count] = r.code;
-      ++count;
-    }
-  }
+  ForEachHeldRecord(seat, [&](int index) {
+    if (count < n) out[count] = m_records[index].code;
+    ++count;
+  });
   return std::min(count, n);
 }
 
 int CCardTableEngine::GetFirstSeatCard(int seat) const {
-  for (const CardRecord& r : m_records) {
-    if (r.state == CARD_HELD && r.owner == seat) return r.code;
-  }
-  return -1;
+  int first = -1;
+  ForEachHeldRecord(seat, [&](int index) {
+    if (first == -1) first = m_records[index].code;
+  });
+  return first;
 }
 
 int CCardTableEngine::GetCardOwner(int code) const {
@@ -243,10 +255,12 @@ int CCardTableEngine::GetCardState(int code) const {
 
 int CCardTableEngine::SetCardState(int code, int value) {
   int old = 0;
-  for (CardRecord& r : m_records) {
+  for (size_t i = 0; i < m_records.size(); ++i) {
+    CardRecord& r = m_records[i];
     if (r.code == code) {
       old = r.state;
       r.state = value;
+      SyncHeldIndex(static_cast<int>(i));
     }
   }
   return old;
@@ -254,10 +268,12 @@ int CCardTableEngine::SetCardState(int code, int value) {
 
 int CCardTableEngine::SetCardOwner(int code, int value) {
   int old = 0;
-  for (CardRecord& r : m_records) {
+  for (size_t i = 0; i < m_records.size(); ++i) {
+    CardRecord& r = m_records[i];
     if (r.code == code) {
       old = r.owner;
       r.owner = value;
+      SyncHeldIndex(static_cast<int>(i));
     }
   }
   return old;
@@ -269,6 +285,7 @@ BOOL CCardTableEngine::MoveCard(int code, int seat) {
   const int index = static_cast<int>(r - m_records.data());
   DecSeatFaceCount(r->owner, index);
   r->owner = seat;
+  SyncHeldIndex(index);
   IncSeatFaceCount(seat, index);
   return TRUE;
 }
@@ -283,7 +300,9 @@ BOOL CCardTableEngine::PlayCards(int seat, const int* cards) {
     if (cards[i] == -1) continue;
     CardRecord* r = RecordOf(cards[i]);
     r->state = CARD_PLAYED;
-    DecSeatFaceCount(seat, static_cast<int>(r - m_records.data()));
+    const int index = static_cast<int>(r - m_records.data());
+    SyncHeldIndex(index);
+    DecSeatFaceCount(seat, index);
   }
   m_lastPlayTime = RulesTickCount();
   return TRUE;
@@ -294,6 +313,7 @@ BOOL CCardTableEngine::DecSeatFaceCount(int seat, int index) {
   int* counter = FaceCounter(seat, GetFaceIndex(m_records[index].code));
   if (!counter || *counter <= 0) return FALSE;
   --*counter;
+  --m_seatCardCounts[seat];
   return TRUE;
 }
 
@@ -302,6 +322,7 @@ BOOL CCardTableEngine::IncSeatFaceCount(int seat, int index) {
   int* counter = FaceCounter(seat, GetFaceIndex(m_records[index].code));
   if (!counter) return FALSE;
   ++*counter;
+  ++m_seatCardCounts[seat];
   return TRUE;
 }
 

@@ -88,6 +88,7 @@ int CGameRules::DealCards() {
     for (int c = 0; c < m_chairs && position < total; ++c, seat = SeatBefore(seat), ++position) {
       m_records[position].state = CARD_HELD;
       m_records[position].owner = seat;
+      SyncHeldIndex(position);
       IncSeatFaceCount(seat, position);
     }
   }
@@ -111,7 +112,9 @@ int CGameRules::GiveCards(int seat, const int* codes, int n) {
     if (!r || r->state == CARD_HELD) continue;
     r->state = CARD_HELD;
     r->owner = seat;
-    IncSeatFaceCount(seat, static_cast<int>(r - m_records.data()));
+    const int index = static_cast<int>(r - m_records.data());
+    SyncHeldIndex(index);
+    IncSeatFaceCount(seat, index);
     ++given;
   }
   return given;
@@ -133,9 +136,7 @@ int CGameRules::CountCardPoints(int, const int* cards, int) const {
 
 int CGameRules::GetHandPoints(int chair) const {
   int points = 0;
-  for (const CardRecord& r : m_records) {
-    if (r.state == CARD_HELD && r.owner == chair) points += GetCardPoints(r.code);
-  }
+  ForEachHeldRecord(chair, [&](int index) { points += GetCardPoints(m_records[index].code); });
   return points;
 }
 

@@ -4,6 +4,7 @@
 #include "sys_routines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 const int kLevelThresholds[kLevelCount] = {0,    10,   30,   60,    100,   200,   400,
@@ -145,8 +146,25 @@ int SumInts(const int* values, int n) {
 }
 
 BOOL AllDistinct(const int* codes, int n) {
+  // Every card code is below 1024: one bit each finds a repeat in a single pass. Other values
+  // (never a card) are compared pairwise among themselves.
+  constexpr int kCodeBits = 1024;
+  std::uint64_t seen[kCodeBits / 64] = {};
+  bool others = false;
   for (int i = 0; i < n; ++i) {
-    if (codes[i] == -1) continue;
+    const int code = codes[i];
+    if (code == -1) continue;
+    if (code < 0 || code >= kCodeBits) {
+      others = true;
+      continue;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << (code % 64);
+    if (seen[code / 64] & bit) return FALSE;
+    seen[code / 64] |= bit;
+  }
+  if (!others) return TRUE;
+  for (int i = 0; i < n; ++i) {
+    if (codes[i] == -1 || (codes[i] >= 0 && codes[i] < kCodeBits)) continue;
     for (int j = i + 1; j < n; ++j) {
       if (codes[j] == codes[i]) return FALSE;
     }

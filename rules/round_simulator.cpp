@@ -231,6 +231,24 @@ bool CRoundSimulator::CheckInvariants(std::string& failure) const {
     failure = "cards held + played != 162";
     return false;
   }
+  // The engine's per-seat index of the hands against the records themselves.
+  for (int s = 0; s < 4; ++s) {
+    int hand[kDeckSize];
+    const int n = r.GetSeatCards(s, hand, kDeckSize);
+    int k = 0;
+    for (const CardRecord& c : r.CardRecords()) {
+      if (c.state != CARD_HELD || c.owner != s) continue;
+      if (k >= n || hand[k] != c.code) {
+        failure = "a seat's cards differ from the card records";
+        return false;
+      }
+      ++k;
+    }
+    if (k != n) {
+      failure = "a seat's cards differ from the card records";
+      return false;
+    }
+  }
   // Judging may settle the first unfinished chair: its hand then counts in the points won.
   int settledHand = 0;
   for (int s = 0; s < 4 && RoundOver(); ++s) {
