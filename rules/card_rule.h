@@ -91,6 +91,11 @@ class CCardRule {
   // announced it (declA). 1 when cardsB beats cardsA.
   int ComparePlaysAs(const int* cardsA, int nA, const int* cardsB, int nB, CardType type,
                      int declA, int declB) const;
+  // The same two comparisons on plays classified already (ClassifyPlay with a record over the
+  // same slots); nullptr for cards that form no play. A caller that asks many questions about
+  // one play classifies it once.
+  static int ComparePlayRecords(const PlayRecord* a, const PlayRecord* b);
+  static int ComparePlayRecordsAs(const PlayRecord* a, const PlayRecord* b, CardType type, int declA, int declB);
 
   int IsThrowHand(const int* cards, int n) const;
   int IsJokerTriple(const int* cards, int n) const;

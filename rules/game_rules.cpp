@@ -48,6 +48,7 @@ void CGameRules::Reset(BOOL full) {
   m_announcer = m_requiredType = -1;
   m_furtherValue = 0;
   m_cardRule.InitCardTables();
+  m_classified.valid = false;
 }
 
 int CGameRules::InitSeatPoints() {
@@ -367,13 +368,32 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
     if (count != 0) return FALSE;  // a pass carries no cards
     return TRUE;
   }
-  if (count == 0 || ClassifyCards(kHand, cards, nullptr, 0) != type) return FALSE;
+  if (count == 0) return FALSE;
+  // The type ClassifyCards gives, with the record the comparison needs.
+  PlayRecord play{};
+  if (m_cardRule.ClassifyPlay(kHand, cards, m_cardRule.CurrentTable(), &play) != type) return FALSE;
   if ((m_status & TS_MUST_BEAT) &&
-      m_cardRule.ComparePlaysAs(m_lastCards, kHand, cards, kHand, m_requiredType, m_announcer, m_lastPlayChair) != 1) {
+      CCardRule::ComparePlayRecordsAs(ClassifiedLastPlay(), &play, m_requiredType, m_announcer, m_lastPlayChair) != 1) {
     return FALSE;
   }
+  // Likely the next play on the table.
+  m_classified.valid = true;
+  m_classified.isPlay = true;
+  std::copy(cards, cards + kHand, m_classified.cards);
+  m_classified.record = play;
   std::memcpy(out, cards, sizeof(int) * kPlaySlots);
   return TRUE;
+}
+
+const PlayRecord* CGameRules::ClassifiedLastPlay() {
+  if (!m_classified.valid || !std::equal(m_lastCards, m_lastCards + kHand, m_classified.cards)) {
+    m_classified.valid = true;
+    std::copy(m_lastCards, m_lastCards + kHand, m_classified.cards);
+    m_classified.record = PlayRecord{};
+    m_classified.isPlay =
+        m_cardRule.ClassifyPlay(kHand, m_lastCards, m_cardRule.CurrentTable(), &m_classified.record) != kTypeInvalid;
+  }
+  return m_classified.isPlay ? &m_classified.record : nullptr;
 }
 
 int CGameRules::NextPlayer(int& roundOver) {

@@ -114,6 +114,8 @@ class CGameRules : public CPlayTypeRules {
   BOOL ChairPassedBidding(int chair) const;
   int ValidBankerOr(int seat) const;
   void RecordHistory(const TableResult* result);
+  // The classification of the last play on the table (nullptr: no play), looked up by its cards.
+  const PlayRecord* ClassifiedLastPlay();
 
   CCardRule m_cardRule;
   int m_announcer = -1;     // first marker: the chair that announced the required type
@@ -133,4 +135,14 @@ class CGameRules : public CPlayTypeRules {
   int m_history[4][kHistoryRounds] = {};
   int m_totals[4] = {};
   int m_extraTotals[4] = {};
+
+  // A play classified by ValidatePlay, kept with its cards: the next play is compared with it, so
+  // the play on the table is classified once, not once for every answer.
+  struct ClassifiedPlay {
+    bool valid = false;
+    bool isPlay = false;
+    int cards[kRecordHandSlots];
+    PlayRecord record;
+  };
+  ClassifiedPlay m_classified;
 };

@@ -100,7 +100,6 @@ CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table
   }
   if (count == 0) return kTypeInvalid;
   std::fill(work + count, work + kMaxPlaySlots, kNoCard);
-  SortCards(work, count, table, kSortByGroupThenWeight);
 
   for (int c : histogram.counts) {
     if (c == 1) ++histogram.singles;
@@ -155,6 +154,8 @@ CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table
   if (type == kTypeInvalid) return kTypeInvalid;
 
   if (out != nullptr) {
+    // Only the card string depends on the order of the cards.
+    SortCards(work, count, table, kSortByGroupThenWeight);
     if (straightForm) SortCards(work, count, table, kSortByStraightThenWeight);
     out->type = type;
     BuildCardString(work, stringSlots, table, straightForm, out->cards);

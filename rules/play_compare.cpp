@@ -14,6 +14,13 @@ struct Interpretations {
   PlayRecord records[1];
   std::size_t count = 0;
   std::span<PlayRecord> List() { return {records, count}; }
+  // The interpretation of a play classified already, unflagged.
+  explicit Interpretations(const PlayRecord* play = nullptr) {
+    if (play == nullptr) return;
+    records[0] = *play;
+    records[0].flag = 0;
+    count = 1;
+  }
 };
 
 void FlagTopStrength(std::span<PlayRecord> list) {
@@ -113,12 +120,17 @@ int CCardRule::CompareRecordLists(std::span<const PlayRecord> listA, std::span<c
 }
 
 int CCardRule::ComparePlays(const int* cardsA, int nA, const int* cardsB, int nB) const {
-  Interpretations a, b;
-  a.count = ClassifyInto(nA, cardsA, a.records[0]);
+  PlayRecord a, b;
+  if (!ClassifyInto(nA, cardsA, a)) return 0;
+  if (!ClassifyInto(nB, cardsB, b)) return 0;
+  return ComparePlayRecords(&a, &b);
+}
+
+int CCardRule::ComparePlayRecords(const PlayRecord* playA, const PlayRecord* playB) {
+  Interpretations a(playA), b(playB);
   DropDuplicatePlays(a.List());
   if (a.count == 0) return 0;
   FlagTopStrength(a.List());
-  b.count = ClassifyInto(nB, cardsB, b.records[0]);
   if (b.count == 0) return 0;
   DropDuplicatePlays(b.List());
   FlagTopStrength(b.List());
@@ -127,10 +139,17 @@ int CCardRule::ComparePlays(const int* cardsA, int nA, const int* cardsB, int nB
 
 int CCardRule::ComparePlaysAs(const int* cardsA, int nA, const int* cardsB, int nB, CardType type, int declA,
                               int declB) const {
-  if (type == -1 || declA == -1 || declA != declB) return ComparePlays(cardsA, nA, cardsB, nB);
+  PlayRecord a, b;
+  const bool isPlayA = ClassifyInto(nA, cardsA, a);
+  const bool isPlayB = ClassifyInto(nB, cardsB, b);
+  return ComparePlayRecordsAs(isPlayA ? &a : nullptr, isPlayB ? &b : nullptr, type, declA, declB);
+}
 
-  Interpretations a, b;
-  a.count = ClassifyInto(nA, cardsA, a.records[0]);
+int CCardRule::ComparePlayRecordsAs(const PlayRecord* playA, const PlayRecord* playB, CardType type, int declA,
+                                    int declB) {
+  if (type == -1 || declA == -1 || declA != declB) return ComparePlayRecords(playA, playB);
+
+  Interpretations a(playA), b(playB);
   PlayRecord lowest;
   LowestRecordOfType(&lowest, type, a.List());
   for (PlayRecord& record : a.List()) {
@@ -139,7 +158,6 @@ int CCardRule::ComparePlaysAs(const int* cardsA, int nA, const int* cardsB, int 
       break;
     }
   }
-  b.count = ClassifyInto(nB, cardsB, b.records[0]);
   const int required = TypeStrength(type);
   for (PlayRecord& record : b.List()) {
     if (TypeStrength(record.type) >= required) record.flag = 1;
