@@ -26,3 +26,23 @@ int FaceOfCard(int code, int flags = 0);
 
 // Number of slots among the first n that hold something other than -1.
 int CountValid(const int* cards, int n);
+
+// Calls f(slot, code) for each of the first n slots that holds something other than -1, in slot
+// order, until f returns false; false then. Card arrays are mostly empty slots, so eight slots at
+// a time are first tested for holding nothing at all (their AND is -1 only then).
+template <typename F>
+inline bool ForEachFilledSlot(const int* cards, int n, F&& f) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    int all = kNoCard;
+    for (int k = 0; k < 8; ++k) all &= cards[i + k];
+    if (all == kNoCard) continue;
+    for (int k = i; k < i + 8; ++k) {
+      if (cards[k] != kNoCard && !f(k, cards[k])) return false;
+    }
+  }
+  for (; i < n; ++i) {
+    if (cards[i] != kNoCard && !f(i, cards[i])) return false;
+  }
+  return true;
+}

@@ -1,5 +1,6 @@
 #include "card_table_engine.h"
 
+#include "card_codes.h"
 #include "game_utils.h"
 #include "rules_clock.h"
 #include "split_bar.h"
@@ -217,10 +218,7 @@ BOOL CCardTableEngine::SeatHoldsCard(int seat, int code) const {
 
 BOOL CCardTableEngine::SeatHoldsCards(int seat, const int* cards, int n) const {
   if (!cards || n <= 0 || CountNonNegative(cards, n) == 0 || !AllDistinct(cards, n)) return FALSE;
-  for (int i = 0; i < n; ++i) {
-    if (cards[i] != -1 && !SeatHoldsCard(seat, cards[i])) return FALSE;
-  }
-  return TRUE;
+  return ForEachFilledSlot(cards, n, [&](int, int code) { return SeatHoldsCard(seat, code); });
 }
 
 BOOL CCardTableEngine::SeatHoldsPlay(int seat, const int* cards) const { return SeatHoldsCards(seat, cards, kPlaySlots); }
@@ -293,17 +291,15 @@ BOOL CCardTableEngine::MoveCard(int code, int seat) {
 BOOL CCardTableEngine::PlayCards(int seat, const int* cards) {
   // A forged or stale play must not touch the hands: check everything before moving a card.
   if (!cards || !AllDistinct(cards, kPlaySlots)) return FALSE;
-  for (int i = 0; i < kPlaySlots; ++i) {
-    if (cards[i] != -1 && !SeatHoldsCard(seat, cards[i])) return FALSE;
-  }
-  for (int i = 0; i < kPlaySlots; ++i) {
-    if (cards[i] == -1) continue;
-    CardRecord* r = RecordOf(cards[i]);
+  if (!ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) { return SeatHoldsCard(seat, code); })) return FALSE;
+  ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) {
+    CardRecord* r = RecordOf(code);
     r->state = CARD_PLAYED;
     const int index = static_cast<int>(r - m_records.data());
     SyncHeldIndex(index);
     DecSeatFaceCount(seat, index);
-  }
+    return true;
+  });
   m_lastPlayTime = RulesTickCount();
   return TRUE;
 }
@@ -475,9 +471,10 @@ int CCardTableEngine::GetCardPoints(int code) const {
 
 int CCardTableEngine::CountCardPoints(int, const int* cards, int) const {
   int points = 0;
-  for (int i = 0; i < kPlaySlots; ++i) {
-    if (cards[i] >= 0) points += GetCardPoints(cards[i]);
-  }
+  ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) {
+    if (code >= 0) points += GetCardPoints(code);
+    return true;
+  });
   return points;
 }
 

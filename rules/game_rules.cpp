@@ -129,9 +129,10 @@ int CGameRules::GetCardPoints(int code) const {
 
 int CGameRules::CountCardPoints(int, const int* cards, int) const {
   int points = 0;
-  for (int i = 0; i < kHand; ++i) {
-    if (cards[i] >= 0) points += GetCardPoints(cards[i]);
-  }
+  ForEachFilledSlot(cards, kHand, [&](int, int code) {
+    if (code >= 0) points += GetCardPoints(code);
+    return true;
+  });
   return points;
 }
 
@@ -359,11 +360,12 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
   FillMinusOne(out, kPlaySlots);
   if (!cards) return FALSE;
   // The cards must sit in the 41 slots of a hand, and their number must be the declared one.
-  for (int i = 0; i < kPlaySlots; ++i) {
-    if (cards[i] < -1 || (i >= kHand && cards[i] != -1)) return FALSE;
-  }
-  const int count = CountNonNegative(cards, kHand);
-  if (count != n) return FALSE;
+  int count = 0;
+  const bool inHand = ForEachFilledSlot(cards, kPlaySlots, [&](int slot, int code) {
+    ++count;
+    return code >= 0 && slot < kHand;
+  });
+  if (!inHand || count != n) return FALSE;
   if (type == 0) {
     if (count != 0) return FALSE;  // a pass carries no cards
     return TRUE;

@@ -1,5 +1,6 @@
 #include "game_utils.h"
 
+#include "card_codes.h"
 #include "rules_clock.h"
 #include "sys_routines.h"
 
@@ -127,8 +128,14 @@ int FillMinusOne(int* array, int n) {
 }
 
 int CountNonNegative(const int* codes, int n) {
-  int count = 0;
-  for (int i = 0; i < n; ++i) count += codes[i] >= 0;
+  int count = 0, i = 0;
+  // Blocks of eight without a branch, which the compiler counts a vector at a time.
+  for (; i + 8 <= n; i += 8) {
+    int block = 0;
+    for (int k = 0; k < 8; ++k) block += codes[i + k] >= 0;
+    count += block;
+  }
+  for (; i < n; ++i) count += codes[i] >= 0;
   return count;
 }
 
@@ -151,17 +158,17 @@ BOOL AllDistinct(const int* codes, int n) {
   constexpr int kCodeBits = 1024;
   std::uint64_t seen[kCodeBits / 64] = {};
   bool others = false;
-  for (int i = 0; i < n; ++i) {
-    const int code = codes[i];
-    if (code == -1) continue;
+  const bool distinct = ForEachFilledSlot(codes, n, [&](int, int code) {
     if (code < 0 || code >= kCodeBits) {
       others = true;
-      continue;
+      return true;
     }
     const std::uint64_t bit = std::uint64_t{1} << (code % 64);
-    if (seen[code / 64] & bit) return FALSE;
+    if (seen[code / 64] & bit) return false;
     seen[code / 64] |= bit;
-  }
+    return true;
+  });
+  if (!distinct) return FALSE;
   if (!others) return TRUE;
   for (int i = 0; i < n; ++i) {
     if (codes[i] == -1 || (codes[i] >= 0 && codes[i] < kCodeBits)) continue;

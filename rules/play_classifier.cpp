@@ -85,23 +85,24 @@ CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table
   int count = 0;
   RankHistogram histogram;
   std::uint64_t seen[(kDeckSize + 63) / 64] = {};
-  for (int i = 0; i < n; ++i) {
-    if (cards[i] == kNoCard) continue;
-    const CardEntry* entry = LookupCardEntry(table, cards[i]);
-    if (entry == nullptr || count == kMaxPlaySlots) return kTypeInvalid;
+  int ranks[kRankSlots];  // the ranks present, in the order they first appear
+  const bool valid = ForEachFilledSlot(cards, n, [&](int, int code) {
+    const CardEntry* entry = LookupCardEntry(table, code);
+    if (entry == nullptr || count == kMaxPlaySlots) return false;
     const std::size_t index = static_cast<std::size_t>(entry - table.data());
     const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-    if (seen[index / 64] & bit) return kTypeInvalid;
+    if (seen[index / 64] & bit) return false;
     seen[index / 64] |= bit;
-    if (entry->rankValue < 0 || entry->rankValue >= kRankSlots) return kTypeInvalid;
-    work[count++] = cards[i];
-    if (histogram.counts[entry->rankValue]++ == 0) ++histogram.distinct;
+    if (entry->rankValue < 0 || entry->rankValue >= kRankSlots) return false;
+    work[count++] = code;
+    if (histogram.counts[entry->rankValue]++ == 0) ranks[histogram.distinct++] = entry->rankValue;
     histogram.straightValues[entry->rankValue] = entry->straightValue;
-  }
-  if (count == 0) return kTypeInvalid;
-  std::fill(work + count, work + kMaxPlaySlots, kNoCard);
+    return true;
+  });
+  if (!valid || count == 0) return kTypeInvalid;
 
-  for (int c : histogram.counts) {
+  for (int r = 0; r < histogram.distinct; ++r) {
+    const int c = histogram.counts[ranks[r]];
     if (c == 1) ++histogram.singles;
     if (c == 2) ++histogram.pairs;
     if (c == 3) ++histogram.triples;

@@ -154,54 +154,83 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
   const CardTable& table = rule.CurrentTable();
   int hand[kHand];
   const int held = m_rules.GetSeatCards(chair, hand, kHand);
-  // Groups of one rank in the hand, weakest first.
-  struct Group { int rank, weight, count, cards[12]; };
-  Group groups[20];
+  // Groups of one rank in the hand, in the order of their weights (every rank has its own).
+  struct Group { int weight, count, cards[12]; };
+  constexpr int kRanks = 32;
+  Group groups[kRanks];
+  int groupOfRank[kRanks];
+  std::fill(std::begin(groupOfRank), std::end(groupOfRank), -1);
   int groupCount = 0;
   for (int i = 0; i < held; ++i) {
     const CardEntry* e = LookupCardEntry(table, hand[i]);
-    if (!e) continue;
-    int g = 0;
-    while (g < groupCount && groups[g].rank != e->rankValue) ++g;
-    if (g == groupCount) groups[groupCount++] = {e->rankValue, e->weight, 0, {}};
+    if (!e || e->rankValue < 0 || e->rankValue >= kRanks) continue;
+    int& g = groupOfRank[e->rankValue];
+    if (g < 0) {
+      g = groupCount++;
+      groups[g].weight = e->weight;
+      groups[g].count = 0;
+    }
     if (groups[g].count < 12) groups[g].cards[groups[g].count++] = hand[i];
   }
-  std::sort(groups, groups + groupCount, [](const Group& a, const Group& b) { return a.weight < b.weight; });
-  request = EmptyRequest(chair);
-  auto take = [&](const Group& g, int k) {
-    FillMinusOne(request.cards, kPlaySlots);
-    std::copy(g.cards, g.cards + k, request.cards);
-    request.count = k;
-    request.cardType = m_rules.ClassifyCards(kHand, request.cards, nullptr, 0);
-  };
-  if (groupCount == 0) return;
-  if (m_rules.IsLeading()) {
-    // Lead the weakest group, now and then only one card of it.
-    const Group& g = groups[m_botRandom.Next() % std::min(groupCount, 3)];
-    take(g, m_botRandom.Next() % 4 == 0 ? 1 : g.count);
+  if (groupCount == 0) {
+    request = EmptyRequest(chair);
     return;
   }
-  const int* last = m_rules.LastPlayCards();
-  const int lastCount = CountNonNegative(last, kHand);
-  // When the last play is of one rank, an answer of its size must at least outweigh it.
-  int lastWeight = -1;
-  const CardEntry* lastEntry = LookupCardEntry(table, FirstValidCode(last, kHand));
-  if (lastEntry && CCardRule::CountRank(last, kHand, table, lastEntry->rankValue) == lastCount) {
-    lastWeight = lastEntry->weight;
+  int order[kRanks];  // weakest first
+  for (int g = 0; g < groupCount; ++g) {
+    int k = g;
+    for (; k > 0 && groups[order[k - 1]].weight > groups[g].weight; --k) order[k] = order[k - 1];
+    order[k] = g;
   }
+  auto take = [&](const Group& g, int k, CardType type) {
+    request = EmptyRequest(chair);
+    std::copy(g.cards, g.cards + k, request.cards);
+    request.count = k;
+    request.cardType = type;
+  };
+  if (m_rules.IsLeading()) {
+    // Lead the weakest group, now and then only one card of it.
+    const Group& g = groups[order[m_botRandom.Next() % std::min(groupCount, 3)]];
+    const int k = m_botRandom.Next() % 4 == 0 ? 1 : g.count;
+    take(g, k, rule.ClassifyPlay(k, g.cards, table, nullptr));
+    return;
+  }
+  request = EmptyRequest(chair);
   if (m_botRandom.Next() % 8 == 0) return;  // hold back now and then
-  int candidate[kPlaySlots];
+  // The size of the last play, and its weight when it is of one rank: an answer of that size
+  // must at least outweigh it.
+  const int* last = m_rules.LastPlayCards();
+  int lastCount = 0, sameRank = 0;
+  const CardEntry* lastEntry = nullptr;
+  bool first = true;
+  for (int i = 0; i < kHand; ++i) {
+    const int code = last[i];
+    if (code == kNoCard) continue;
+    lastCount += code >= 0;
+    const CardEntry* e = LookupCardEntry(table, code);
+    if (first) lastEntry = e, first = false;
+    sameRank += e && lastEntry && e->rankValue == lastEntry->rankValue;
+  }
+  const int lastWeight = lastEntry && sameRank == lastCount ? lastEntry->weight : -1;
+  // The play on the table is classified once for all the answers tried against it.
+  PlayRecord lastPlay{};
+  bool lastClassified = false;
   for (int pass = 0; pass < 2; ++pass) {
-    for (int g = 0; g < groupCount; ++g) {
+    for (int i = 0; i < groupCount; ++i) {
+      const Group& group = groups[order[i]];
       // First answers of the same size, then bombs (a whole group of four or more).
-      const int k = pass == 0 ? lastCount : groups[g].count;
-      if (groups[g].count < k || (pass == 1 && k < 4)) continue;
-      if (pass == 0 && lastWeight >= 0 && groups[g].weight <= lastWeight && k < 4) continue;
+      const int k = pass == 0 ? lastCount : group.count;
+      if (group.count < k || (pass == 1 && k < 4)) continue;
+      if (pass == 0 && lastWeight >= 0 && group.weight <= lastWeight && k < 4) continue;
       if (pass == 1 && k < lastCount) continue;
-      FillMinusOne(candidate, kPlaySlots);
-      std::copy(groups[g].cards, groups[g].cards + k, candidate);
-      if (rule.ComparePlays(last, kHand, candidate, kHand) == 1) {
-        take(groups[g], k);
+      if (!lastClassified) {
+        lastClassified = true;
+        if (rule.ClassifyPlay(kHand, last, table, &lastPlay) == kTypeInvalid) return;  // nothing beats no play
+      }
+      PlayRecord answer{};
+      const CardType type = rule.ClassifyPlay(k, group.cards, table, &answer);
+      if (type != kTypeInvalid && CCardRule::ComparePlayRecords(&lastPlay, &answer) == 1) {
+        take(group, k, type);
         return;
       }
     }
