@@ -19,13 +19,6 @@ CardValues ValuesOf(int n) {
 
 }  // namespace
 
-const CardEntry* LookupCardEntry(const CardTable& table, int code) {
-  const int index = CardIndex(code);
-  if (code == kNoCard || index < 0 || index >= kDeckSize) return nullptr;
-  const CardEntry& entry = table[index];
-  return entry.code == code ? &entry : nullptr;
-}
-
 void CCardRule::InitCardTables() {
   for (int index = 0; index < kDeckSize; ++index) {
     const int code = CardCode(index);

@@ -45,7 +45,12 @@ using BaseCardTable = std::array<BaseCardEntry, kDeckSize>;
 
 // The entry of a card in a table, or nullptr when code is no card of the deal (empty slots,
 // codes of no pack, and codes such as 512 that CardIndex folds onto another card).
-const CardEntry* LookupCardEntry(const CardTable& table, int code);
+inline const CardEntry* LookupCardEntry(const CardTable& table, int code) {
+  const int index = CardIndex(code);
+  if (code == kNoCard || index < 0 || index >= kDeckSize) return nullptr;
+  const CardEntry& entry = table[index];
+  return entry.code == code ? &entry : nullptr;
+}
 
 // Sort modes of CCardRule::SortCards; the greater card comes first in each.
 enum : int {

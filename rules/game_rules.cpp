@@ -387,7 +387,7 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
   return TRUE;
 }
 
-const PlayRecord* CGameRules::ClassifiedLastPlay() {
+const PlayRecord* CGameRules::ClassifiedLastPlay() const {
   if (!m_classified.valid || !std::equal(m_lastCards, m_lastCards + kHand, m_classified.cards)) {
     m_classified.valid = true;
     std::copy(m_lastCards, m_lastCards + kHand, m_classified.cards);

@@ -80,6 +80,10 @@ class CGameRules : public CPlayTypeRules {
   // The server's check of a play or pass request before ValidatePlay: the game is in play, the
   // seat is the active one, the count fits, the codes are distinct and held by the seat.
   int CheckPlayRequest(int seat, const int* cards, int n) const;
+  // The classification of the last play on the table (ClassifyPlay over 41 slots, with its card
+  // string), nullptr when those cards form no play. The record of the play validated last serves
+  // when those are still the cards on the table.
+  const PlayRecord* ClassifiedLastPlay() const;
   // Markers of the restricted comparison, set by the server as plays announce their type.
   void SetRequiredType(int announcerChair, int type);
   void SetLastPlayChair(int chair) { m_lastPlayChair = chair; }
@@ -114,8 +118,6 @@ class CGameRules : public CPlayTypeRules {
   BOOL ChairPassedBidding(int chair) const;
   int ValidBankerOr(int seat) const;
   void RecordHistory(const TableResult* result);
-  // The classification of the last play on the table (nullptr: no play), looked up by its cards.
-  const PlayRecord* ClassifiedLastPlay();
 
   CCardRule m_cardRule;
   int m_announcer = -1;     // first marker: the chair that announced the required type
@@ -144,5 +146,5 @@ class CGameRules : public CPlayTypeRules {
     int cards[kRecordHandSlots];
     PlayRecord record;
   };
-  ClassifiedPlay m_classified;
+  mutable ClassifiedPlay m_classified;
 };

@@ -172,18 +172,13 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
     }
     if (groups[g].count < 12) groups[g].cards[groups[g].count++] = hand[i];
   }
-  if (groupCount == 0) {
-    request = EmptyRequest(chair);
-    return;
-  }
-  int order[kRanks];  // weakest first
-  for (int g = 0; g < groupCount; ++g) {
-    int k = g;
-    for (; k > 0 && groups[order[k - 1]].weight > groups[g].weight; --k) order[k] = order[k - 1];
-    order[k] = g;
-  }
+  request = EmptyRequest(chair);
+  if (groupCount == 0) return;
+  int order[kRanks];  // weakest first: weight * 32 + group, sorted
+  for (int g = 0; g < groupCount; ++g) order[g] = groups[g].weight * kRanks + g;
+  std::sort(order, order + groupCount);
+  for (int g = 0; g < groupCount; ++g) order[g] %= kRanks;
   auto take = [&](const Group& g, int k, CardType type) {
-    request = EmptyRequest(chair);
     std::copy(g.cards, g.cards + k, request.cards);
     request.count = k;
     request.cardType = type;
@@ -195,7 +190,6 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
     take(g, k, rule.ClassifyPlay(k, g.cards, table, nullptr));
     return;
   }
-  request = EmptyRequest(chair);
   if (m_botRandom.Next() % 8 == 0) return;  // hold back now and then
   // The size of the last play, and its weight when it is of one rank: an answer of that size
   // must at least outweigh it.
@@ -212,8 +206,8 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
     sameRank += e && lastEntry && e->rankValue == lastEntry->rankValue;
   }
   const int lastWeight = lastEntry && sameRank == lastCount ? lastEntry->weight : -1;
-  // The play on the table is classified once for all the answers tried against it.
-  PlayRecord lastPlay{};
+  // The engine keeps the play on the table classified.
+  const PlayRecord* lastPlay = nullptr;
   bool lastClassified = false;
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = 0; i < groupCount; ++i) {
@@ -225,11 +219,12 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
       if (pass == 1 && k < lastCount) continue;
       if (!lastClassified) {
         lastClassified = true;
-        if (rule.ClassifyPlay(kHand, last, table, &lastPlay) == kTypeInvalid) return;  // nothing beats no play
+        lastPlay = m_rules.ClassifiedLastPlay();
+        if (!lastPlay) return;  // nothing beats no play
       }
       PlayRecord answer{};
       const CardType type = rule.ClassifyPlay(k, group.cards, table, &answer);
-      if (type != kTypeInvalid && CCardRule::ComparePlayRecords(&lastPlay, &answer) == 1) {
+      if (type != kTypeInvalid && CCardRule::ComparePlayRecords(lastPlay, &answer) == 1) {
         take(group, k, type);
         return;
       }
