@@ -49,6 +49,7 @@ int CRoundSimulator::StartRound(int* outSeat) {
   if (outSeat) *outSeat = seat;
   if (started != 1) return started;
   m_settled = false;
+  for (BotHand& hand : m_botHands) hand.valid = false;  // a new deal
   for (int c = 0; c < 4; ++c) m_rules.FillStartInfo(&m_startInfo[c], sizeof m_startInfo[c], c, FALSE);
   m_rules.FillStartInfo(&m_watcherStart, sizeof m_watcherStart, 0, TRUE);
   m_rules.CheckThrowHands();
@@ -96,7 +97,7 @@ TurnResult CRoundSimulator::SubmitPlay(const PlayRequest& request) {
   if (!r.ValidatePlay(chair, play.cards, play.count, type, result.cards)) return Refused(TURN_INVALID_PLAY);
   result.reply = reply;
   if (type != 0) {
-    r.PlayCards(chair, result.cards);
+    if (r.PlayCards(chair, result.cards)) DropFromBotHand(chair, result.cards);
     r.AddTablePoints(chair, result.cards, 0);
     r.RecordLastPlay(chair, result.cards, type);
     r.SetWaitingThrow();
@@ -149,43 +150,82 @@ int CRoundSimulator::BotBid(int chair) {
   return highest + 1;
 }
 
-void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
-  const CCardRule& rule = m_rules.CardRule();
-  const CardTable& table = rule.CurrentTable();
-  int hand[kHand];
-  const int held = m_rules.GetSeatCards(chair, hand, kHand);
-  // Groups of one rank in the hand, in the order of their weights (every rank has its own).
-  struct Group { int weight, count, cards[12]; };
-  constexpr int kRanks = 32;
-  Group groups[kRanks];
+void CRoundSimulator::ReadBotHand(int chair, BotHand& hand) const {
+  const CardTable& table = m_rules.CardRule().CurrentTable();
+  int cards[kHand];
+  const int held = m_rules.GetSeatCards(chair, cards, kHand);
+  constexpr int kRanks = kBotRanks;
+  BotGroup groups[kRanks];
   int groupOfRank[kRanks];
   std::fill(std::begin(groupOfRank), std::end(groupOfRank), -1);
   int groupCount = 0;
   for (int i = 0; i < held; ++i) {
-    const CardEntry* e = LookupCardEntry(table, hand[i]);
+    const CardEntry* e = LookupCardEntry(table, cards[i]);
     if (!e || e->rankValue < 0 || e->rankValue >= kRanks) continue;
     int& g = groupOfRank[e->rankValue];
     if (g < 0) {
       g = groupCount++;
+      groups[g].rank = e->rankValue;
       groups[g].weight = e->weight;
       groups[g].count = 0;
     }
-    if (groups[g].count < 12) groups[g].cards[groups[g].count++] = hand[i];
+    if (groups[g].count < 12) groups[g].cards[groups[g].count++] = cards[i];
   }
-  request = EmptyRequest(chair);
-  if (groupCount == 0) return;
-  int order[kRanks];  // weakest first: weight * 32 + group, sorted
+  // Weakest first: every rank has a weight of its own.
+  int order[kRanks];
   for (int g = 0; g < groupCount; ++g) order[g] = groups[g].weight * kRanks + g;
   std::sort(order, order + groupCount);
-  for (int g = 0; g < groupCount; ++g) order[g] %= kRanks;
-  auto take = [&](const Group& g, int k, CardType type) {
+  for (int g = 0; g < groupCount; ++g) hand.groups[g] = groups[order[g] % kRanks];
+  hand.groupCount = groupCount;
+  hand.valid = true;
+}
+
+const CRoundSimulator::BotHand& CRoundSimulator::BotHandOf(int chair) {
+  BotHand& hand = m_botHands[chair & 3];
+  if (!hand.valid) ReadBotHand(chair, hand);
+  return hand;
+}
+
+void CRoundSimulator::DropFromBotHand(int chair, const int* cards) {
+  BotHand& hand = m_botHands[chair & 3];
+  if (!hand.valid) return;
+  const CardTable& table = m_rules.CardRule().CurrentTable();
+  ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) {
+    const CardEntry* e = LookupCardEntry(table, code);
+    int g = 0;
+    while (g < hand.groupCount && (!e || hand.groups[g].rank != e->rankValue)) ++g;
+    BotGroup* group = g < hand.groupCount ? &hand.groups[g] : nullptr;
+    int* end = group ? group->cards + group->count : nullptr;
+    int* found = group ? std::find(group->cards, end, code) : nullptr;
+    if (found == end) {
+      hand.valid = false;  // not as the bots saw it: read the hand again
+      return false;
+    }
+    std::copy(found + 1, end, found);
+    if (--group->count == 0) {
+      std::copy(hand.groups + g + 1, hand.groups + hand.groupCount, hand.groups + g);
+      --hand.groupCount;
+    }
+    return true;
+  });
+}
+
+void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
+  const CCardRule& rule = m_rules.CardRule();
+  const CardTable& table = rule.CurrentTable();
+  const BotHand& hand = BotHandOf(chair);
+  const BotGroup* groups = hand.groups;
+  const int groupCount = hand.groupCount;
+  auto take = [&](const BotGroup& g, int k, CardType type) {
     std::copy(g.cards, g.cards + k, request.cards);
     request.count = k;
     request.cardType = type;
   };
+  request = EmptyRequest(chair);
+  if (groupCount == 0) return;
   if (m_rules.IsLeading()) {
     // Lead the weakest group, now and then only one card of it.
-    const Group& g = groups[order[m_botRandom.Next() % std::min(groupCount, 3)]];
+    const BotGroup& g = groups[m_botRandom.Next() % std::min(groupCount, 3)];
     const int k = m_botRandom.Next() % 4 == 0 ? 1 : g.count;
     take(g, k, rule.ClassifyPlay(k, g.cards, table, nullptr));
     return;
@@ -193,25 +233,23 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
   if (m_botRandom.Next() % 8 == 0) return;  // hold back now and then
   // The size of the last play, and its weight when it is of one rank: an answer of that size
   // must at least outweigh it.
-  const int* last = m_rules.LastPlayCards();
   int lastCount = 0, sameRank = 0;
   const CardEntry* lastEntry = nullptr;
   bool first = true;
-  for (int i = 0; i < kHand; ++i) {
-    const int code = last[i];
-    if (code == kNoCard) continue;
+  ForEachFilledSlot(m_rules.LastPlayCards(), kHand, [&](int, int code) {
     lastCount += code >= 0;
     const CardEntry* e = LookupCardEntry(table, code);
     if (first) lastEntry = e, first = false;
     sameRank += e && lastEntry && e->rankValue == lastEntry->rankValue;
-  }
+    return true;
+  });
   const int lastWeight = lastEntry && sameRank == lastCount ? lastEntry->weight : -1;
   // The engine keeps the play on the table classified.
   const PlayRecord* lastPlay = nullptr;
   bool lastClassified = false;
   for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < groupCount; ++i) {
-      const Group& group = groups[order[i]];
+    for (int g = 0; g < groupCount; ++g) {
+      const BotGroup& group = groups[g];
       // First answers of the same size, then bombs (a whole group of four or more).
       const int k = pass == 0 ? lastCount : group.count;
       if (group.count < k || (pass == 1 && k < 4)) continue;
@@ -254,6 +292,24 @@ bool CRoundSimulator::CheckInvariants(std::string& failure) const {
   if (held + played != kDeckSize || counted != held) {
     failure = "cards held + played != 162";
     return false;
+  }
+  // The bots' view of the hands against the engine's.
+  for (int c = 0; c < 4; ++c) {
+    const BotHand& kept = m_botHands[c];
+    if (!kept.valid) continue;
+    BotHand fresh;
+    ReadBotHand(c, fresh);
+    bool same = kept.groupCount == fresh.groupCount;
+    for (int g = 0; same && g < fresh.groupCount; ++g) {
+      const BotGroup& a = kept.groups[g];
+      const BotGroup& b = fresh.groups[g];
+      same = a.rank == b.rank && a.weight == b.weight && a.count == b.count &&
+             std::equal(a.cards, a.cards + a.count, b.cards);
+    }
+    if (!same) {
+      failure = "the bots' view of a hand differs from the engine's";
+      return false;
+    }
   }
   // The engine's per-seat index of the hands against the records themselves.
   for (int s = 0; s < 4; ++s) {

@@ -74,6 +74,22 @@ class CRoundSimulator {
   SimRoundStats RunRound(DWORD seed, bool checks);
 
  private:
+  // The bots' view of a chair's hand: its cards grouped by rank, weakest rank first, each group
+  // in deck order. Read from the engine when first needed in a round and kept in step by
+  // SubmitPlay, so that a move looks at a few groups instead of reading and sorting the hand.
+  struct BotGroup {
+    int rank, weight, count, cards[12];
+  };
+  static constexpr int kBotRanks = 32;  // rank values the grouping accepts
+  struct BotHand {
+    bool valid = false;
+    int groupCount = 0;
+    BotGroup groups[kBotRanks];
+  };
+  void ReadBotHand(int chair, BotHand& hand) const;
+  const BotHand& BotHandOf(int chair);
+  void DropFromBotHand(int chair, const int* cards);
+
   int BotBid(int chair);
   void BotMove(int chair, PlayRequest& request);
   bool CheckInvariants(std::string& failure) const;
@@ -86,4 +102,5 @@ class CRoundSimulator {
   TableResult m_result = {};
   TitleMap m_titles;
   bool m_settled = false;
+  BotHand m_botHands[4];
 };
