@@ -37,17 +37,13 @@ void CCardRule::InitCardTables() {
     m_suitWeighted[index] = {code, values.rankValue, values.weight + suit, -1, values.straightValue};
   }
   m_current = m_standard;
+  m_tablesReady = true;
 }
 
 int CCardRule::LookupSuit(int code) const {
   const CardEntry* entry = LookupCardEntry(m_standard, code);
   if (entry == nullptr) return -1;
   return m_base[entry - m_standard.data()].suit;
-}
-
-int CCardRule::GetRankValue(const CardTable& table, int code) {
-  const CardEntry* entry = LookupCardEntry(table, code);
-  return entry ? entry->rankValue : -1;
 }
 
 int CCardRule::FindCodeByRankValue(const CardTable& table, int rankValue) {

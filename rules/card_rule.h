@@ -65,15 +65,19 @@ class CCardRule {
   CCardRule() = default;
   virtual ~CCardRule() = default;
 
-  // Card tables. The owner calls InitCardTables before first use.
+  // Card tables. The owner calls InitCardTables before first use; they never change after.
   void InitCardTables();
+  bool CardTablesReady() const { return m_tablesReady; }
   const BaseCardTable& BaseTable() const { return m_base; }
   const CardTable& StandardTable() const { return m_standard; }
   const CardTable& CurrentTable() const { return m_current; }
   const CardTable& SuitWeightedTable() const { return m_suitWeighted; }
 
   int LookupSuit(int code) const;
-  static int GetRankValue(const CardTable& table, int code);
+  static int GetRankValue(const CardTable& table, int code) {
+    const CardEntry* entry = LookupCardEntry(table, code);
+    return entry ? entry->rankValue : -1;
+  }
   static int FindCodeByRankValue(const CardTable& table, int rankValue);
   static int CountRank(const int* cards, int n, const CardTable& table, int rankValue);
   void PromoteLowJokers(int* cards, int n) const;
@@ -117,4 +121,5 @@ class CCardRule {
   CardTable m_standard{};
   CardTable m_current{};
   CardTable m_suitWeighted{};
+  bool m_tablesReady = false;
 };

@@ -39,6 +39,7 @@ void CCardTableEngine::Reset(BOOL full) {
   std::memset(m_faceCounts, 0, sizeof m_faceCounts);
   std::memset(m_seatCardCounts, 0, sizeof m_seatCardCounts);
   for (std::vector<std::uint64_t>& words : m_heldBits) words.clear();
+  m_heldBy.clear();
   std::fill(std::begin(m_bottom), std::end(m_bottom), -1);
   m_bidCount = 0;
   std::memset(m_bids, 0, sizeof m_bids);
@@ -109,6 +110,7 @@ int CCardTableEngine::BuildCardRecords(const std::vector<int>& list) {
     if (m_indexOfCode[code] < 0) m_indexOfCode[code] = static_cast<int>(m_records.size()) - 1;
   }
   for (std::vector<std::uint64_t>& words : m_heldBits) words.resize((m_records.size() + 63) / 64, 0);
+  m_heldBy.resize(m_records.size(), -1);
   return static_cast<int>(m_records.size());
 }
 
@@ -186,9 +188,14 @@ void CCardTableEngine::SyncHeldIndex(int index) {
   if (index < 0 || static_cast<size_t>(index) >= m_records.size()) return;
   const size_t word = static_cast<size_t>(index) / 64;
   const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-  for (std::vector<std::uint64_t>& words : m_heldBits) words[word] &= ~bit;
+  std::int8_t& holder = m_heldBy[index];
+  if (holder >= 0) m_heldBits[holder][word] &= ~bit;
+  holder = -1;
   const CardRecord& r = m_records[index];
-  if (r.state == CARD_HELD && r.owner >= 0 && r.owner < kMaxSeats) m_heldBits[r.owner][word] |= bit;
+  if (r.state == CARD_HELD && r.owner >= 0 && r.owner < kMaxSeats) {
+    m_heldBits[r.owner][word] |= bit;
+    holder = static_cast<std::int8_t>(r.owner);
+  }
 }
 
 int* CCardTableEngine::FaceCounter(int seat, int faceIndex) {
@@ -306,7 +313,9 @@ BOOL CCardTableEngine::PlayCards(int seat, const int* cards) {
 
 BOOL CCardTableEngine::DecSeatFaceCount(int seat, int index) {
   if (index < 0 || index >= static_cast<int>(m_records.size())) return FALSE;
-  int* counter = FaceCounter(seat, GetFaceIndex(m_records[index].code));
+  // The record keeps the suit and face GetFaceIndex would look up again.
+  const CardRecord& r = m_records[index];
+  int* counter = FaceCounter(seat, r.suit * m_facesPerSuit + r.face);
   if (!counter || *counter <= 0) return FALSE;
   --*counter;
   --m_seatCardCounts[seat];
@@ -315,7 +324,9 @@ BOOL CCardTableEngine::DecSeatFaceCount(int seat, int index) {
 
 BOOL CCardTableEngine::IncSeatFaceCount(int seat, int index) {
   if (index < 0 || index >= static_cast<int>(m_records.size())) return FALSE;
-  int* counter = FaceCounter(seat, GetFaceIndex(m_records[index].code));
+  // The record keeps the suit and face GetFaceIndex would look up again.
+  const CardRecord& r = m_records[index];
+  int* counter = FaceCounter(seat, r.suit * m_facesPerSuit + r.face);
   if (!counter) return FALSE;
   ++*counter;
   ++m_seatCardCounts[seat];

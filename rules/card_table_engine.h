@@ -164,6 +164,7 @@ class CCardTableEngine : public CTableEngine {
   // One bit a record for each seat: set when the record is held by that seat. Reading a hand
   // then costs its cards, not a walk over the whole deck.
   std::vector<std::uint64_t> m_heldBits[kMaxSeats];
+  std::vector<std::int8_t> m_heldBy;  // for each record: the seat whose bit is set, -1 none
   int m_bottom[kMaxBottomCards];
   int m_bidCount = 0;
   BidRecord m_bids[kMaxBids] = {};

@@ -47,7 +47,7 @@ void CGameRules::Reset(BOOL full) {
   m_singleMultiplier = 1;
   m_announcer = m_requiredType = -1;
   m_furtherValue = 0;
-  m_cardRule.InitCardTables();
+  if (!m_cardRule.CardTablesReady()) m_cardRule.InitCardTables();
   m_classified.valid = false;
 }
 
@@ -152,14 +152,15 @@ int CGameRules::GetTeamPoints(int chair) const {
 }
 
 int CGameRules::GetLargeGroupCards(int chair, int* out, int n) const {
-  int hand[kHand], promoted[kHand], ranks[kHand];
+  int hand[kHand], ranks[kHand];
   GetSeatCards(chair, hand, kHand);
-  std::copy(hand, hand + kHand, promoted);
-  m_cardRule.PromoteLowJokers(promoted, kHand);
+  // The lower jokers count as higher ones (PromoteLowJokers), whose rank is looked up once.
   const CardTable& table = m_cardRule.CurrentTable();
+  const int promotedRank = CCardRule::GetRankValue(table, CCardRule::FindCodeByRankValue(table, 16));
   int held[32] = {};  // cards per rank value (3..16)
   for (int i = 0; i < kHand; ++i) {
-    ranks[i] = hand[i] < 0 ? -1 : CCardRule::GetRankValue(table, promoted[i]);
+    const int rank = hand[i] < 0 ? -1 : CCardRule::GetRankValue(table, hand[i]);
+    ranks[i] = rank == 15 ? promotedRank : rank;
     if (ranks[i] >= 0 && ranks[i] < 32) ++held[ranks[i]];
   }
   int count = 0;

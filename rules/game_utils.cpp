@@ -153,8 +153,24 @@ int SumInts(const int* values, int n) {
 }
 
 BOOL AllDistinct(const int* codes, int n) {
-  // Every card code is below 1024: one bit each finds a repeat in a single pass. Other values
-  // (never a card) are compared pairwise among themselves.
+  // A play of a few cards: compare them pairwise.
+  constexpr int kFew = 16;
+  int few[kFew];
+  int found = 0;
+  if (ForEachFilledSlot(codes, n, [&](int, int code) {
+        if (found == kFew) return false;
+        few[found++] = code;
+        return true;
+      })) {
+    for (int i = 0; i < found; ++i) {
+      for (int j = i + 1; j < found; ++j) {
+        if (few[i] == few[j]) return FALSE;
+      }
+    }
+    return TRUE;
+  }
+  // More: every card code is below 1024, and one bit each finds a repeat in a single pass.
+  // Other values (never a card) are compared pairwise among themselves.
   constexpr int kCodeBits = 1024;
   std::uint64_t seen[kCodeBits / 64] = {};
   bool others = false;

@@ -39,7 +39,8 @@ int CompareEnds(const char* b, const char* a, std::size_t length) {
 }
 
 std::size_t CardStringLength(const PlayRecord& record) {
-  return std::find(record.cards, record.cards + sizeof record.cards, '\0') - record.cards;
+  const void* end = std::memchr(record.cards, '\0', sizeof record.cards);
+  return end ? static_cast<std::size_t>(static_cast<const char*>(end) - record.cards) : sizeof record.cards;
 }
 
 }  // namespace

@@ -74,7 +74,18 @@ TEST(RulesCardCodes, SlotScansSeeEverySlot) {
     int nonNegative;
     bool distinct;
   };
+  // count cards in every other slot; with repeat, the last one repeats the first.
+  auto many = [](int count, bool repeat, int code = 100) {
+    std::vector<std::pair<int, int>> filled;
+    for (int i = 0; i < count; ++i) filled.push_back({2 * i + 1, code + i});
+    if (repeat) filled.back().second = filled.front().second;
+    return filled;
+  };
   const ScanCase cases[] = {
+      {64, many(20, false), 20, true},
+      {64, many(20, true), 20, false},
+      {64, many(17, true), 17, false},
+      {64, many(18, true, -30), 0, false},  // values that are no card, repeated
       {64, {}, 0, true},
       {64, {{0, 5}}, 1, true},
       {64, {{7, 5}, {8, 5}}, 2, false},
