@@ -77,3 +77,14 @@ inline bool ForEachFilledSlot(const int* cards, int n, F&& f) {
   }
   return true;
 }
+
+// Copies the codes of the first n slots that hold something other than -1 to out (room for n),
+// in slot order; returns how many.
+inline int GatherFilledSlots(const int* cards, int n, int* out) {
+  int count = 0;
+  ForEachFilledSlot(cards, n, [&](int, int code) {
+    out[count++] = code;
+    return true;
+  });
+  return count;
+}

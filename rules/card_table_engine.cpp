@@ -297,16 +297,20 @@ BOOL CCardTableEngine::MoveCard(int code, int seat) {
 
 BOOL CCardTableEngine::PlayCards(int seat, const int* cards) {
   // A forged or stale play must not touch the hands: check everything before moving a card.
-  if (!cards || !AllDistinct(cards, kPlaySlots)) return FALSE;
-  if (!ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) { return SeatHoldsCard(seat, code); })) return FALSE;
-  ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) {
-    CardRecord* r = RecordOf(code);
+  if (!cards) return FALSE;
+  int codes[kPlaySlots];
+  const int filled = GatherFilledSlots(cards, kPlaySlots, codes);
+  if (!AllDistinct(codes, filled)) return FALSE;
+  for (int i = 0; i < filled; ++i) {
+    if (!SeatHoldsCard(seat, codes[i])) return FALSE;
+  }
+  for (int i = 0; i < filled; ++i) {
+    CardRecord* r = RecordOf(codes[i]);
     r->state = CARD_PLAYED;
     const int index = static_cast<int>(r - m_records.data());
     SyncHeldIndex(index);
     DecSeatFaceCount(seat, index);
-    return true;
-  });
+  }
   m_lastPlayTime = RulesTickCount();
   return TRUE;
 }

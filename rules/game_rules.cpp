@@ -352,8 +352,11 @@ int CGameRules::CheckPlayRequest(int seat, const int* cards, int n) const {
   if (!IsValidSeat(seat) || seat != m_activeSeat) return PLAY_REQUEST_NOT_YOUR_TURN;
   if (!cards || n < 0 || n > kHand || CountNonNegative(cards, kPlaySlots) != n) return PLAY_REQUEST_BAD_COUNT;
   if (n == 0) return PLAY_REQUEST_OK;
-  if (!AllDistinct(cards, kPlaySlots)) return PLAY_REQUEST_DUPLICATE;
-  if (!SeatHoldsCards(seat, cards, kPlaySlots)) return PLAY_REQUEST_NOT_HELD;
+  // The slots that hold something, packed: the same answers as the 64 slots, from fewer.
+  int codes[kPlaySlots];
+  const int filled = GatherFilledSlots(cards, kPlaySlots, codes);
+  if (!AllDistinct(codes, filled)) return PLAY_REQUEST_DUPLICATE;
+  if (!SeatHoldsCards(seat, codes, filled)) return PLAY_REQUEST_NOT_HELD;
   return PLAY_REQUEST_OK;
 }
 
