@@ -153,18 +153,18 @@ int CGameRules::GetTeamPoints(int chair) const {
 
 int CGameRules::GetLargeGroupCards(int chair, int* out, int n) const {
   int hand[kHand], ranks[kHand];
-  GetSeatCards(chair, hand, kHand);
+  const int cards = GetSeatCards(chair, hand, kHand);  // the slots after them hold -1
   // The lower jokers count as higher ones (PromoteLowJokers), whose rank is looked up once.
   const CardTable& table = m_cardRule.CurrentTable();
   const int promotedRank = CCardRule::GetRankValue(table, CCardRule::FindCodeByRankValue(table, 16));
   int held[32] = {};  // cards per rank value (3..16)
-  for (int i = 0; i < kHand; ++i) {
+  for (int i = 0; i < cards; ++i) {
     const int rank = hand[i] < 0 ? -1 : CCardRule::GetRankValue(table, hand[i]);
     ranks[i] = rank == 15 ? promotedRank : rank;
     if (ranks[i] >= 0 && ranks[i] < 32) ++held[ranks[i]];
   }
   int count = 0;
-  for (int i = 0; i < kHand && count < n; ++i) {
+  for (int i = 0; i < cards && count < n; ++i) {
     if (ranks[i] < 0 || ranks[i] >= 32) continue;
     const bool joker = ranks[i] == 16;  // both jokers, counted together
     if (joker ? held[16] > 3 : held[ranks[i]] > 5) out[count++] = hand[i];

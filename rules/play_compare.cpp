@@ -8,27 +8,13 @@
 
 namespace {
 
-// ComparePlays and ComparePlaysAs work on the interpretations of one play each, and a play has
-// at most one. They keep them on the stack so that a comparison allocates nothing.
+// The interpretations of one play, of which it has at most one, kept on the stack so that a
+// question about it allocates nothing.
 struct Interpretations {
   PlayRecord records[1];
   std::size_t count = 0;
   std::span<PlayRecord> List() { return {records, count}; }
-  // The interpretation of a play classified already, unflagged.
-  explicit Interpretations(const PlayRecord* play = nullptr) {
-    if (play == nullptr) return;
-    records[0] = *play;
-    records[0].flag = 0;
-    count = 1;
-  }
 };
-
-void FlagTopStrength(std::span<PlayRecord> list) {
-  const int top = TopStrength(list);
-  for (PlayRecord& record : list) {
-    if (TypeStrength(record.type) == top) record.flag = 1;
-  }
-}
 
 // Compares the first four characters and the last four characters of both strings apart.
 int CompareEnds(const char* b, const char* a, std::size_t length) {
@@ -127,15 +113,12 @@ int CCardRule::ComparePlays(const int* cardsA, int nA, const int* cardsB, int nB
   return ComparePlayRecords(&a, &b);
 }
 
+// A play has one interpretation at most, so each list of the comparison holds the play's own
+// record or nothing. Dropping duplicates leaves a single record alone and flagging the strongest
+// flags it, so the lists compare as the two records do.
 int CCardRule::ComparePlayRecords(const PlayRecord* playA, const PlayRecord* playB) {
-  Interpretations a(playA), b(playB);
-  DropDuplicatePlays(a.List());
-  if (a.count == 0) return 0;
-  FlagTopStrength(a.List());
-  if (b.count == 0) return 0;
-  DropDuplicatePlays(b.List());
-  FlagTopStrength(b.List());
-  return CompareRecordLists(a.List(), b.List());
+  if (playA == nullptr || playB == nullptr || playA->type < 0 || playB->type < 0) return 0;
+  return CompareRecords(*playB, *playA) > 0 ? 1 : 0;
 }
 
 int CCardRule::ComparePlaysAs(const int* cardsA, int nA, const int* cardsB, int nB, CardType type, int declA,
@@ -149,21 +132,11 @@ int CCardRule::ComparePlaysAs(const int* cardsA, int nA, const int* cardsB, int 
 int CCardRule::ComparePlayRecordsAs(const PlayRecord* playA, const PlayRecord* playB, CardType type, int declA,
                                     int declB) {
   if (type == -1 || declA == -1 || declA != declB) return ComparePlayRecords(playA, playB);
-
-  Interpretations a(playA), b(playB);
-  PlayRecord lowest;
-  LowestRecordOfType(&lowest, type, a.List());
-  for (PlayRecord& record : a.List()) {
-    if (record.type == type && std::strcmp(record.cards, lowest.cards) == 0) {
-      record.flag = 1;
-      break;
-    }
-  }
-  const int required = TypeStrength(type);
-  for (PlayRecord& record : b.List()) {
-    if (TypeStrength(record.type) >= required) record.flag = 1;
-  }
-  return CompareRecordLists(a.List(), b.List());
+  // One record a list again: the play on the table takes part when it is of the announced type
+  // (it is then the lowest of that type), the answer when it is at least as strong as that type.
+  const bool aTakesPart = playA != nullptr && playA->type == type && playA->type >= 0;
+  const bool bTakesPart = playB != nullptr && TypeStrength(playB->type) >= TypeStrength(type) && playB->type >= 0;
+  return aTakesPart && bTakesPart && CompareRecords(*playB, *playA) > 0 ? 1 : 0;
 }
 
 int CCardRule::IsThrowHand(const int* cards, int n) const {

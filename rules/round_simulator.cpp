@@ -175,7 +175,11 @@ void CRoundSimulator::ReadBotHand(int chair, BotHand& hand) const {
   int order[kRanks];
   for (int g = 0; g < groupCount; ++g) order[g] = groups[g].weight * kRanks + g;
   std::sort(order, order + groupCount);
-  for (int g = 0; g < groupCount; ++g) hand.groups[g] = groups[order[g] % kRanks];
+  std::fill(std::begin(hand.groupOfRank), std::end(hand.groupOfRank), -1);
+  for (int g = 0; g < groupCount; ++g) {
+    hand.groups[g] = groups[order[g] % kRanks];
+    hand.groupOfRank[hand.groups[g].rank] = g;
+  }
   hand.groupCount = groupCount;
   hand.valid = true;
 }
@@ -192,9 +196,8 @@ void CRoundSimulator::DropFromBotHand(int chair, const int* cards) {
   const CardTable& table = m_rules.CardRule().CurrentTable();
   ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) {
     const CardEntry* e = LookupCardEntry(table, code);
-    int g = 0;
-    while (g < hand.groupCount && (!e || hand.groups[g].rank != e->rankValue)) ++g;
-    BotGroup* group = g < hand.groupCount ? &hand.groups[g] : nullptr;
+    const int g = e && e->rankValue >= 0 && e->rankValue < kBotRanks ? hand.groupOfRank[e->rankValue] : -1;
+    BotGroup* group = g >= 0 ? &hand.groups[g] : nullptr;
     int* end = group ? group->cards + group->count : nullptr;
     int* found = group ? std::find(group->cards, end, code) : nullptr;
     if (found == end) {
@@ -203,8 +206,10 @@ void CRoundSimulator::DropFromBotHand(int chair, const int* cards) {
     }
     std::copy(found + 1, end, found);
     if (--group->count == 0) {
+      hand.groupOfRank[group->rank] = -1;
       std::copy(hand.groups + g + 1, hand.groups + hand.groupCount, hand.groups + g);
       --hand.groupCount;
+      for (int k = g; k < hand.groupCount; ++k) hand.groupOfRank[hand.groups[k].rank] = k;
     }
     return true;
   });
@@ -299,7 +304,8 @@ bool CRoundSimulator::CheckInvariants(std::string& failure) const {
     if (!kept.valid) continue;
     BotHand fresh;
     ReadBotHand(c, fresh);
-    bool same = kept.groupCount == fresh.groupCount;
+    bool same = kept.groupCount == fresh.groupCount &&
+                std::equal(std::begin(kept.groupOfRank), std::end(kept.groupOfRank), std::begin(fresh.groupOfRank));
     for (int g = 0; same && g < fresh.groupCount; ++g) {
       const BotGroup& a = kept.groups[g];
       const BotGroup& b = fresh.groups[g];

@@ -85,6 +85,7 @@ class CRoundSimulator {
     bool valid = false;
     int groupCount = 0;
     BotGroup groups[kBotRanks];
+    int groupOfRank[kBotRanks];  // -1 for a rank not held
   };
   void ReadBotHand(int chair, BotHand& hand) const;
   const BotHand& BotHandOf(int chair);
