@@ -69,7 +69,7 @@ void SortItems(SortItem* items, int count, const CardTable& table, int mode) {
 }  // namespace
 
 void CCardRule::SortCards(int* cards, int n, const CardTable& table, int mode) {
-  if (cards == nullptr || n <= 0) return;
+  if (cards == nullptr || n <= 1) return;  // one slot is in order, packed or empty
   SortItem local[kDeckSize];
   std::vector<SortItem> large;
   SortItem* items = local;

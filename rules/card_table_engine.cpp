@@ -40,6 +40,7 @@ void CCardTableEngine::Reset(BOOL full) {
   std::memset(m_seatCardCounts, 0, sizeof m_seatCardCounts);
   for (std::vector<std::uint64_t>& words : m_heldBits) words.clear();
   m_heldBy.clear();
+  for (DWORD& version : m_handVersion) ++version;
   std::fill(std::begin(m_bottom), std::end(m_bottom), -1);
   m_bidCount = 0;
   std::memset(m_bids, 0, sizeof m_bids);
@@ -188,14 +189,19 @@ void CCardTableEngine::SyncHeldIndex(int index) {
   if (index < 0 || static_cast<size_t>(index) >= m_records.size()) return;
   const size_t word = static_cast<size_t>(index) / 64;
   const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-  std::int8_t& holder = m_heldBy[index];
-  if (holder >= 0) m_heldBits[holder][word] &= ~bit;
-  holder = -1;
   const CardRecord& r = m_records[index];
-  if (r.state == CARD_HELD && r.owner >= 0 && r.owner < kMaxSeats) {
-    m_heldBits[r.owner][word] |= bit;
-    holder = static_cast<std::int8_t>(r.owner);
+  const int now = r.state == CARD_HELD && r.owner >= 0 && r.owner < kMaxSeats ? r.owner : -1;
+  std::int8_t& holder = m_heldBy[index];
+  if (holder == now) return;
+  if (holder >= 0) {
+    m_heldBits[holder][word] &= ~bit;
+    ++m_handVersion[holder];
   }
+  if (now >= 0) {
+    m_heldBits[now][word] |= bit;
+    ++m_handVersion[now];
+  }
+  holder = static_cast<std::int8_t>(now);
 }
 
 int* CCardTableEngine::FaceCounter(int seat, int faceIndex) {

@@ -111,6 +111,9 @@ class CCardTableEngine : public CTableEngine {
   const BidRecord& Bid(int i) const { return m_bids[i]; }
   int TrickPlays() const { return m_trickPlays; }
   const CardRecordArray& CardRecords() const { return m_records; }
+  // Changes whenever a card joins or leaves the seat's hand (or the deck is reset): equal values
+  // mean the same hand. 0 for seats beyond the index.
+  DWORD HandVersion(int seat) const { return seat >= 0 && seat < kMaxSeats ? m_handVersion[seat] : 0; }
   int DeckSize() const { return m_cardCount; }
   int HandSlots() const { return m_handSlots; }
 
@@ -165,6 +168,7 @@ class CCardTableEngine : public CTableEngine {
   // then costs its cards, not a walk over the whole deck.
   std::vector<std::uint64_t> m_heldBits[kMaxSeats];
   std::vector<std::int8_t> m_heldBy;  // for each record: the seat whose bit is set, -1 none
+  DWORD m_handVersion[kMaxSeats] = {};
   int m_bottom[kMaxBottomCards];
   int m_bidCount = 0;
   BidRecord m_bids[kMaxBids] = {};

@@ -152,6 +152,12 @@ int CGameRules::GetTeamPoints(int chair) const {
 }
 
 int CGameRules::GetLargeGroupCards(int chair, int* out, int n) const {
+  LargeGroups* kept = chair >= 0 && chair < 4 ? &m_largeGroups[chair] : nullptr;
+  if (kept && kept->valid && kept->handVersion == HandVersion(chair)) {
+    const int count = std::min(kept->count, n);
+    std::copy(kept->cards, kept->cards + count, out);
+    return count;
+  }
   int hand[kHand], ranks[kHand];
   const int cards = GetSeatCards(chair, hand, kHand);  // the slots after them hold -1
   // The lower jokers count as higher ones (PromoteLowJokers), whose rank is looked up once.
@@ -168,6 +174,13 @@ int CGameRules::GetLargeGroupCards(int chair, int* out, int n) const {
     if (ranks[i] < 0 || ranks[i] >= 32) continue;
     const bool joker = ranks[i] == 16;  // both jokers, counted together
     if (joker ? held[16] > 3 : held[ranks[i]] > 5) out[count++] = hand[i];
+  }
+  // Kept only when the answer is whole: at most 41 cards came from the hand.
+  if (kept && n >= kHand) {
+    kept->valid = true;
+    kept->handVersion = HandVersion(chair);
+    kept->count = count;
+    std::copy(out, out + count, kept->cards);
   }
   return count;
 }

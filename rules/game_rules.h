@@ -147,4 +147,14 @@ class CGameRules : public CPlayTypeRules {
     PlayRecord record;
   };
   mutable ClassifiedPlay m_classified;
+
+  // GetLargeGroupCards of each chair with the hand it was found in: the start records ask for
+  // all four chairs' for every chair and the watcher.
+  struct LargeGroups {
+    bool valid = false;
+    DWORD handVersion = 0;
+    int count = 0;
+    int cards[kRecordHandSlots];
+  };
+  mutable LargeGroups m_largeGroups[4];
 };

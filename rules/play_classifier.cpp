@@ -1,5 +1,6 @@
 // Classification of a set of cards into a play type and its card string.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,10 +25,21 @@ struct RankHistogram {
   bool bigGroup = false;
 };
 
+// "00" to "99", two characters each.
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> digits{};
+  for (int i = 0; i < 100; ++i) {
+    digits[2 * i] = static_cast<char>('0' + i / 10);
+    digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return digits;
+}();
+
 // Writes one four-digit field at dst (room for it and the NUL is the caller's).
 void WriteField(char* dst, int value) {
   if (value >= 0 && value <= 9999) {
-    for (int i = kFieldDigits - 1; i >= 0; --i, value /= 10) dst[i] = static_cast<char>('0' + value % 10);
+    std::memcpy(dst, &kTwoDigits[2 * (value / 100)], 2);
+    std::memcpy(dst + 2, &kTwoDigits[2 * (value % 100)], 2);
   } else {
     char text[16];
     std::snprintf(text, sizeof text, "%04d", value);

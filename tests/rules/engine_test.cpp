@@ -346,6 +346,29 @@ TEST(RulesEnginePlays, SeatCardsFollowEveryChangeOfTheCardRecords) {
   EXPECT_EQ(odd[0], hand[6]);
 }
 
+TEST(RulesEnginePlays, LargeGroupsFollowTheHand) {
+  using test_cards::Cards;
+  ScopedRulesClock clock;
+  TestRules r;
+  r.Shuffle();  // the deck, nothing dealt
+  const std::vector<int> sevens = Cards("7 7 7 7 7 7");
+  int out[41];
+  ASSERT_EQ(r.GiveCards(0, sevens.data(), 6), 6);
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 6) << "six of a rank";
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 4), 4) << "no more than asked for";
+  EXPECT_EQ(r.GetLargeGroupCards(1, out, 41), 0);
+  int play[64];
+  FillMinusOne(play, 64);
+  play[0] = sevens[5];
+  ASSERT_TRUE(r.PlayCards(0, play));
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 0) << "five are no large group";
+  r.SetCardState(sevens[5], CARD_IN_DECK);
+  ASSERT_EQ(r.GiveCards(0, &sevens[5], 1), 1);
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 6);
+  ASSERT_TRUE(r.MoveCard(sevens[0], 2));
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 0);
+}
+
 TEST(RulesEnginePlays, SeatFinishesOnlyOnce) {
   TestRules r;
   r.SetChair(0, 1, 255, 0);
