@@ -31,6 +31,7 @@ int RandomPermutation(std::vector<int>& list, int count, int seed) {
   if (count <= 0) return 1;
   SeedRulesRandom(RulesTimeSeconds() + 1000u * static_cast<DWORD>(seed));
   const size_t start = list.size();
+  list.reserve(start + count);
   std::vector<char> drawn(count, 0);
   int found = 0;
   // A sound generator needs about count x ln(count) draws; a replaced one that repeats itself

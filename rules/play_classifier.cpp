@@ -23,6 +23,8 @@ struct RankHistogram {
   int pairs = 0;
   int triples = 0;
   bool bigGroup = false;
+  bool oneWeight = true;  // every card has the first card's weight
+  int firstWeight = 0;
 };
 
 // "00" to "99", two characters each.
@@ -109,6 +111,8 @@ CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table
     work[count++] = code;
     if (histogram.counts[entry->rankValue]++ == 0) ranks[histogram.distinct++] = entry->rankValue;
     histogram.straightValues[entry->rankValue] = entry->straightValue;
+    if (count == 1) histogram.firstWeight = entry->weight;
+    histogram.oneWeight = histogram.oneWeight && entry->weight == histogram.firstWeight;
     return true;
   });
   if (!valid || count == 0) return kTypeInvalid;
@@ -167,8 +171,9 @@ CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table
   if (type == kTypeInvalid) return kTypeInvalid;
 
   if (out != nullptr) {
-    // Only the card string depends on the order of the cards.
-    SortCards(work, count, table, kSortByGroupThenWeight);
+    // Only the card string depends on the order of the cards. Cards of one rank and one weight
+    // have equal keys and keep their order.
+    if (histogram.distinct != 1 || !histogram.oneWeight) SortCards(work, count, table, kSortByGroupThenWeight);
     if (straightForm) SortCards(work, count, table, kSortByStraightThenWeight);
     out->type = type;
     BuildCardString(work, stringSlots, table, straightForm, out->cards);
