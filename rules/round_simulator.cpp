@@ -10,11 +10,16 @@
 namespace {
 constexpr int kHand = kRecordHandSlots;
 
-PlayRequest EmptyRequest(int chair) {
-  PlayRequest r = {};
+void ClearRequest(PlayRequest& r, int chair) {
+  std::memset(&r, 0, sizeof r);
   r.chair = chair;
   r.chosenType = -1;
   FillMinusOne(r.cards, kPlaySlots);
+}
+
+PlayRequest EmptyRequest(int chair) {
+  PlayRequest r;
+  ClearRequest(r, chair);
   return r;
 }
 
@@ -77,12 +82,17 @@ TurnResult CRoundSimulator::SubmitPlay(const PlayRequest& request) {
   if (RoundOver()) return Refused(TURN_NOT_PLAYING);
   const int chair = request.chair;
   const bool leading = r.IsLeading();
-  PlayRequest play = request;
+  // The request as it stands, or the play built for it.
+  PlayRequest corrected;
+  const PlayRequest* chosen = &request;
   int reply = TURN_ACCEPTED;
-  if (play.count <= 0 && leading && r.IsPlaying() && chair == r.GetActiveSeat()) {
-    r.BuildAutoPlay(&play);  // a lead without cards (a timed-out player): his first card
+  if (request.count <= 0 && leading && r.IsPlaying() && chair == r.GetActiveSeat()) {
+    corrected = request;
+    r.BuildAutoPlay(&corrected);  // a lead without cards (a timed-out player): his first card
+    chosen = &corrected;
     reply = TURN_CORRECTED;
   }
+  const PlayRequest& play = *chosen;
   if (play.count < 0 || play.count > kHand) return Refused(TURN_BAD_CARDS);
   switch (r.CheckPlayRequest(chair, play.cards, play.count)) {
     case PLAY_REQUEST_OK: break;
@@ -226,7 +236,7 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
     request.count = k;
     request.cardType = type;
   };
-  request = EmptyRequest(chair);
+  ClearRequest(request, chair);
   if (groupCount == 0) return;
   if (m_rules.IsLeading()) {
     // Lead the weakest group, now and then only one card of it.
@@ -265,7 +275,7 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
         lastPlay = m_rules.ClassifiedLastPlay();
         if (!lastPlay) return;  // nothing beats no play
       }
-      PlayRecord answer{};
+      PlayRecord answer;  // type and card string written when it is a play
       const CardType type = rule.ClassifyPlay(k, group.cards, table, &answer);
       if (type != kTypeInvalid && CCardRule::ComparePlayRecords(lastPlay, &answer) == 1) {
         take(group, k, type);
