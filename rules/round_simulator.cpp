@@ -107,7 +107,7 @@ TurnResult CRoundSimulator::SubmitPlay(const PlayRequest& request) {
   if (!r.ValidatePlay(chair, play.cards, play.count, type, result.cards)) return Refused(TURN_INVALID_PLAY);
   result.reply = reply;
   if (type != 0) {
-    if (r.PlayCards(chair, result.cards)) DropFromBotHand(chair, result.cards);
+    if (r.PlayCards(chair, result.cards)) DropFromBotHand(chair, result.cards, play.count);
     r.AddTablePoints(chair, result.cards, 0);
     r.RecordLastPlay(chair, result.cards, type);
     r.SetWaitingThrow();
@@ -200,10 +200,11 @@ const CRoundSimulator::BotHand& CRoundSimulator::BotHandOf(int chair) {
   return hand;
 }
 
-void CRoundSimulator::DropFromBotHand(int chair, const int* cards) {
+void CRoundSimulator::DropFromBotHand(int chair, const int* cards, int count) {
   BotHand& hand = m_botHands[chair & 3];
   if (!hand.valid) return;
   const CardTable& table = m_rules.CardRule().CurrentTable();
+  int left = count;  // the play was checked to hold that many: stop at the last
   ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) {
     const CardEntry* e = LookupCardEntry(table, code);
     const int g = e && e->rankValue >= 0 && e->rankValue < kBotRanks ? hand.groupOfRank[e->rankValue] : -1;
@@ -221,7 +222,7 @@ void CRoundSimulator::DropFromBotHand(int chair, const int* cards) {
       --hand.groupCount;
       for (int k = g; k < hand.groupCount; ++k) hand.groupOfRank[hand.groups[k].rank] = k;
     }
-    return true;
+    return --left > 0;
   });
 }
 

@@ -89,7 +89,8 @@ class CRoundSimulator {
   };
   void ReadBotHand(int chair, BotHand& hand) const;
   const BotHand& BotHandOf(int chair);
-  void DropFromBotHand(int chair, const int* cards);
+  // cards: the 64 slots of an accepted play of count cards.
+  void DropFromBotHand(int chair, const int* cards, int count);
 
   int BotBid(int chair);
   void BotMove(int chair, PlayRequest& request);
