@@ -363,11 +363,12 @@ int CGameRules::StartPlay() {
 int CGameRules::CheckPlayRequest(int seat, const int* cards, int n) const {
   if (!IsPlaying() || (m_status & TS_BIDDING) || !(m_status & TS_WAITING_PLAY)) return PLAY_REQUEST_NOT_PLAYING;
   if (!IsValidSeat(seat) || seat != m_activeSeat) return PLAY_REQUEST_NOT_YOUR_TURN;
-  if (!cards || n < 0 || n > kHand || CountNonNegative(cards, kPlaySlots) != n) return PLAY_REQUEST_BAD_COUNT;
-  if (n == 0) return PLAY_REQUEST_OK;
+  if (!cards || n < 0 || n > kHand) return PLAY_REQUEST_BAD_COUNT;
   // The slots that hold something, packed: the same answers as the 64 slots, from fewer.
   int codes[kPlaySlots];
   const int filled = GatherFilledSlots(cards, kPlaySlots, codes);
+  if (CountNonNegative(codes, filled) != n) return PLAY_REQUEST_BAD_COUNT;
+  if (n == 0) return PLAY_REQUEST_OK;
   if (!AllDistinct(codes, filled)) return PLAY_REQUEST_DUPLICATE;
   if (!SeatHoldsCards(seat, codes, filled)) return PLAY_REQUEST_NOT_HELD;
   return PLAY_REQUEST_OK;
