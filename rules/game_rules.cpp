@@ -390,7 +390,7 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
   }
   if (count == 0) return FALSE;
   // The type ClassifyCards gives, with the record the comparison needs.
-  PlayRecord play{};
+  PlayRecord play;  // type and card string written when the cards are a play
   if (m_cardRule.ClassifyPlay(kHand, cards, m_cardRule.CurrentTable(), &play) != type) return FALSE;
   if ((m_status & TS_MUST_BEAT) &&
       CCardRule::ComparePlayRecordsAs(ClassifiedLastPlay(), &play, m_requiredType, m_announcer, m_lastPlayChair) != 1) {

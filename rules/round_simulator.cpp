@@ -237,7 +237,12 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
     request.count = k;
     request.cardType = type;
   };
-  ClearRequest(request, chair);
+  // The request was cleared when the round began; the bots write only these fields.
+  request.chair = chair;
+  request.chosenType = -1;
+  request.cardType = 0;
+  request.count = 0;
+  FillMinusOne(request.cards, kPlaySlots);
   if (groupCount == 0) return;
   if (m_rules.IsLeading()) {
     // Lead the weakest group, now and then only one card of it.
@@ -398,6 +403,7 @@ SimRoundStats CRoundSimulator::RunRound(DWORD seed, bool checks) {
   stats.banker = m_rules.Banker();
   stats.winningBid = m_rules.WinningBid();
   PlayRequest request;
+  ClearRequest(request, -1);
   for (int step = 0; !RoundOver() && stats.ok; ++step) {
     if (step > 4 * kDeckSize) {
       Fail(stats, "round did not end");

@@ -93,6 +93,7 @@ class CRoundSimulator {
   void DropFromBotHand(int chair, const int* cards, int count);
 
   int BotBid(int chair);
+  // request: cleared once a round by the caller; a move rewrites chair, types, count and cards.
   void BotMove(int chair, PlayRequest& request);
   bool CheckInvariants(std::string& failure) const;
   void Fail(SimRoundStats& stats, const std::string& what) const;
