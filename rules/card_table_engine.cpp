@@ -104,6 +104,10 @@ int CCardTableEngine::Shuffle() {
 }
 
 int CCardTableEngine::BuildCardRecords(const std::vector<int>& list) {
+  m_records.reserve(m_records.size() + list.size());
+  int highest = -1;
+  for (int code : list) highest = std::max(highest, code);
+  if (highest >= 0 && static_cast<size_t>(highest) >= m_indexOfCode.size()) m_indexOfCode.resize(highest + 1, -1);
   for (int code : list) {
     m_records.push_back({code, GetCardSuit(code), GetCardFace(code), CARD_IN_DECK, -1, -1, 0});
     if (code < 0) continue;

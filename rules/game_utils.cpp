@@ -41,13 +41,13 @@ int RandomPermutation(std::vector<int>& list, int count, int seed) {
     int v = RulesRandomNext() % count;
     if (drawn[v]) continue;
     drawn[v] = 1;
-    list.insert(list.begin() + static_cast<long long>(start) + found, v);
+    list.push_back(v);  // position start + found is the end
     ++found;
   }
   for (int v = 0; v < count && found < count; ++v) {
     if (drawn[v]) continue;
     drawn[v] = 1;
-    list.insert(list.begin() + static_cast<long long>(start) + found, v);
+    list.push_back(v);  // position start + found is the end
     ++found;
   }
   return 1;
