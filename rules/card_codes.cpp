@@ -1,22 +1,6 @@
 #include "card_codes.h"
 
-int NormalizeCard(int code) {
-  if (code < kCardsPerPack) return code;
-  const int deck = code / 100;
-  const int n = code % 100;
-  if (deck >= 1 && deck <= 5 && n < kCardsPerPack) return n;
-  return kNoCard;
-}
-
 int CardCode(int index) { return index % kCardsPerPack + index / kCardsPerPack * 100; }
-
-int CardIndex(int code) {
-  if (code < kCardsPerPack) return code;
-  const int deck = code / 100;
-  const int n = code % 100;
-  if (deck >= 1 && deck <= 4 && n < kCardsPerPack) return deck * kCardsPerPack + n;
-  return NormalizeCard(code) - 1;
-}
 
 int SuitOf(int code) {
   const int n = NormalizeCard(code);

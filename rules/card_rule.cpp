@@ -19,13 +19,6 @@ CardValues ValuesOf(int n) {
 
 }  // namespace
 
-const CardEntry* LookupCardEntry(const CardTable& table, int code) {
-  const int index = CardIndex(code);
-  if (code == kNoCard || index < 0 || index >= kDeckSize) return nullptr;
-  const CardEntry& entry = table[index];
-  return entry.code == code ? &entry : nullptr;
-}
-
 void CCardRule::InitCardTables() {
   for (int index = 0; index < kDeckSize; ++index) {
     const int code = CardCode(index);
@@ -44,17 +37,13 @@ void CCardRule::InitCardTables() {
     m_suitWeighted[index] = {code, values.rankValue, values.weight + suit, -1, values.straightValue};
   }
   m_current = m_standard;
+  m_tablesReady = true;
 }
 
 int CCardRule::LookupSuit(int code) const {
   const CardEntry* entry = LookupCardEntry(m_standard, code);
   if (entry == nullptr) return -1;
   return m_base[entry - m_standard.data()].suit;
-}
-
-int CCardRule::GetRankValue(const CardTable& table, int code) {
-  const CardEntry* entry = LookupCardEntry(table, code);
-  return entry ? entry->rankValue : -1;
 }
 
 int CCardRule::FindCodeByRankValue(const CardTable& table, int rankValue) {

@@ -45,7 +45,12 @@ using BaseCardTable = std::array<BaseCardEntry, kDeckSize>;
 
 // The entry of a card in a table, or nullptr when code is no card of the deal (empty slots,
 // codes of no pack, and codes such as 512 that CardIndex folds onto another card).
-const CardEntry* LookupCardEntry(const CardTable& table, int code);
+inline const CardEntry* LookupCardEntry(const CardTable& table, int code) {
+  const int index = CardIndex(code);
+  if (code == kNoCard || index < 0 || index >= kDeckSize) return nullptr;
+  const CardEntry& entry = table[index];
+  return entry.code == code ? &entry : nullptr;
+}
 
 // Sort modes of CCardRule::SortCards; the greater card comes first in each.
 enum : int {
@@ -60,15 +65,19 @@ class CCardRule {
   CCardRule() = default;
   virtual ~CCardRule() = default;
 
-  // Card tables. The owner calls InitCardTables before first use.
+  // Card tables. The owner calls InitCardTables before first use; they never change after.
   void InitCardTables();
+  bool CardTablesReady() const { return m_tablesReady; }
   const BaseCardTable& BaseTable() const { return m_base; }
   const CardTable& StandardTable() const { return m_standard; }
   const CardTable& CurrentTable() const { return m_current; }
   const CardTable& SuitWeightedTable() const { return m_suitWeighted; }
 
   int LookupSuit(int code) const;
-  static int GetRankValue(const CardTable& table, int code);
+  static int GetRankValue(const CardTable& table, int code) {
+    const CardEntry* entry = LookupCardEntry(table, code);
+    return entry ? entry->rankValue : -1;
+  }
   static int FindCodeByRankValue(const CardTable& table, int rankValue);
   static int CountRank(const int* cards, int n, const CardTable& table, int rankValue);
   void PromoteLowJokers(int* cards, int n) const;
@@ -91,6 +100,11 @@ class CCardRule {
   // announced it (declA). 1 when cardsB beats cardsA.
   int ComparePlaysAs(const int* cardsA, int nA, const int* cardsB, int nB, CardType type,
                      int declA, int declB) const;
+  // The same two comparisons on plays classified already (ClassifyPlay with a record over the
+  // same slots); nullptr for cards that form no play. A caller that asks many questions about
+  // one play classifies it once.
+  static int ComparePlayRecords(const PlayRecord* a, const PlayRecord* b);
+  static int ComparePlayRecordsAs(const PlayRecord* a, const PlayRecord* b, CardType type, int declA, int declB);
 
   int IsThrowHand(const int* cards, int n) const;
   int IsJokerTriple(const int* cards, int n) const;
@@ -107,4 +121,5 @@ class CCardRule {
   CardTable m_standard{};
   CardTable m_current{};
   CardTable m_suitWeighted{};
+  bool m_tablesReady = false;
 };

@@ -48,16 +48,28 @@ void SortItems(SortItem* items, int count, const CardTable& table, int mode) {
     item.sameRank = item.rankValue >= 0 && item.rankValue < kRankSlots ? rankCounts[item.rankValue] - 1 : -1;
     item.key = ModeKey(item, mode);
   }
-  // The greater key first, then the earlier slot.
-  std::sort(items, items + count, [](const SortItem& a, const SortItem& b) {
+  // The greater key first, then the earlier slot: no two items are equal in this order, so any
+  // sort gives the same result. A play's few cards are placed one by one.
+  auto before = [](const SortItem& a, const SortItem& b) {
     return a.key != b.key ? a.key > b.key : a.position < b.position;
-  });
+  };
+  constexpr int kFewItems = 16;
+  if (count > kFewItems) {
+    std::sort(items, items + count, before);
+    return;
+  }
+  for (int i = 1; i < count; ++i) {
+    const SortItem item = items[i];
+    int j = i;
+    for (; j > 0 && before(item, items[j - 1]); --j) items[j] = items[j - 1];
+    items[j] = item;
+  }
 }
 
 }  // namespace
 
 void CCardRule::SortCards(int* cards, int n, const CardTable& table, int mode) {
-  if (cards == nullptr || n <= 0) return;
+  if (cards == nullptr || n <= 1) return;  // one slot is in order, packed or empty
   SortItem local[kDeckSize];
   std::vector<SortItem> large;
   SortItem* items = local;

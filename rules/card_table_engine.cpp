@@ -1,5 +1,6 @@
 #include "card_table_engine.h"
 
+#include "card_codes.h"
 #include "game_utils.h"
 #include "rules_clock.h"
 #include "split_bar.h"
@@ -36,6 +37,10 @@ void CCardTableEngine::Reset(BOOL full) {
   m_records.clear();
   m_indexOfCode.clear();
   std::memset(m_faceCounts, 0, sizeof m_faceCounts);
+  std::memset(m_seatCardCounts, 0, sizeof m_seatCardCounts);
+  for (std::vector<std::uint64_t>& words : m_heldBits) words.clear();
+  m_heldBy.clear();
+  for (DWORD& version : m_handVersion) ++version;
   std::fill(std::begin(m_bottom), std::end(m_bottom), -1);
   m_bidCount = 0;
   std::memset(m_bids, 0, sizeof m_bids);
@@ -99,12 +104,18 @@ int CCardTableEngine::Shuffle() {
 }
 
 int CCardTableEngine::BuildCardRecords(const std::vector<int>& list) {
+  m_records.reserve(m_records.size() + list.size());
+  int highest = -1;
+  for (int code : list) highest = std::max(highest, code);
+  if (highest >= 0 && static_cast<size_t>(highest) >= m_indexOfCode.size()) m_indexOfCode.resize(highest + 1, -1);
   for (int code : list) {
     m_records.push_back({code, GetCardSuit(code), GetCardFace(code), CARD_IN_DECK, -1, -1, 0});
     if (code < 0) continue;
     if (static_cast<size_t>(code) >= m_indexOfCode.size()) m_indexOfCode.resize(code + 1, -1);
     if (m_indexOfCode[code] < 0) m_indexOfCode[code] = static_cast<int>(m_records.size()) - 1;
   }
+  for (std::vector<std::uint64_t>& words : m_heldBits) words.resize((m_records.size() + 63) / 64, 0);
+  m_heldBy.resize(m_records.size(), -1);
   return static_cast<int>(m_records.size());
 }
 
@@ -122,6 +133,7 @@ int CCardTableEngine::DealCards() {
       CardRecord& rec = m_records[position % total];
       rec.state = CARD_HELD;
       rec.owner = seat;
+      SyncHeldIndex(position % total);
       IncSeatFaceCount(seat, position % total);
       ++position;
     }
@@ -177,6 +189,25 @@ CardRecord* CCardTableEngine::RecordOf(int code) {
   return const_cast<CardRecord*>(static_cast<const CCardTableEngine*>(this)->RecordOf(code));
 }
 
+void CCardTableEngine::SyncHeldIndex(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_records.size()) return;
+  const size_t word = static_cast<size_t>(index) / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  const CardRecord& r = m_records[index];
+  const int now = r.state == CARD_HELD && r.owner >= 0 && r.owner < kMaxSeats ? r.owner : -1;
+  std::int8_t& holder = m_heldBy[index];
+  if (holder == now) return;
+  if (holder >= 0) {
+    m_heldBits[holder][word] &= ~bit;
+    ++m_handVersion[holder];
+  }
+  if (now >= 0) {
+    m_heldBits[now][word] |= bit;
+    ++m_handVersion[now];
+  }
+  holder = static_cast<std::int8_t>(now);
+}
+
 int* CCardTableEngine::FaceCounter(int seat, int faceIndex) {
   // Faces outside the 64 counters (a generic deck larger than the counters) are not counted.
   if (seat < 0 || seat >= kMaxSeats || faceIndex < 0 || faceIndex >= kFaceCounters) return nullptr;
@@ -194,7 +225,7 @@ int CCardTableEngine::GetCardCode(int index) const {
 
 int CCardTableEngine::CountSeatCards(int seat) const {
   if (seat < 0 || seat >= kMaxSeats) return 0;
-  return SumInts(m_faceCounts[seat], kFaceCounters);
+  return m_seatCardCounts[seat];
 }
 
 BOOL CCardTableEngine::SeatHoldsCard(int seat, int code) const {
@@ -204,10 +235,7 @@ BOOL CCardTableEngine::SeatHoldsCard(int seat, int code) const {
 
 BOOL CCardTableEngine::SeatHoldsCards(int seat, const int* cards, int n) const {
   if (!cards || n <= 0 || CountNonNegative(cards, n) == 0 || !AllDistinct(cards, n)) return FALSE;
-  for (int i = 0; i < n; ++i) {
-    if (cards[i] != -1 && !SeatHoldsCard(seat, cards[i])) return FALSE;
-  }
-  return TRUE;
+  return ForEachFilledSlot(cards, n, [&](int, int code) { return SeatHoldsCard(seat, code); });
 }
 
 BOOL CCardTableEngine::SeatHoldsPlay(int seat, const int* cards) const { return SeatHoldsCards(seat, cards, kPlaySlots); }
@@ -215,20 +243,19 @@ BOOL CCardTableEngine::SeatHoldsPlay(int seat, const int* cards) const { return 
 int CCardTableEngine::GetSeatCards(int seat, int* out, int n) const {
   FillMinusOne(out, n);
   int count = 0;
-  for (const CardRecord& r : m_records) {
-    if (r.state == CARD_HELD && r.owner == seat) {
-      if (count < n) out[count] = r.code;
-      ++count;
-    }
-  }
+  ForEachHeldRecord(seat, [&](int index) {
+    if (count < n) out[count] = m_records[index].code;
+    ++count;
+  });
   return std::min(count, n);
 }
 
 int CCardTableEngine::GetFirstSeatCard(int seat) const {
-  for (const CardRecord& r : m_records) {
-    if (r.state == CARD_HELD && r.owner == seat) return r.code;
-  }
-  return -1;
+  int first = -1;
+  ForEachHeldRecord(seat, [&](int index) {
+    if (first == -1) first = m_records[index].code;
+  });
+  return first;
 }
 
 int CCardTableEngine::GetCardOwner(int code) const {
@@ -243,10 +270,12 @@ int CCardTableEngine::GetCardState(int code) const {
 
 int CCardTableEngine::SetCardState(int code, int value) {
   int old = 0;
-  for (CardRecord& r : m_records) {
+  for (size_t i = 0; i < m_records.size(); ++i) {
+    CardRecord& r = m_records[i];
     if (r.code == code) {
       old = r.state;
       r.state = value;
+      SyncHeldIndex(static_cast<int>(i));
     }
   }
   return old;
@@ -254,10 +283,12 @@ int CCardTableEngine::SetCardState(int code, int value) {
 
 int CCardTableEngine::SetCardOwner(int code, int value) {
   int old = 0;
-  for (CardRecord& r : m_records) {
+  for (size_t i = 0; i < m_records.size(); ++i) {
+    CardRecord& r = m_records[i];
     if (r.code == code) {
       old = r.owner;
       r.owner = value;
+      SyncHeldIndex(static_cast<int>(i));
     }
   }
   return old;
@@ -269,21 +300,26 @@ BOOL CCardTableEngine::MoveCard(int code, int seat) {
   const int index = static_cast<int>(r - m_records.data());
   DecSeatFaceCount(r->owner, index);
   r->owner = seat;
+  SyncHeldIndex(index);
   IncSeatFaceCount(seat, index);
   return TRUE;
 }
 
 BOOL CCardTableEngine::PlayCards(int seat, const int* cards) {
   // A forged or stale play must not touch the hands: check everything before moving a card.
-  if (!cards || !AllDistinct(cards, kPlaySlots)) return FALSE;
-  for (int i = 0; i < kPlaySlots; ++i) {
-    if (cards[i] != -1 && !SeatHoldsCard(seat, cards[i])) return FALSE;
+  if (!cards) return FALSE;
+  int codes[kPlaySlots];
+  const int filled = GatherFilledSlots(cards, kPlaySlots, codes);
+  if (!AllDistinct(codes, filled)) return FALSE;
+  for (int i = 0; i < filled; ++i) {
+    if (!SeatHoldsCard(seat, codes[i])) return FALSE;
   }
-  for (int i = 0; i < kPlaySlots; ++i) {
-    if (cards[i] == -1) continue;
-    CardRecord* r = RecordOf(cards[i]);
+  for (int i = 0; i < filled; ++i) {
+    CardRecord* r = RecordOf(codes[i]);
     r->state = CARD_PLAYED;
-    DecSeatFaceCount(seat, static_cast<int>(r - m_records.data()));
+    const int index = static_cast<int>(r - m_records.data());
+    SyncHeldIndex(index);
+    DecSeatFaceCount(seat, index);
   }
   m_lastPlayTime = RulesTickCount();
   return TRUE;
@@ -291,17 +327,23 @@ BOOL CCardTableEngine::PlayCards(int seat, const int* cards) {
 
 BOOL CCardTableEngine::DecSeatFaceCount(int seat, int index) {
   if (index < 0 || index >= static_cast<int>(m_records.size())) return FALSE;
-  int* counter = FaceCounter(seat, GetFaceIndex(m_records[index].code));
+  // The record keeps the suit and face GetFaceIndex would look up again.
+  const CardRecord& r = m_records[index];
+  int* counter = FaceCounter(seat, r.suit * m_facesPerSuit + r.face);
   if (!counter || *counter <= 0) return FALSE;
   --*counter;
+  --m_seatCardCounts[seat];
   return TRUE;
 }
 
 BOOL CCardTableEngine::IncSeatFaceCount(int seat, int index) {
   if (index < 0 || index >= static_cast<int>(m_records.size())) return FALSE;
-  int* counter = FaceCounter(seat, GetFaceIndex(m_records[index].code));
+  // The record keeps the suit and face GetFaceIndex would look up again.
+  const CardRecord& r = m_records[index];
+  int* counter = FaceCounter(seat, r.suit * m_facesPerSuit + r.face);
   if (!counter) return FALSE;
   ++*counter;
+  ++m_seatCardCounts[seat];
   return TRUE;
 }
 
@@ -454,9 +496,10 @@ int CCardTableEngine::GetCardPoints(int code) const {
 
 int CCardTableEngine::CountCardPoints(int, const int* cards, int) const {
   int points = 0;
-  for (int i = 0; i < kPlaySlots; ++i) {
-    if (cards[i] >= 0) points += GetCardPoints(cards[i]);
-  }
+  ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) {
+    if (code >= 0) points += GetCardPoints(code);
+    return true;
+  });
   return points;
 }
 

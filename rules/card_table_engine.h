@@ -6,6 +6,9 @@
 
 #include "table_engine.h"
 
+#include <bit>
+#include <cstdint>
+
 constexpr int kFaceCounters = 64;
 constexpr int kPlaySlots = 64;
 constexpr int kMaxBids = 32;
@@ -108,6 +111,9 @@ class CCardTableEngine : public CTableEngine {
   const BidRecord& Bid(int i) const { return m_bids[i]; }
   int TrickPlays() const { return m_trickPlays; }
   const CardRecordArray& CardRecords() const { return m_records; }
+  // Changes whenever a card joins or leaves the seat's hand (or the deck is reset): equal values
+  // mean the same hand. 0 for seats beyond the index.
+  DWORD HandVersion(int seat) const { return seat >= 0 && seat < kMaxSeats ? m_handVersion[seat] : 0; }
   int DeckSize() const { return m_cardCount; }
   int HandSlots() const { return m_handSlots; }
 
@@ -116,6 +122,26 @@ class CCardTableEngine : public CTableEngine {
   CardRecord* RecordOf(int code);
   int* FaceCounter(int seat, int faceIndex);
   BOOL AppendBid(const BidRequest& bid);
+  // Every change of a record's state or owner is followed by this call, which keeps the held
+  // index below in step with the record.
+  void SyncHeldIndex(int index);
+  // Calls f(index) for the records the seat holds, in deck order.
+  template <typename F>
+  void ForEachHeldRecord(int seat, F&& f) const {
+    if (seat < 0 || seat >= kMaxSeats) {
+      // Owners outside the index (a generic table's odd values) are found by walking the deck.
+      for (size_t i = 0; i < m_records.size(); ++i) {
+        if (m_records[i].state == CARD_HELD && m_records[i].owner == seat) f(static_cast<int>(i));
+      }
+      return;
+    }
+    const std::vector<std::uint64_t>& words = m_heldBits[seat];
+    for (size_t w = 0; w < words.size(); ++w) {
+      for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+        f(static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+      }
+    }
+  }
 
   int m_cardCount;
   int m_copies;
@@ -137,6 +163,12 @@ class CCardTableEngine : public CTableEngine {
   CardRecordArray m_records;
   std::vector<int> m_indexOfCode;  // code -> first record index, -1
   int m_faceCounts[kMaxSeats][kFaceCounters] = {};
+  int m_seatCardCounts[kMaxSeats] = {};  // the sum of each seat's face counters
+  // One bit a record for each seat: set when the record is held by that seat. Reading a hand
+  // then costs its cards, not a walk over the whole deck.
+  std::vector<std::uint64_t> m_heldBits[kMaxSeats];
+  std::vector<std::int8_t> m_heldBy;  // for each record: the seat whose bit is set, -1 none
+  DWORD m_handVersion[kMaxSeats] = {};
   int m_bottom[kMaxBottomCards];
   int m_bidCount = 0;
   BidRecord m_bids[kMaxBids] = {};

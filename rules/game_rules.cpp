@@ -47,7 +47,8 @@ void CGameRules::Reset(BOOL full) {
   m_singleMultiplier = 1;
   m_announcer = m_requiredType = -1;
   m_furtherValue = 0;
-  m_cardRule.InitCardTables();
+  if (!m_cardRule.CardTablesReady()) m_cardRule.InitCardTables();
+  m_classified.valid = false;
 }
 
 int CGameRules::InitSeatPoints() {
@@ -88,6 +89,7 @@ int CGameRules::DealCards() {
     for (int c = 0; c < m_chairs && position < total; ++c, seat = SeatBefore(seat), ++position) {
       m_records[position].state = CARD_HELD;
       m_records[position].owner = seat;
+      SyncHeldIndex(position);
       IncSeatFaceCount(seat, position);
     }
   }
@@ -111,7 +113,9 @@ int CGameRules::GiveCards(int seat, const int* codes, int n) {
     if (!r || r->state == CARD_HELD) continue;
     r->state = CARD_HELD;
     r->owner = seat;
-    IncSeatFaceCount(seat, static_cast<int>(r - m_records.data()));
+    const int index = static_cast<int>(r - m_records.data());
+    SyncHeldIndex(index);
+    IncSeatFaceCount(seat, index);
     ++given;
   }
   return given;
@@ -125,17 +129,16 @@ int CGameRules::GetCardPoints(int code) const {
 
 int CGameRules::CountCardPoints(int, const int* cards, int) const {
   int points = 0;
-  for (int i = 0; i < kHand; ++i) {
-    if (cards[i] >= 0) points += GetCardPoints(cards[i]);
-  }
+  ForEachFilledSlot(cards, kHand, [&](int, int code) {
+    if (code >= 0) points += GetCardPoints(code);
+    return true;
+  });
   return points;
 }
 
 int CGameRules::GetHandPoints(int chair) const {
   int points = 0;
-  for (const CardRecord& r : m_records) {
-    if (r.state == CARD_HELD && r.owner == chair) points += GetCardPoints(r.code);
-  }
+  ForEachHeldRecord(chair, [&](int index) { points += GetCardPoints(m_records[index].code); });
   return points;
 }
 
@@ -149,21 +152,35 @@ int CGameRules::GetTeamPoints(int chair) const {
 }
 
 int CGameRules::GetLargeGroupCards(int chair, int* out, int n) const {
-  int hand[kHand], promoted[kHand], ranks[kHand];
-  GetSeatCards(chair, hand, kHand);
-  std::copy(hand, hand + kHand, promoted);
-  m_cardRule.PromoteLowJokers(promoted, kHand);
+  LargeGroups* kept = chair >= 0 && chair < 4 ? &m_largeGroups[chair] : nullptr;
+  if (kept && kept->valid && kept->handVersion == HandVersion(chair)) {
+    const int count = std::min(kept->count, n);
+    std::copy(kept->cards, kept->cards + count, out);
+    return count;
+  }
+  int hand[kHand], ranks[kHand];
+  const int cards = GetSeatCards(chair, hand, kHand);  // the slots after them hold -1
+  // The lower jokers count as higher ones (PromoteLowJokers), whose rank is looked up once.
   const CardTable& table = m_cardRule.CurrentTable();
+  const int promotedRank = CCardRule::GetRankValue(table, CCardRule::FindCodeByRankValue(table, 16));
   int held[32] = {};  // cards per rank value (3..16)
-  for (int i = 0; i < kHand; ++i) {
-    ranks[i] = hand[i] < 0 ? -1 : CCardRule::GetRankValue(table, promoted[i]);
+  for (int i = 0; i < cards; ++i) {
+    const int rank = hand[i] < 0 ? -1 : CCardRule::GetRankValue(table, hand[i]);
+    ranks[i] = rank == 15 ? promotedRank : rank;
     if (ranks[i] >= 0 && ranks[i] < 32) ++held[ranks[i]];
   }
   int count = 0;
-  for (int i = 0; i < kHand && count < n; ++i) {
+  for (int i = 0; i < cards && count < n; ++i) {
     if (ranks[i] < 0 || ranks[i] >= 32) continue;
     const bool joker = ranks[i] == 16;  // both jokers, counted together
     if (joker ? held[16] > 3 : held[ranks[i]] > 5) out[count++] = hand[i];
+  }
+  // Kept only when the answer is whole: at most 41 cards came from the hand.
+  if (kept && n >= kHand) {
+    kept->valid = true;
+    kept->handVersion = HandVersion(chair);
+    kept->count = count;
+    std::copy(out, out + count, kept->cards);
   }
   return count;
 }
@@ -346,10 +363,14 @@ int CGameRules::StartPlay() {
 int CGameRules::CheckPlayRequest(int seat, const int* cards, int n) const {
   if (!IsPlaying() || (m_status & TS_BIDDING) || !(m_status & TS_WAITING_PLAY)) return PLAY_REQUEST_NOT_PLAYING;
   if (!IsValidSeat(seat) || seat != m_activeSeat) return PLAY_REQUEST_NOT_YOUR_TURN;
-  if (!cards || n < 0 || n > kHand || CountNonNegative(cards, kPlaySlots) != n) return PLAY_REQUEST_BAD_COUNT;
+  if (!cards || n < 0 || n > kHand) return PLAY_REQUEST_BAD_COUNT;
+  // The slots that hold something, packed: the same answers as the 64 slots, from fewer.
+  int codes[kPlaySlots];
+  const int filled = GatherFilledSlots(cards, kPlaySlots, codes);
+  if (CountNonNegative(codes, filled) != n) return PLAY_REQUEST_BAD_COUNT;
   if (n == 0) return PLAY_REQUEST_OK;
-  if (!AllDistinct(cards, kPlaySlots)) return PLAY_REQUEST_DUPLICATE;
-  if (!SeatHoldsCards(seat, cards, kPlaySlots)) return PLAY_REQUEST_NOT_HELD;
+  if (!AllDistinct(codes, filled)) return PLAY_REQUEST_DUPLICATE;
+  if (!SeatHoldsCards(seat, codes, filled)) return PLAY_REQUEST_NOT_HELD;
   return PLAY_REQUEST_OK;
 }
 
@@ -357,22 +378,42 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
   FillMinusOne(out, kPlaySlots);
   if (!cards) return FALSE;
   // The cards must sit in the 41 slots of a hand, and their number must be the declared one.
-  for (int i = 0; i < kPlaySlots; ++i) {
-    if (cards[i] < -1 || (i >= kHand && cards[i] != -1)) return FALSE;
-  }
-  const int count = CountNonNegative(cards, kHand);
-  if (count != n) return FALSE;
+  int count = 0;
+  const bool inHand = ForEachFilledSlot(cards, kPlaySlots, [&](int slot, int code) {
+    ++count;
+    return code >= 0 && slot < kHand;
+  });
+  if (!inHand || count != n) return FALSE;
   if (type == 0) {
     if (count != 0) return FALSE;  // a pass carries no cards
     return TRUE;
   }
-  if (count == 0 || ClassifyCards(kHand, cards, nullptr, 0) != type) return FALSE;
+  if (count == 0) return FALSE;
+  // The type ClassifyCards gives, with the record the comparison needs.
+  PlayRecord play;  // type and card string written when the cards are a play
+  if (m_cardRule.ClassifyPlay(kHand, cards, m_cardRule.CurrentTable(), &play) != type) return FALSE;
   if ((m_status & TS_MUST_BEAT) &&
-      m_cardRule.ComparePlaysAs(m_lastCards, kHand, cards, kHand, m_requiredType, m_announcer, m_lastPlayChair) != 1) {
+      CCardRule::ComparePlayRecordsAs(ClassifiedLastPlay(), &play, m_requiredType, m_announcer, m_lastPlayChair) != 1) {
     return FALSE;
   }
+  // Likely the next play on the table.
+  m_classified.valid = true;
+  m_classified.isPlay = true;
+  std::copy(cards, cards + kHand, m_classified.cards);
+  m_classified.record = play;
   std::memcpy(out, cards, sizeof(int) * kPlaySlots);
   return TRUE;
+}
+
+const PlayRecord* CGameRules::ClassifiedLastPlay() const {
+  if (!m_classified.valid || !std::equal(m_lastCards, m_lastCards + kHand, m_classified.cards)) {
+    m_classified.valid = true;
+    std::copy(m_lastCards, m_lastCards + kHand, m_classified.cards);
+    m_classified.record = PlayRecord{};
+    m_classified.isPlay =
+        m_cardRule.ClassifyPlay(kHand, m_lastCards, m_cardRule.CurrentTable(), &m_classified.record) != kTypeInvalid;
+  }
+  return m_classified.isPlay ? &m_classified.record : nullptr;
 }
 
 int CGameRules::NextPlayer(int& roundOver) {

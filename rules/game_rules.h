@@ -80,6 +80,10 @@ class CGameRules : public CPlayTypeRules {
   // The server's check of a play or pass request before ValidatePlay: the game is in play, the
   // seat is the active one, the count fits, the codes are distinct and held by the seat.
   int CheckPlayRequest(int seat, const int* cards, int n) const;
+  // The classification of the last play on the table (ClassifyPlay over 41 slots, with its card
+  // string), nullptr when those cards form no play. The record of the play validated last serves
+  // when those are still the cards on the table.
+  const PlayRecord* ClassifiedLastPlay() const;
   // Markers of the restricted comparison, set by the server as plays announce their type.
   void SetRequiredType(int announcerChair, int type);
   void SetLastPlayChair(int chair) { m_lastPlayChair = chair; }
@@ -133,4 +137,24 @@ class CGameRules : public CPlayTypeRules {
   int m_history[4][kHistoryRounds] = {};
   int m_totals[4] = {};
   int m_extraTotals[4] = {};
+
+  // A play classified by ValidatePlay, kept with its cards: the next play is compared with it, so
+  // the play on the table is classified once, not once for every answer.
+  struct ClassifiedPlay {
+    bool valid = false;
+    bool isPlay = false;
+    int cards[kRecordHandSlots];
+    PlayRecord record;
+  };
+  mutable ClassifiedPlay m_classified;
+
+  // GetLargeGroupCards of each chair with the hand it was found in: the start records ask for
+  // all four chairs' for every chair and the watcher.
+  struct LargeGroups {
+    bool valid = false;
+    DWORD handVersion = 0;
+    int count = 0;
+    int cards[kRecordHandSlots];
+  };
+  mutable LargeGroups m_largeGroups[4];
 };

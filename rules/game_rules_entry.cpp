@@ -10,11 +10,11 @@ bool IsHighJoker(int code) { return code != kNoCard && NormalizeCard(code) == kH
 
 CardType GameRulesClassifyCards(const CCardRule& rule, int n, const int* cards, PlayRecord* /*out*/,
                                 int /*reserved*/) {
-  int slots[kClassifySlots];
-  std::fill(std::begin(slots), std::end(slots), kNoCard);
-  if (cards != nullptr) std::copy(cards, cards + std::clamp(n, 0, kClassifySlots), slots);
-  PlayRecord record{};
-  return rule.ClassifyPlay(kMaxPlaySlots, slots, rule.CurrentTable(), &record);
+  // The first n codes in 64 slots of -1, of which the first 41 are classified: the same as the
+  // first min(n, 41) codes themselves. The type needs no card string.
+  if (cards == nullptr) return kTypeInvalid;
+  return rule.ClassifyPlay(std::min(std::clamp(n, 0, kClassifySlots), kMaxPlaySlots), cards, rule.CurrentTable(),
+                           nullptr);
 }
 
 int GameRulesCannotBeatPlay(const CCardRule& rule, const int* hand, int n, const int* play) {

@@ -1,9 +1,11 @@
 #include "game_utils.h"
 
+#include "card_codes.h"
 #include "rules_clock.h"
 #include "sys_routines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 const int kLevelThresholds[kLevelCount] = {0,    10,   30,   60,    100,   200,   400,
@@ -29,6 +31,7 @@ int RandomPermutation(std::vector<int>& list, int count, int seed) {
   if (count <= 0) return 1;
   SeedRulesRandom(RulesTimeSeconds() + 1000u * static_cast<DWORD>(seed));
   const size_t start = list.size();
+  list.reserve(start + count);
   std::vector<char> drawn(count, 0);
   int found = 0;
   // A sound generator needs about count x ln(count) draws; a replaced one that repeats itself
@@ -38,13 +41,13 @@ int RandomPermutation(std::vector<int>& list, int count, int seed) {
     int v = RulesRandomNext() % count;
     if (drawn[v]) continue;
     drawn[v] = 1;
-    list.insert(list.begin() + static_cast<long long>(start) + found, v);
+    list.push_back(v);  // position start + found is the end
     ++found;
   }
   for (int v = 0; v < count && found < count; ++v) {
     if (drawn[v]) continue;
     drawn[v] = 1;
-    list.insert(list.begin() + static_cast<long long>(start) + found, v);
+    list.push_back(v);  // position start + found is the end
     ++found;
   }
   return 1;
@@ -126,8 +129,14 @@ int FillMinusOne(int* array, int n) {
 }
 
 int CountNonNegative(const int* codes, int n) {
-  int count = 0;
-  for (int i = 0; i < n; ++i) count += codes[i] >= 0;
+  int count = 0, i = 0;
+  // Blocks of eight without a branch, which the compiler counts a vector at a time.
+  for (; i + 8 <= n; i += 8) {
+    int block = 0;
+    for (int k = 0; k < 8; ++k) block += codes[i + k] >= 0;
+    count += block;
+  }
+  for (; i < n; ++i) count += codes[i] >= 0;
   return count;
 }
 
@@ -145,8 +154,41 @@ int SumInts(const int* values, int n) {
 }
 
 BOOL AllDistinct(const int* codes, int n) {
+  // A play of a few cards: compare them pairwise.
+  constexpr int kFew = 16;
+  int few[kFew];
+  int found = 0;
+  if (ForEachFilledSlot(codes, n, [&](int, int code) {
+        if (found == kFew) return false;
+        few[found++] = code;
+        return true;
+      })) {
+    for (int i = 0; i < found; ++i) {
+      for (int j = i + 1; j < found; ++j) {
+        if (few[i] == few[j]) return FALSE;
+      }
+    }
+    return TRUE;
+  }
+  // More: every card code is below 1024, and one bit each finds a repeat in a single pass.
+  // Other values (never a card) are compared pairwise among themselves.
+  constexpr int kCodeBits = 1024;
+  std::uint64_t seen[kCodeBits / 64] = {};
+  bool others = false;
+  const bool distinct = ForEachFilledSlot(codes, n, [&](int, int code) {
+    if (code < 0 || code >= kCodeBits) {
+      others = true;
+      return true;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << (code % 64);
+    if (seen[code / 64] & bit) return false;
+    seen[code / 64] |= bit;
+    return true;
+  });
+  if (!distinct) return FALSE;
+  if (!others) return TRUE;
   for (int i = 0; i < n; ++i) {
-    if (codes[i] == -1) continue;
+    if (codes[i] == -1 || (codes[i] >= 0 && codes[i] < kCodeBits)) continue;
     for (int j = i + 1; j < n; ++j) {
       if (codes[j] == codes[i]) return FALSE;
     }

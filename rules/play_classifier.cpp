@@ -1,5 +1,6 @@
 // Classification of a set of cards into a play type and its card string.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,12 +23,25 @@ struct RankHistogram {
   int pairs = 0;
   int triples = 0;
   bool bigGroup = false;
+  bool oneWeight = true;  // every card has the first card's weight
+  int firstWeight = 0;
 };
+
+// "00" to "99", two characters each.
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> digits{};
+  for (int i = 0; i < 100; ++i) {
+    digits[2 * i] = static_cast<char>('0' + i / 10);
+    digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return digits;
+}();
 
 // Writes one four-digit field at dst (room for it and the NUL is the caller's).
 void WriteField(char* dst, int value) {
   if (value >= 0 && value <= 9999) {
-    for (int i = kFieldDigits - 1; i >= 0; --i, value /= 10) dst[i] = static_cast<char>('0' + value % 10);
+    std::memcpy(dst, &kTwoDigits[2 * (value / 100)], 2);
+    std::memcpy(dst + 2, &kTwoDigits[2 * (value % 100)], 2);
   } else {
     char text[16];
     std::snprintf(text, sizeof text, "%04d", value);
@@ -85,24 +99,26 @@ CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table
   int count = 0;
   RankHistogram histogram;
   std::uint64_t seen[(kDeckSize + 63) / 64] = {};
-  for (int i = 0; i < n; ++i) {
-    if (cards[i] == kNoCard) continue;
-    const CardEntry* entry = LookupCardEntry(table, cards[i]);
-    if (entry == nullptr || count == kMaxPlaySlots) return kTypeInvalid;
+  int ranks[kRankSlots];  // the ranks present, in the order they first appear
+  const bool valid = ForEachFilledSlot(cards, n, [&](int, int code) {
+    const CardEntry* entry = LookupCardEntry(table, code);
+    if (entry == nullptr || count == kMaxPlaySlots) return false;
     const std::size_t index = static_cast<std::size_t>(entry - table.data());
     const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-    if (seen[index / 64] & bit) return kTypeInvalid;
+    if (seen[index / 64] & bit) return false;
     seen[index / 64] |= bit;
-    if (entry->rankValue < 0 || entry->rankValue >= kRankSlots) return kTypeInvalid;
-    work[count++] = cards[i];
-    if (histogram.counts[entry->rankValue]++ == 0) ++histogram.distinct;
+    if (entry->rankValue < 0 || entry->rankValue >= kRankSlots) return false;
+    work[count++] = code;
+    if (histogram.counts[entry->rankValue]++ == 0) ranks[histogram.distinct++] = entry->rankValue;
     histogram.straightValues[entry->rankValue] = entry->straightValue;
-  }
-  if (count == 0) return kTypeInvalid;
-  std::fill(work + count, work + kMaxPlaySlots, kNoCard);
-  SortCards(work, count, table, kSortByGroupThenWeight);
+    if (count == 1) histogram.firstWeight = entry->weight;
+    histogram.oneWeight = histogram.oneWeight && entry->weight == histogram.firstWeight;
+    return true;
+  });
+  if (!valid || count == 0) return kTypeInvalid;
 
-  for (int c : histogram.counts) {
+  for (int r = 0; r < histogram.distinct; ++r) {
+    const int c = histogram.counts[ranks[r]];
     if (c == 1) ++histogram.singles;
     if (c == 2) ++histogram.pairs;
     if (c == 3) ++histogram.triples;
@@ -155,6 +171,9 @@ CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table
   if (type == kTypeInvalid) return kTypeInvalid;
 
   if (out != nullptr) {
+    // Only the card string depends on the order of the cards. Cards of one rank and one weight
+    // have equal keys and keep their order.
+    if (histogram.distinct != 1 || !histogram.oneWeight) SortCards(work, count, table, kSortByGroupThenWeight);
     if (straightForm) SortCards(work, count, table, kSortByStraightThenWeight);
     out->type = type;
     BuildCardString(work, stringSlots, table, straightForm, out->cards);

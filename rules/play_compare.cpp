@@ -8,20 +8,13 @@
 
 namespace {
 
-// ComparePlays and ComparePlaysAs work on the interpretations of one play each, and a play has
-// at most one. They keep them on the stack so that a comparison allocates nothing.
+// The interpretations of one play, of which it has at most one, kept on the stack so that a
+// question about it allocates nothing.
 struct Interpretations {
   PlayRecord records[1];
   std::size_t count = 0;
   std::span<PlayRecord> List() { return {records, count}; }
 };
-
-void FlagTopStrength(std::span<PlayRecord> list) {
-  const int top = TopStrength(list);
-  for (PlayRecord& record : list) {
-    if (TypeStrength(record.type) == top) record.flag = 1;
-  }
-}
 
 // Compares the first four characters and the last four characters of both strings apart.
 int CompareEnds(const char* b, const char* a, std::size_t length) {
@@ -32,7 +25,8 @@ int CompareEnds(const char* b, const char* a, std::size_t length) {
 }
 
 std::size_t CardStringLength(const PlayRecord& record) {
-  return std::find(record.cards, record.cards + sizeof record.cards, '\0') - record.cards;
+  const void* end = std::memchr(record.cards, '\0', sizeof record.cards);
+  return end ? static_cast<std::size_t>(static_cast<const char*>(end) - record.cards) : sizeof record.cards;
 }
 
 }  // namespace
@@ -113,38 +107,36 @@ int CCardRule::CompareRecordLists(std::span<const PlayRecord> listA, std::span<c
 }
 
 int CCardRule::ComparePlays(const int* cardsA, int nA, const int* cardsB, int nB) const {
-  Interpretations a, b;
-  a.count = ClassifyInto(nA, cardsA, a.records[0]);
-  DropDuplicatePlays(a.List());
-  if (a.count == 0) return 0;
-  FlagTopStrength(a.List());
-  b.count = ClassifyInto(nB, cardsB, b.records[0]);
-  if (b.count == 0) return 0;
-  DropDuplicatePlays(b.List());
-  FlagTopStrength(b.List());
-  return CompareRecordLists(a.List(), b.List());
+  PlayRecord a, b;
+  if (!ClassifyInto(nA, cardsA, a)) return 0;
+  if (!ClassifyInto(nB, cardsB, b)) return 0;
+  return ComparePlayRecords(&a, &b);
+}
+
+// A play has one interpretation at most, so each list of the comparison holds the play's own
+// record or nothing. Dropping duplicates leaves a single record alone and flagging the strongest
+// flags it, so the lists compare as the two records do.
+int CCardRule::ComparePlayRecords(const PlayRecord* playA, const PlayRecord* playB) {
+  if (playA == nullptr || playB == nullptr || playA->type < 0 || playB->type < 0) return 0;
+  return CompareRecords(*playB, *playA) > 0 ? 1 : 0;
 }
 
 int CCardRule::ComparePlaysAs(const int* cardsA, int nA, const int* cardsB, int nB, CardType type, int declA,
                               int declB) const {
-  if (type == -1 || declA == -1 || declA != declB) return ComparePlays(cardsA, nA, cardsB, nB);
+  PlayRecord a, b;
+  const bool isPlayA = ClassifyInto(nA, cardsA, a);
+  const bool isPlayB = ClassifyInto(nB, cardsB, b);
+  return ComparePlayRecordsAs(isPlayA ? &a : nullptr, isPlayB ? &b : nullptr, type, declA, declB);
+}
 
-  Interpretations a, b;
-  a.count = ClassifyInto(nA, cardsA, a.records[0]);
-  PlayRecord lowest;
-  LowestRecordOfType(&lowest, type, a.List());
-  for (PlayRecord& record : a.List()) {
-    if (record.type == type && std::strcmp(record.cards, lowest.cards) == 0) {
-      record.flag = 1;
-      break;
-    }
-  }
-  b.count = ClassifyInto(nB, cardsB, b.records[0]);
-  const int required = TypeStrength(type);
-  for (PlayRecord& record : b.List()) {
-    if (TypeStrength(record.type) >= required) record.flag = 1;
-  }
-  return CompareRecordLists(a.List(), b.List());
+int CCardRule::ComparePlayRecordsAs(const PlayRecord* playA, const PlayRecord* playB, CardType type, int declA,
+                                    int declB) {
+  if (type == -1 || declA == -1 || declA != declB) return ComparePlayRecords(playA, playB);
+  // One record a list again: the play on the table takes part when it is of the announced type
+  // (it is then the lowest of that type), the answer when it is at least as strong as that type.
+  const bool aTakesPart = playA != nullptr && playA->type == type && playA->type >= 0;
+  const bool bTakesPart = playB != nullptr && TypeStrength(playB->type) >= TypeStrength(type) && playB->type >= 0;
+  return aTakesPart && bTakesPart && CompareRecords(*playB, *playA) > 0 ? 1 : 0;
 }
 
 int CCardRule::IsThrowHand(const int* cards, int n) const {

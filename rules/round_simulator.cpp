@@ -10,11 +10,16 @@
 namespace {
 constexpr int kHand = kRecordHandSlots;
 
-PlayRequest EmptyRequest(int chair) {
-  PlayRequest r = {};
+void ClearRequest(PlayRequest& r, int chair) {
+  std::memset(&r, 0, sizeof r);
   r.chair = chair;
   r.chosenType = -1;
   FillMinusOne(r.cards, kPlaySlots);
+}
+
+PlayRequest EmptyRequest(int chair) {
+  PlayRequest r;
+  ClearRequest(r, chair);
   return r;
 }
 
@@ -49,6 +54,7 @@ int CRoundSimulator::StartRound(int* outSeat) {
   if (outSeat) *outSeat = seat;
   if (started != 1) return started;
   m_settled = false;
+  for (BotHand& hand : m_botHands) hand.valid = false;  // a new deal
   for (int c = 0; c < 4; ++c) m_rules.FillStartInfo(&m_startInfo[c], sizeof m_startInfo[c], c, FALSE);
   m_rules.FillStartInfo(&m_watcherStart, sizeof m_watcherStart, 0, TRUE);
   m_rules.CheckThrowHands();
@@ -76,12 +82,17 @@ TurnResult CRoundSimulator::SubmitPlay(const PlayRequest& request) {
   if (RoundOver()) return Refused(TURN_NOT_PLAYING);
   const int chair = request.chair;
   const bool leading = r.IsLeading();
-  PlayRequest play = request;
+  // The request as it stands, or the play built for it.
+  PlayRequest corrected;
+  const PlayRequest* chosen = &request;
   int reply = TURN_ACCEPTED;
-  if (play.count <= 0 && leading && r.IsPlaying() && chair == r.GetActiveSeat()) {
-    r.BuildAutoPlay(&play);  // a lead without cards (a timed-out player): his first card
+  if (request.count <= 0 && leading && r.IsPlaying() && chair == r.GetActiveSeat()) {
+    corrected = request;
+    r.BuildAutoPlay(&corrected);  // a lead without cards (a timed-out player): his first card
+    chosen = &corrected;
     reply = TURN_CORRECTED;
   }
+  const PlayRequest& play = *chosen;
   if (play.count < 0 || play.count > kHand) return Refused(TURN_BAD_CARDS);
   switch (r.CheckPlayRequest(chair, play.cards, play.count)) {
     case PLAY_REQUEST_OK: break;
@@ -96,7 +107,7 @@ TurnResult CRoundSimulator::SubmitPlay(const PlayRequest& request) {
   if (!r.ValidatePlay(chair, play.cards, play.count, type, result.cards)) return Refused(TURN_INVALID_PLAY);
   result.reply = reply;
   if (type != 0) {
-    r.PlayCards(chair, result.cards);
+    if (r.PlayCards(chair, result.cards)) DropFromBotHand(chair, result.cards, play.count);
     r.AddTablePoints(chair, result.cards, 0);
     r.RecordLastPlay(chair, result.cards, type);
     r.SetWaitingThrow();
@@ -149,59 +160,131 @@ int CRoundSimulator::BotBid(int chair) {
   return highest + 1;
 }
 
+void CRoundSimulator::ReadBotHand(int chair, BotHand& hand) const {
+  const CardTable& table = m_rules.CardRule().CurrentTable();
+  int cards[kHand];
+  const int held = m_rules.GetSeatCards(chair, cards, kHand);
+  constexpr int kRanks = kBotRanks;
+  BotGroup groups[kRanks];
+  int groupOfRank[kRanks];
+  std::fill(std::begin(groupOfRank), std::end(groupOfRank), -1);
+  int groupCount = 0;
+  for (int i = 0; i < held; ++i) {
+    const CardEntry* e = LookupCardEntry(table, cards[i]);
+    if (!e || e->rankValue < 0 || e->rankValue >= kRanks) continue;
+    int& g = groupOfRank[e->rankValue];
+    if (g < 0) {
+      g = groupCount++;
+      groups[g].rank = e->rankValue;
+      groups[g].weight = e->weight;
+      groups[g].count = 0;
+    }
+    if (groups[g].count < 12) groups[g].cards[groups[g].count++] = cards[i];
+  }
+  // Weakest first: every rank has a weight of its own.
+  int order[kRanks];
+  for (int g = 0; g < groupCount; ++g) order[g] = groups[g].weight * kRanks + g;
+  std::sort(order, order + groupCount);
+  std::fill(std::begin(hand.groupOfRank), std::end(hand.groupOfRank), -1);
+  for (int g = 0; g < groupCount; ++g) {
+    hand.groups[g] = groups[order[g] % kRanks];
+    hand.groupOfRank[hand.groups[g].rank] = g;
+  }
+  hand.groupCount = groupCount;
+  hand.valid = true;
+}
+
+const CRoundSimulator::BotHand& CRoundSimulator::BotHandOf(int chair) {
+  BotHand& hand = m_botHands[chair & 3];
+  if (!hand.valid) ReadBotHand(chair, hand);
+  return hand;
+}
+
+void CRoundSimulator::DropFromBotHand(int chair, const int* cards, int count) {
+  BotHand& hand = m_botHands[chair & 3];
+  if (!hand.valid) return;
+  const CardTable& table = m_rules.CardRule().CurrentTable();
+  int left = count;  // the play was checked to hold that many: stop at the last
+  ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) {
+    const CardEntry* e = LookupCardEntry(table, code);
+    const int g = e && e->rankValue >= 0 && e->rankValue < kBotRanks ? hand.groupOfRank[e->rankValue] : -1;
+    BotGroup* group = g >= 0 ? &hand.groups[g] : nullptr;
+    int* end = group ? group->cards + group->count : nullptr;
+    int* found = group ? std::find(group->cards, end, code) : nullptr;
+    if (found == end) {
+      hand.valid = false;  // not as the bots saw it: read the hand again
+      return false;
+    }
+    std::copy(found + 1, end, found);
+    if (--group->count == 0) {
+      hand.groupOfRank[group->rank] = -1;
+      std::copy(hand.groups + g + 1, hand.groups + hand.groupCount, hand.groups + g);
+      --hand.groupCount;
+      for (int k = g; k < hand.groupCount; ++k) hand.groupOfRank[hand.groups[k].rank] = k;
+    }
+    return --left > 0;
+  });
+}
+
 void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
   const CCardRule& rule = m_rules.CardRule();
   const CardTable& table = rule.CurrentTable();
-  int hand[kHand];
-  const int held = m_rules.GetSeatCards(chair, hand, kHand);
-  // Groups of one rank in the hand, weakest first.
-  struct Group { int rank, weight, count, cards[12]; };
-  Group groups[20];
-  int groupCount = 0;
-  for (int i = 0; i < held; ++i) {
-    const CardEntry* e = LookupCardEntry(table, hand[i]);
-    if (!e) continue;
-    int g = 0;
-    while (g < groupCount && groups[g].rank != e->rankValue) ++g;
-    if (g == groupCount) groups[groupCount++] = {e->rankValue, e->weight, 0, {}};
-    if (groups[g].count < 12) groups[g].cards[groups[g].count++] = hand[i];
-  }
-  std::sort(groups, groups + groupCount, [](const Group& a, const Group& b) { return a.weight < b.weight; });
-  request = EmptyRequest(chair);
-  auto take = [&](const Group& g, int k) {
-    FillMinusOne(request.cards, kPlaySlots);
+  const BotHand& hand = BotHandOf(chair);
+  const BotGroup* groups = hand.groups;
+  const int groupCount = hand.groupCount;
+  auto take = [&](const BotGroup& g, int k, CardType type) {
     std::copy(g.cards, g.cards + k, request.cards);
     request.count = k;
-    request.cardType = m_rules.ClassifyCards(kHand, request.cards, nullptr, 0);
+    request.cardType = type;
   };
+  // The request was cleared when the round began; the bots write only these fields.
+  request.chair = chair;
+  request.chosenType = -1;
+  request.cardType = 0;
+  request.count = 0;
+  FillMinusOne(request.cards, kPlaySlots);
   if (groupCount == 0) return;
   if (m_rules.IsLeading()) {
     // Lead the weakest group, now and then only one card of it.
-    const Group& g = groups[m_botRandom.Next() % std::min(groupCount, 3)];
-    take(g, m_botRandom.Next() % 4 == 0 ? 1 : g.count);
+    const BotGroup& g = groups[m_botRandom.Next() % std::min(groupCount, 3)];
+    const int k = m_botRandom.Next() % 4 == 0 ? 1 : g.count;
+    take(g, k, rule.ClassifyPlay(k, g.cards, table, nullptr));
     return;
   }
-  const int* last = m_rules.LastPlayCards();
-  const int lastCount = CountNonNegative(last, kHand);
-  // When the last play is of one rank, an answer of its size must at least outweigh it.
-  int lastWeight = -1;
-  const CardEntry* lastEntry = LookupCardEntry(table, FirstValidCode(last, kHand));
-  if (lastEntry && CCardRule::CountRank(last, kHand, table, lastEntry->rankValue) == lastCount) {
-    lastWeight = lastEntry->weight;
-  }
   if (m_botRandom.Next() % 8 == 0) return;  // hold back now and then
-  int candidate[kPlaySlots];
+  // The size of the last play, and its weight when it is of one rank: an answer of that size
+  // must at least outweigh it.
+  int lastCount = 0, sameRank = 0;
+  const CardEntry* lastEntry = nullptr;
+  bool first = true;
+  ForEachFilledSlot(m_rules.LastPlayCards(), kHand, [&](int, int code) {
+    lastCount += code >= 0;
+    const CardEntry* e = LookupCardEntry(table, code);
+    if (first) lastEntry = e, first = false;
+    sameRank += e && lastEntry && e->rankValue == lastEntry->rankValue;
+    return true;
+  });
+  const int lastWeight = lastEntry && sameRank == lastCount ? lastEntry->weight : -1;
+  // The engine keeps the play on the table classified.
+  const PlayRecord* lastPlay = nullptr;
+  bool lastClassified = false;
   for (int pass = 0; pass < 2; ++pass) {
     for (int g = 0; g < groupCount; ++g) {
+      const BotGroup& group = groups[g];
       // First answers of the same size, then bombs (a whole group of four or more).
-      const int k = pass == 0 ? lastCount : groups[g].count;
-      if (groups[g].count < k || (pass == 1 && k < 4)) continue;
-      if (pass == 0 && lastWeight >= 0 && groups[g].weight <= lastWeight && k < 4) continue;
+      const int k = pass == 0 ? lastCount : group.count;
+      if (group.count < k || (pass == 1 && k < 4)) continue;
+      if (pass == 0 && lastWeight >= 0 && group.weight <= lastWeight && k < 4) continue;
       if (pass == 1 && k < lastCount) continue;
-      FillMinusOne(candidate, kPlaySlots);
-      std::copy(groups[g].cards, groups[g].cards + k, candidate);
-      if (rule.ComparePlays(last, kHand, candidate, kHand) == 1) {
-        take(groups[g], k);
+      if (!lastClassified) {
+        lastClassified = true;
+        lastPlay = m_rules.ClassifiedLastPlay();
+        if (!lastPlay) return;  // nothing beats no play
+      }
+      PlayRecord answer;  // type and card string written when it is a play
+      const CardType type = rule.ClassifyPlay(k, group.cards, table, &answer);
+      if (type != kTypeInvalid && CCardRule::ComparePlayRecords(lastPlay, &answer) == 1) {
+        take(group, k, type);
         return;
       }
     }
@@ -230,6 +313,43 @@ bool CRoundSimulator::CheckInvariants(std::string& failure) const {
   if (held + played != kDeckSize || counted != held) {
     failure = "cards held + played != 162";
     return false;
+  }
+  // The bots' view of the hands against the engine's.
+  for (int c = 0; c < 4; ++c) {
+    const BotHand& kept = m_botHands[c];
+    if (!kept.valid) continue;
+    BotHand fresh;
+    ReadBotHand(c, fresh);
+    bool same = kept.groupCount == fresh.groupCount &&
+                std::equal(std::begin(kept.groupOfRank), std::end(kept.groupOfRank), std::begin(fresh.groupOfRank));
+    for (int g = 0; same && g < fresh.groupCount; ++g) {
+      const BotGroup& a = kept.groups[g];
+      const BotGroup& b = fresh.groups[g];
+      same = a.rank == b.rank && a.weight == b.weight && a.count == b.count &&
+             std::equal(a.cards, a.cards + a.count, b.cards);
+    }
+    if (!same) {
+      failure = "the bots' view of a hand differs from the engine's";
+      return false;
+    }
+  }
+  // The engine's per-seat index of the hands against the records themselves.
+  for (int s = 0; s < 4; ++s) {
+    int hand[kDeckSize];
+    const int n = r.GetSeatCards(s, hand, kDeckSize);
+    int k = 0;
+    for (const CardRecord& c : r.CardRecords()) {
+      if (c.state != CARD_HELD || c.owner != s) continue;
+      if (k >= n || hand[k] != c.code) {
+        failure = "a seat's cards differ from the card records";
+        return false;
+      }
+      ++k;
+    }
+    if (k != n) {
+      failure = "a seat's cards differ from the card records";
+      return false;
+    }
   }
   // Judging may settle the first unfinished chair: its hand then counts in the points won.
   int settledHand = 0;
@@ -283,6 +403,7 @@ SimRoundStats CRoundSimulator::RunRound(DWORD seed, bool checks) {
   stats.banker = m_rules.Banker();
   stats.winningBid = m_rules.WinningBid();
   PlayRequest request;
+  ClearRequest(request, -1);
   for (int step = 0; !RoundOver() && stats.ok; ++step) {
     if (step > 4 * kDeckSize) {
       Fail(stats, "round did not end");

@@ -74,7 +74,26 @@ class CRoundSimulator {
   SimRoundStats RunRound(DWORD seed, bool checks);
 
  private:
+  // The bots' view of a chair's hand: its cards grouped by rank, weakest rank first, each group
+  // in deck order. Read from the engine when first needed in a round and kept in step by
+  // SubmitPlay, so that a move looks at a few groups instead of reading and sorting the hand.
+  struct BotGroup {
+    int rank, weight, count, cards[12];
+  };
+  static constexpr int kBotRanks = 32;  // rank values the grouping accepts
+  struct BotHand {
+    bool valid = false;
+    int groupCount = 0;
+    BotGroup groups[kBotRanks];
+    int groupOfRank[kBotRanks];  // -1 for a rank not held
+  };
+  void ReadBotHand(int chair, BotHand& hand) const;
+  const BotHand& BotHandOf(int chair);
+  // cards: the 64 slots of an accepted play of count cards.
+  void DropFromBotHand(int chair, const int* cards, int count);
+
   int BotBid(int chair);
+  // request: cleared once a round by the caller; a move rewrites chair, types, count and cards.
   void BotMove(int chair, PlayRequest& request);
   bool CheckInvariants(std::string& failure) const;
   void Fail(SimRoundStats& stats, const std::string& what) const;
@@ -86,4 +105,5 @@ class CRoundSimulator {
   TableResult m_result = {};
   TitleMap m_titles;
   bool m_settled = false;
+  BotHand m_botHands[4];
 };

@@ -45,6 +45,7 @@ void SetRulesSeedOffset(DWORD offset) { g_seedOffset = offset; }
 void SeedRulesRandom(DWORD seed) { g_random->Seed(seed + g_seedOffset); }
 
 int RulesRandomNext() {
-  int v = g_random->Next();
+  // The built-in generator is called directly: the deal draws from it some thousand times.
+  int v = g_random == &g_builtinRandom ? g_builtinRandom.CRulesRandom::Next() : g_random->Next();
   return v < 0 ? -(v + 1) : v;  // a replaced generator may give negatives; keep the contract
 }

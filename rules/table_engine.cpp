@@ -238,8 +238,15 @@ int CTableEngine::IsOpponentSeat(int a, int b, int v) const {
 
 // ---- turns ----
 
-int CTableEngine::SeatBefore(int seat) const { return ((seat % m_chairs) + m_chairs - 1) % m_chairs; }
-int CTableEngine::SeatAfter(int seat) const { return ((seat % m_chairs) + m_chairs + 1) % m_chairs; }
+// A seat of the table steps without dividing; any other value folds onto the table first.
+int CTableEngine::SeatBefore(int seat) const {
+  if (seat >= 0 && seat < m_chairs) return seat == 0 ? m_chairs - 1 : seat - 1;
+  return ((seat % m_chairs) + m_chairs - 1) % m_chairs;
+}
+int CTableEngine::SeatAfter(int seat) const {
+  if (seat >= 0 && seat < m_chairs) return seat + 1 == m_chairs ? 0 : seat + 1;
+  return ((seat % m_chairs) + m_chairs + 1) % m_chairs;
+}
 
 int CTableEngine::SetActiveSeat(int seat) {
   if (seat == m_activeSeat) return seat;

@@ -1,12 +1,22 @@
 // Whole simulated rounds per second: deal, bids, the validated plays and passes of four bots,
 // the judging and the result records.
 #include "round_simulator.h"
+#include "sys_routines.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 namespace {
 
-void BM_SimulatedRound(benchmark::State& state) {
+// Round ids from a counter instead of the system's random source.
+BOOL CountingBytes(void* buffer, int count) {
+  static unsigned char next = 0;
+  std::memset(buffer, next++, static_cast<size_t>(count));
+  return TRUE;
+}
+
+void RunRounds(benchmark::State& state) {
   CManualClock clock;
   SetRulesClock(&clock);
   CRoundSimulator sim;
@@ -24,7 +34,18 @@ void BM_SimulatedRound(benchmark::State& state) {
   SetRulesClock(nullptr);
   SetRulesSeedOffset(0);
 }
+
+// The round as a server runs it, its id drawn from the system's random source.
+void BM_SimulatedRound(benchmark::State& state) { RunRounds(state); }
 BENCHMARK(BM_SimulatedRound)->Unit(benchmark::kMicrosecond);
+
+// The same rounds without the system's random source: what the rules themselves cost.
+void BM_SimulatedRoundFixedRoundIds(benchmark::State& state) {
+  SetRandomBytesSource(CountingBytes);
+  RunRounds(state);
+  SetRandomBytesSource(nullptr);
+}
+BENCHMARK(BM_SimulatedRoundFixedRoundIds)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

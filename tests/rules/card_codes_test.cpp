@@ -1,8 +1,13 @@
 // Card codes, their helpers and the four card tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "card_codes.h"
 #include "card_rule.h"
+#include "game_utils.h"
 
 namespace {
 
@@ -30,7 +35,9 @@ TEST(RulesCardCodes, HelpersTakeCodesApart) {
       {99, -1, -2, -1, 0},
       {512, 12, 11, 0, 13},     // pack 5 is normalised, but CardIndex folds it onto index 11
       {553, 53, 52, 4, 2},
+      {599, -1, -2, -1, 0},
       {600, -1, -2, -1, 0},
+      {1012, -1, -2, -1, 0},
       {-1, -1, -1, -1, 0},
       {-5, -5, -5, -1, 0},
   };
@@ -56,6 +63,64 @@ TEST(RulesCardCodes, CountValidSkipsOnlyEmptySlots) {
   const int cards[] = {-1, 0, 60, -1, -5, 253};
   EXPECT_EQ(CountValid(cards, 6), 4);
   EXPECT_EQ(CountValid(cards, 1), 0);
+}
+
+// The slot scans take eight slots at a time: cards at the edges of those blocks, in the tail
+// after the last whole block, and repeats across blocks.
+TEST(RulesCardCodes, SlotScansSeeEverySlot) {
+  struct ScanCase {
+    int n;
+    std::vector<std::pair<int, int>> filled;  // slot, code
+    int nonNegative;
+    bool distinct;
+  };
+  // count cards in every other slot; with repeat, the last one repeats the first.
+  auto many = [](int count, bool repeat, int code = 100) {
+    std::vector<std::pair<int, int>> filled;
+    for (int i = 0; i < count; ++i) filled.push_back({2 * i + 1, code + i});
+    if (repeat) filled.back().second = filled.front().second;
+    return filled;
+  };
+  const ScanCase cases[] = {
+      {64, many(20, false), 20, true},
+      {64, many(20, true), 20, false},
+      {64, many(17, true), 17, false},
+      {64, many(18, true, -30), 0, false},  // values that are no card, repeated
+      {64, {}, 0, true},
+      {64, {{0, 5}}, 1, true},
+      {64, {{7, 5}, {8, 5}}, 2, false},
+      {64, {{0, 105}, {63, 105}}, 2, false},
+      {64, {{3, 0}, {40, 253}, {63, 12}}, 3, true},
+      {41, {{40, 5}, {2, 5}}, 2, false},
+      {41, {{40, 7}}, 1, true},
+      {13, {{12, 9}, {11, 10}, {1, -5}}, 2, true},
+      {13, {{12, -5}, {1, -5}}, 0, false},      // a repeated value that is no card
+      {13, {{12, 2000}, {0, 2000}}, 2, false},
+      {5, {{4, 1}, {0, 1}}, 2, false},
+  };
+  for (const ScanCase& c : cases) {
+    std::vector<int> slots(64, kNoCard);
+    for (auto [slot, code] : c.filled) slots[slot] = code;
+    if (c.n < 64) slots[c.n] = 999;  // beyond n: never looked at
+    SCOPED_TRACE(::testing::Message() << "n " << c.n << ", first slot " << (c.filled.empty() ? -1 : c.filled[0].first));
+    EXPECT_EQ(CountNonNegative(slots.data(), c.n), c.nonNegative);
+    EXPECT_EQ(AllDistinct(slots.data(), c.n) != FALSE, c.distinct);
+    std::vector<int> visited;
+    EXPECT_TRUE(ForEachFilledSlot(slots.data(), c.n, [&](int slot, int code) {
+      EXPECT_EQ(slots[slot], code);
+      visited.push_back(slot);
+      return true;
+    }));
+    std::vector<int> expected;
+    for (auto [slot, code] : c.filled) expected.push_back(slot);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(visited, expected);
+    if (!expected.empty()) {
+      int calls = 0;
+      EXPECT_FALSE(ForEachFilledSlot(slots.data(), c.n, [&](int, int) { return ++calls < 1; }));
+      EXPECT_EQ(calls, 1) << "stops at the first false";
+    }
+  }
 }
 
 class RulesCardTables : public ::testing::Test {

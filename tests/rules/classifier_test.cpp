@@ -155,6 +155,16 @@ TEST_F(RulesClassifier, TypeAndCardStringOfEachSet) {
   }
 }
 
+TEST_F(RulesClassifier, CardStringFollowsTheWeightsOfTheTableGiven) {
+  // In the suit-weighted table the cards of one rank differ by suit: the heavier comes first.
+  const std::vector<int> pair = Slots(Cards("7 7"));  // suits 0 and 1
+  PlayRecord out{};
+  ASSERT_EQ(rule.ClassifyPlay(41, pair.data(), rule.SuitWeightedTable(), &out), kTypePair);
+  EXPECT_STREQ(out.cards, "00310030");
+  ASSERT_EQ(rule.ClassifyPlay(41, pair.data(), rule.CurrentTable(), &out), kTypePair);
+  EXPECT_STREQ(out.cards, "00300030");
+}
+
 TEST_F(RulesClassifier, LongestPlayFitsItsField) {
   const std::vector<int> slots = Slots(Cards(TripleRun3ToA()));
   PlayRecord out{};

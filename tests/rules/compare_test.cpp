@@ -186,6 +186,51 @@ TEST_F(RulesCompare, EnumerationAndRecordLists) {
   EXPECT_STREQ(lowest.cards, "");
 }
 
+// The record forms of the comparison answer as the interpretation lists do: each play's list
+// with its duplicates dropped and the flags set as the plain or the restricted comparison sets
+// them, compared by CompareRecordLists.
+TEST_F(RulesCompare, RecordFormsAnswerAsTheInterpretationLists) {
+  test_cards::CardRandom random(20240611);
+  const CardType announced[] = {-1, kTypeSingle, kTypePair, kTypeTriple, kTypePairRun, kTypeTripleWithPair,
+                                kTypeButterfly, kTypeBomb4};
+  auto lists = [&](const std::vector<int>& cards) {
+    PlayRecordList list;
+    rule.EnumPlays(41, Slots(cards).data(), list);
+    CCardRule::DropDuplicatePlays(list);
+    return list;
+  };
+  int beats = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::vector<int> onTable = test_cards::RandomPlay(random), answer = test_cards::RandomPlay(random);
+    const PlayRecordList a = lists(onTable), b = lists(answer);
+    const PlayRecord* recordA = a.empty() ? nullptr : &a[0];
+    const PlayRecord* recordB = b.empty() ? nullptr : &b[0];
+    // Plain: the strongest of each list.
+    PlayRecordList flaggedA = a, flaggedB = b;
+    for (PlayRecord& r : flaggedA) r.flag = TypeStrength(r.type) == TopStrength(flaggedA);
+    for (PlayRecord& r : flaggedB) r.flag = TypeStrength(r.type) == TopStrength(flaggedB);
+    const int plain = a.empty() || b.empty() ? 0 : CCardRule::CompareRecordLists(flaggedA, flaggedB);
+    ASSERT_EQ(CCardRule::ComparePlayRecords(recordA, recordB), plain) << i;
+    beats += plain;
+    for (CardType type : announced) {
+      // Restricted: the lowest record of the type on the table, every answer at least as strong.
+      flaggedA = a, flaggedB = b;
+      PlayRecord lowest;
+      LowestRecordOfType(&lowest, type, flaggedA);
+      for (PlayRecord& r : flaggedA) {
+        r.flag = r.type == type && std::strcmp(r.cards, lowest.cards) == 0;
+        if (r.flag) break;
+      }
+      for (PlayRecord& r : flaggedB) r.flag = TypeStrength(r.type) >= TypeStrength(type);
+      const int restricted = type == -1 ? plain : CCardRule::CompareRecordLists(flaggedA, flaggedB);
+      ASSERT_EQ(CCardRule::ComparePlayRecordsAs(recordA, recordB, type, 2, 2), restricted) << i << " type " << type;
+      ASSERT_EQ(rule.ComparePlaysAs(Slots(onTable).data(), 41, Slots(answer).data(), 41, type, 2, 2), restricted)
+          << i << " type " << type;
+    }
+  }
+  EXPECT_GT(beats, 100) << "the random plays beat each other often enough to mean something";
+}
+
 TEST_F(RulesCompare, DuplicatesKeepTheGreaterString) {
   PlayRecordList list = {Record(Cards("3")), Record(Cards("8")), Record(Cards("5")), Record(Cards("8")),
                          Record(Cards("4 4"))};

@@ -269,6 +269,106 @@ TEST(RulesEnginePlays, ForgedPlaysAreRefused) {
   EXPECT_EQ(r.GetCardState(999), kCardNotInDeck);
 }
 
+TEST(RulesEnginePlays, AnswerIsComparedWithThePlayOnTheTableWhoeverPutItThere) {
+  using test_cards::Cards;
+  using test_cards::Slots;
+  TestRules r;
+  int out[64];
+  auto valid = [&](const char* names) {
+    std::vector<int> play = Slots(Cards(names), 64);
+    return r.ValidatePlay(0, play.data(), CountNonNegative(play.data(), 64), 2, out);
+  };
+  r.SetStatusWord(TS_PLAYING | TS_WAITING_PLAY);
+  ASSERT_TRUE(valid("7 7")) << "a lead";
+  // The table then gets another play than the one validated last.
+  r.SetStatusWord(TS_PLAYING | TS_WAITING_PLAY | TS_MUST_BEAT);
+  r.RecordLastPlay(1, Slots(Cards("9 9"), 64).data(), 2);
+  EXPECT_FALSE(valid("8 8")) << "beats the pair validated last, not the one on the table";
+  EXPECT_TRUE(valid("10 10"));
+  r.RecordLastPlay(2, Slots(Cards("7 7"), 64).data(), 2);
+  EXPECT_TRUE(valid("8 8"));
+  r.ClearLastPlay();
+  EXPECT_FALSE(valid("8 8")) << "nothing on the table to beat";
+}
+
+TEST(RulesEnginePlays, SeatCardsFollowEveryChangeOfTheCardRecords) {
+  ScopedRulesClock clock;
+  TestRules r;
+  r.SeatFour();
+  int seat;
+  ASSERT_EQ(r.StartGame(&seat, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, INT_MIN, INT_MAX, 100, 100), 1);
+  auto expectInStep = [&](const char* after) {
+    for (int s = 0; s < 4; ++s) {
+      std::vector<int> fromRecords;
+      int points = 0;
+      for (const CardRecord& c : r.CardRecords()) {
+        if (c.state == CARD_HELD && c.owner == s) fromRecords.push_back(c.code);
+        if (c.state == CARD_HELD && c.owner == s) points += r.GetCardPoints(c.code);
+      }
+      int hand[kDeckSize];
+      const int n = r.GetSeatCards(s, hand, kDeckSize);
+      EXPECT_EQ(std::vector<int>(hand, hand + n), fromRecords) << after << ", seat " << s;
+      EXPECT_EQ(r.CountSeatCards(s), n) << after << ", seat " << s;
+      EXPECT_EQ(r.GetHandPoints(s), points) << after << ", seat " << s;
+      EXPECT_EQ(r.GetFirstSeatCard(s), fromRecords.empty() ? -1 : fromRecords[0]) << after << ", seat " << s;
+    }
+  };
+  expectInStep("the deal");
+  int hand[64];
+  r.GetSeatCards(0, hand, 64);
+  ASSERT_TRUE(r.MoveCard(hand[0], 3));
+  expectInStep("MoveCard");
+  int play[64];
+  FillMinusOne(play, 64);
+  play[0] = hand[1];
+  play[1] = hand[2];
+  ASSERT_TRUE(r.PlayCards(0, play));
+  expectInStep("PlayCards");
+  ASSERT_EQ(r.GiveCards(2, play, 2), 2);
+  expectInStep("GiveCards");
+  r.SetCardOwner(hand[3], 1);  // the owner alone: no face counter moves
+  r.SetCardState(hand[4], CARD_TAKEN);
+  r.SetCardOwner(hand[5], 7);
+  r.SetCardOwner(hand[6], -5);  // beyond the seats
+  for (int s = 0; s < 4; ++s) {
+    std::vector<int> fromRecords;
+    for (const CardRecord& c : r.CardRecords()) {
+      if (c.state == CARD_HELD && c.owner == s) fromRecords.push_back(c.code);
+    }
+    int cards[kDeckSize];
+    const int n = r.GetSeatCards(s, cards, kDeckSize);
+    EXPECT_EQ(std::vector<int>(cards, cards + n), fromRecords) << "SetCardOwner / SetCardState, seat " << s;
+  }
+  int odd[4];
+  EXPECT_EQ(r.GetSeatCards(7, odd, 4), 1);
+  EXPECT_EQ(odd[0], hand[5]);
+  EXPECT_EQ(r.GetSeatCards(-5, odd, 4), 1);
+  EXPECT_EQ(odd[0], hand[6]);
+}
+
+TEST(RulesEnginePlays, LargeGroupsFollowTheHand) {
+  using test_cards::Cards;
+  ScopedRulesClock clock;
+  TestRules r;
+  r.Shuffle();  // the deck, nothing dealt
+  const std::vector<int> sevens = Cards("7 7 7 7 7 7");
+  int out[41];
+  ASSERT_EQ(r.GiveCards(0, sevens.data(), 6), 6);
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 6) << "six of a rank";
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 4), 4) << "no more than asked for";
+  EXPECT_EQ(r.GetLargeGroupCards(1, out, 41), 0);
+  int play[64];
+  FillMinusOne(play, 64);
+  play[0] = sevens[5];
+  ASSERT_TRUE(r.PlayCards(0, play));
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 0) << "five are no large group";
+  r.SetCardState(sevens[5], CARD_IN_DECK);
+  ASSERT_EQ(r.GiveCards(0, &sevens[5], 1), 1);
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 6);
+  ASSERT_TRUE(r.MoveCard(sevens[0], 2));
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 0);
+}
+
 TEST(RulesEnginePlays, SeatFinishesOnlyOnce) {
   TestRules r;
   r.SetChair(0, 1, 255, 0);
