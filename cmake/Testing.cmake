@@ -1,5 +1,5 @@
 # GoogleTest for both builds and the helper that makes one test program.
-#   trud_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1] [DISPLAY])
+#   trud_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1] [DISPLAY] [TIMEOUT s])
 # The program is linked with gtest_main and every test case in it becomes a ctest test.
 # DISPLAY marks win32 tests that need the X display (they run with fewer jobs at once).
 
@@ -26,10 +26,13 @@ else()
 endif()
 
 function(trud_add_gtest name)
-  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
-  set(props TIMEOUT 300)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(props TIMEOUT ${T_TIMEOUT})
   if(T_DISPLAY)
     list(APPEND T_LABELS display)
   endif()
