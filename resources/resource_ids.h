@@ -7,3 +7,9 @@
 #define IDC_NOTICE_TEXT 1085
 #define IDC_NOTICE_SECONDS 1086
 #define IDC_NOTICE_ICON 1088
+
+// The timed message box shared by the modal and the modeless boxes.
+#define IDD_MESSAGE_BOX 143
+#define IDC_MSGBOX_TEXT 1010
+#define IDC_MSGBOX_SECONDS 1011
+#define IDC_MSGBOX_ICON 1012
