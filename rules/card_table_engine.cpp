@@ -495,8 +495,12 @@ int CCardTableEngine::GetCardPoints(int code) const {
 }
 
 int CCardTableEngine::CountCardPoints(int, const int* cards, int) const {
+  return SumCardPoints(cards, kPlaySlots);
+}
+
+int CCardTableEngine::SumCardPoints(const int* cards, int slots) const {
   int points = 0;
-  ForEachFilledSlot(cards, kPlaySlots, [&](int, int code) {
+  ForEachFilledSlot(cards, slots, [&](int, int code) {
     if (code >= 0) points += GetCardPoints(code);
     return true;
   });

@@ -89,6 +89,8 @@ class CCardTableEngine : public CTableEngine {
   virtual int RecordLastPlay(int seat, const int* cards, int type);
   virtual int ClearLastPlay();
   virtual int CountCardPoints(int seat, const int* cards, int x) const;
+  // The points (GetCardPoints) of the filled slots among the first `slots`.
+  int SumCardPoints(const int* cards, int slots) const;
   virtual int ReservedQueryB() const { return 0; }
   virtual int AddTablePoints(int seat, const int* cards, int x);
   virtual int ReservedQueryC() const { return 0; }

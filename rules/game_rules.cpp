@@ -127,14 +127,7 @@ int CGameRules::GetCardPoints(int code) const {
   return rank == 10 || rank == 13 ? 10 : 0;
 }
 
-int CGameRules::CountCardPoints(int, const int* cards, int) const {
-  int points = 0;
-  ForEachFilledSlot(cards, kHand, [&](int, int code) {
-    if (code >= 0) points += GetCardPoints(code);
-    return true;
-  });
-  return points;
-}
+int CGameRules::CountCardPoints(int, const int* cards, int) const { return SumCardPoints(cards, kHand); }
 
 int CGameRules::GetHandPoints(int chair) const {
   int points = 0;
