@@ -1,6 +1,6 @@
-#include "cstring_utils.h"
+#include "framework/cstring_utils.h"
 
-#include "http_prefix.h"
+#include "framework/http_prefix.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Text helpers on the class library's string.
 #pragma once
 
-#include "cl_string.h"
+#include "platform/classlib/cl_string.h"
 
 // "%d" of n into out; returns out.
 CString& IntToString(CString& out, int n);

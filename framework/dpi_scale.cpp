@@ -1,4 +1,4 @@
-#include "dpi_scale.h"
+#include "framework/dpi_scale.h"
 
 #include <cstdint>
 

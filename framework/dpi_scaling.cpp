@@ -1,6 +1,6 @@
-#include "dpi_scaling.h"
+#include "framework/dpi_scaling.h"
 
-#include "dpi_scale.h"
+#include "framework/dpi_scale.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 // Layout sizes given for 96 dots per inch, scaled to the screen.
 #pragma once
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 // v x the screen's LOGPIXELSX (LOGPIXELSY) / 96, truncated; the resolution is read once.
 int ScaleX(int v);

@@ -1,6 +1,6 @@
-#include "gdi_helpers.h"
+#include "framework/gdi_helpers.h"
 
-#include "tile_layout.h"
+#include "framework/tile_layout.h"
 
 #include <cstring>
 

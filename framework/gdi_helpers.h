@@ -1,7 +1,7 @@
 // Small drawing helpers of the panes: a one-pixel line, a tiled background, text extents.
 #pragma once
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 // A solid one-pixel line of colour from (x1, y) to (x2, y), the end point left out.
 void DrawHLine(HDC dc, COLORREF colour, int x1, int x2, int y);

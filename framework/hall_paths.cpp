@@ -1,6 +1,6 @@
-#include "hall_paths.h"
+#include "framework/hall_paths.h"
 
-#include "sys_routines.h"
+#include "netlib/sys_routines.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // folder holds the files that the hall shares with the games.
 #pragma once
 
-#include "cl_string.h"
+#include "platform/classlib/cl_string.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "http_prefix.h"
+#include "framework/http_prefix.h"
 
 namespace {
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -1,11 +1,11 @@
-#include "link_msg_box.h"
+#include "framework/link_msg_box.h"
 
 #include <shellapi.h>
 
 #include <cstring>
 
-#include "resource_ids.h"
-#include "text_log.h"
+#include "resources/resource_ids.h"
+#include "netlib/text_log.h"
 
 namespace {
 

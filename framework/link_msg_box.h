@@ -3,7 +3,7 @@
 // the client ends through the frame's normal close. Allocated on the heap; it deletes itself.
 #pragma once
 
-#include "timed_msg_box.h"
+#include "framework/timed_msg_box.h"
 
 class CLinkMsgBox : public CTimedMsgBox {
  public:

@@ -1,9 +1,9 @@
-#include "machine_id.h"
+#include "framework/machine_id.h"
 
-#include "hall_paths.h"
-#include "split_bar.h"
-#include "sys_routines.h"
-#include "sys_routines_win32.h"
+#include "framework/hall_paths.h"
+#include "base/split_bar.h"
+#include "netlib/sys_routines.h"
+#include "netlib/sys_routines_win32.h"
 
 #include <windows.h>
 

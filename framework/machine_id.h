@@ -1,7 +1,7 @@
 // The machine identifier that the client's requests carry.
 #pragma once
 
-#include "machine_id_format.h"
+#include "framework/machine_id_format.h"
 
 #include <cstddef>
 

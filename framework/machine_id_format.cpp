@@ -1,6 +1,6 @@
-#include "machine_id_format.h"
+#include "framework/machine_id_format.h"
 
-#include "sys_routines.h"
+#include "netlib/sys_routines.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // The machine identifier that requests carry, as made from the Ethernet addresses.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 constexpr int kMachineIdSize = 32;             // 31 characters and the NUL
 constexpr int kEthernetAddressBlockSize = 128;  // what the adapter addresses are gathered into

@@ -1,6 +1,6 @@
-#include "masked_blit.h"
+#include "framework/masked_blit.h"
 
-#include "asl_surface.h"
+#include "ui/asl_surface.h"
 
 void BlitWithColorKey(HDC target, int x, int y, int w, int h, HDC source, int sx, int sy, COLORREF key) {
   ASLColorKeyBlt(target, x, y, w, h, source, sx, sy, w, h, key);

@@ -1,4 +1,4 @@
-#include "rgb_text.h"
+#include "framework/rgb_text.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Colours written as text in ini files: red, green and blue as decimal numbers between blanks.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 // "r g b" as a COLORREF (red in the low byte), each number kept to its low 8 bits. Fewer numbers
 // repeat the last one read ("n" is grey n n n, "a b" is a b b); a null or empty text gives

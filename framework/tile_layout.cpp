@@ -1,4 +1,4 @@
-#include "tile_layout.h"
+#include "framework/tile_layout.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "timed_msg_box.h"
+#include "framework/timed_msg_box.h"
 
-#include "resource_ids.h"
-#include "sound_res.h"
+#include "resources/resource_ids.h"
+#include "framework/sound_res.h"
 
 namespace {
 

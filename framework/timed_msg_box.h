@@ -4,7 +4,7 @@
 // or IDCANCEL) and, with GetSeconds, how many seconds were left.
 #pragma once
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 class CTimedMsgBox : public CDialog {
  public:

@@ -1,4 +1,4 @@
-#include "wealth_title.h"
+#include "framework/wealth_title.h"
 
 namespace {
 // Highest first: the title of the first row whose threshold the amount reaches.

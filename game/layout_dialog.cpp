@@ -1,4 +1,4 @@
-#include "layout_dialog.h"
+#include "game/layout_dialog.h"
 
 BOOL CLayoutDialog::OnInitDialog() {
   CDialog::OnInitDialog();

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 class CLayoutDialog : public CDialog {
  public:

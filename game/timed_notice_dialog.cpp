@@ -1,6 +1,6 @@
-#include "timed_notice_dialog.h"
+#include "game/timed_notice_dialog.h"
 
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

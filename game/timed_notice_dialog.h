@@ -4,7 +4,7 @@
 // The object lives on the heap and deletes itself when its window goes.
 #pragma once
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 // Posted by the notice to the window it notifies when it closes through OK; 0 / 0.
 constexpr UINT WM_RESULT_CLOSED = 0x8CBA;

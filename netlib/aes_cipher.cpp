@@ -1,7 +1,7 @@
-#include "aes_cipher.h"
+#include "netlib/aes_cipher.h"
 
-#include "aes_hardware.h"
-#include "codec_flags.h"
+#include "netlib/detail/aes_hardware.h"
+#include "netlib/codec_flags.h"
 
 #include <atomic>
 #include <cstring>

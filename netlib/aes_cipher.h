@@ -1,7 +1,7 @@
 // The AES block cipher (AES-128/192/256) and the system's ECB entry point with zero padding.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstddef>
 

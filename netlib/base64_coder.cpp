@@ -1,4 +1,4 @@
-#include "base64_coder.h"
+#include "netlib/base64_coder.h"
 
 #include <cstring>
 

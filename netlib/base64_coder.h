@@ -3,7 +3,7 @@
 // "YWJj="); a standard peer gets standard padding.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <string>
 #include <vector>

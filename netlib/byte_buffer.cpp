@@ -1,4 +1,4 @@
-#include "byte_buffer.h"
+#include "netlib/byte_buffer.h"
 
 #include <cstdlib>
 #include <cstring>

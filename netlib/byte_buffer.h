@@ -3,7 +3,7 @@
 // its block; the block grows in steps of 1024 bytes and never shrinks.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "crc32.h"
+#include "netlib/crc32.h"
 
-#include "crc32_hardware.h"
+#include "netlib/detail/crc32_hardware.h"
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 // result complemented): the check value of every piece on the wire.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstddef>
 

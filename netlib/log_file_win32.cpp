@@ -1,7 +1,7 @@
-#include "log_file_win32.h"
+#include "netlib/log_file_win32.h"
 
-#include "sys_routines_win32.h"
-#include "text_log.h"
+#include "netlib/sys_routines_win32.h"
+#include "netlib/text_log.h"
 
 #include <string>
 

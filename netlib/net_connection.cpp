@@ -1,10 +1,10 @@
-#include "net_connection.h"
+#include "netlib/net_connection.h"
 
-#include "codec_flags.h"
-#include "net_message_blocks.h"
-#include "socket_address.h"
-#include "socket_window.h"
-#include "text_log.h"
+#include "netlib/codec_flags.h"
+#include "netlib/net_message_blocks.h"
+#include "netlib/detail/socket_address.h"
+#include "netlib/socket_window.h"
+#include "netlib/text_log.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,11 +6,11 @@
 // Winsock's header must come before <windows.h>, which the library's own headers bring in.
 #include <winsock2.h>
 
-#include "byte_buffer.h"
-#include "net_locks.h"
-#include "net_message.h"
-#include "peer_entry.h"
-#include "wire_format.h"
+#include "netlib/byte_buffer.h"
+#include "netlib/net_locks.h"
+#include "netlib/net_message.h"
+#include "netlib/peer_entry.h"
+#include "netlib/wire_format.h"
 
 #include <windows.h>
 

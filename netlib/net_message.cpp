@@ -1,6 +1,6 @@
-#include "net_message.h"
+#include "netlib/net_message.h"
 
-#include "packet_codec.h"
+#include "netlib/packet_codec.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The records a decoded message travels in, and the decoding of a reassembled body.
 #pragma once
 
-#include "byte_buffer.h"
-#include "wintypes.h"
-#include "wire_format.h"
+#include "netlib/byte_buffer.h"
+#include "platform/compat/wintypes.h"
+#include "netlib/wire_format.h"
 
 // Codes of the library's own events.
 enum NetEventCode : DWORD { NETMSG_CLOSED = 1, NETMSG_ERROR = 2 };

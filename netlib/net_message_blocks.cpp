@@ -1,4 +1,4 @@
-#include "net_message_blocks.h"
+#include "netlib/net_message_blocks.h"
 
 #include <cstdlib>
 #include <mutex>

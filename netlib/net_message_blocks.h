@@ -4,7 +4,7 @@
 // that nobody has taken or freed yet.
 #pragma once
 
-#include "net_message.h"
+#include "netlib/net_message.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "packet_codec.h"
+#include "netlib/packet_codec.h"
 
-#include "text_log.h"
-#include "wire_format.h"
+#include "netlib/text_log.h"
+#include "netlib/wire_format.h"
 
 #include <algorithm>
 #include <utility>

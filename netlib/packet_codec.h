@@ -2,11 +2,11 @@
 // cutting of a body into length-prefixed pieces and their joining.
 #pragma once
 
-#include "aes_cipher.h"
-#include "byte_buffer.h"
-#include "codec_flags.h"
-#include "wintypes.h"
-#include "zlib_codec.h"
+#include "netlib/aes_cipher.h"
+#include "netlib/byte_buffer.h"
+#include "netlib/codec_flags.h"
+#include "platform/compat/wintypes.h"
+#include "netlib/zlib_codec.h"
 
 class CPacketCodec {
  public:

@@ -1,4 +1,4 @@
-#include "peer_entry.h"
+#include "netlib/peer_entry.h"
 
 PeerEntry::~PeerEntry() {
   if (event) CloseHandle(event);

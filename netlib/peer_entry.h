@@ -2,10 +2,10 @@
 // sending thread and the reassembly of what the peer sends.
 #pragma once
 
-#include "byte_buffer.h"
-#include "net_locks.h"
-#include "net_message.h"
-#include "piece_assembly.h"
+#include "netlib/byte_buffer.h"
+#include "netlib/net_locks.h"
+#include "netlib/net_message.h"
+#include "netlib/piece_assembly.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "piece_assembly.h"
+#include "netlib/piece_assembly.h"
 
-#include "net_message.h"
+#include "netlib/net_message.h"
 
 void AppendPiece(CByteBuffer& buffer, const BYTE* item, const PieceHeader& header, const PieceOrigin& origin) {
   if (header.pieceIndex == 1) {

@@ -3,9 +3,9 @@
 // holds the locks around them and decodes what they complete.
 #pragma once
 
-#include "byte_buffer.h"
-#include "wintypes.h"
-#include "wire_format.h"
+#include "netlib/byte_buffer.h"
+#include "platform/compat/wintypes.h"
+#include "netlib/wire_format.h"
 
 enum class PieceStep {
   kIgnored,   // dropped without an error (out of order, repeated, late)

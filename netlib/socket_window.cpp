@@ -1,4 +1,4 @@
-#include "socket_window.h"
+#include "netlib/socket_window.h"
 
 namespace {
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

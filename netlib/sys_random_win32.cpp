@@ -1,4 +1,4 @@
-#include "sys_routines.h"
+#include "netlib/sys_routines.h"
 
 #include <rpc.h>
 

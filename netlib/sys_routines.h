@@ -1,7 +1,7 @@
 // Small free routines of the network library shared by the whole client.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
-#include "sys_routines_win32.h"
+#include "netlib/sys_routines_win32.h"
 
-#include "sys_routines.h"
+#include "netlib/sys_routines.h"
 
 #include <iphlpapi.h>
 

@@ -2,7 +2,7 @@
 // the program's folder and a path lookup.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "text_log.h"
+#include "netlib/text_log.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "wire_format.h"
+#include "netlib/wire_format.h"
 
-#include "crc32.h"
+#include "netlib/crc32.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // wire are little-endian; the structs are the fields in memory, read and written explicitly.
 #pragma once
 
-#include "byte_buffer.h"
-#include "wintypes.h"
+#include "netlib/byte_buffer.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "zlib_codec.h"
+#include "netlib/zlib_codec.h"
 
-#include "codec_flags.h"
+#include "netlib/codec_flags.h"
 
 #include <zlib.h>
 

@@ -2,7 +2,7 @@
 // inflation, which keeps every byte produced and stops at the length the layer announces.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstddef>
 #include <vector>

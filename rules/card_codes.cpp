@@ -1,4 +1,4 @@
-#include "card_codes.h"
+#include "rules/card_codes.h"
 
 int CardCode(int index) { return index % kCardsPerPack + index / kCardsPerPack * 100; }
 

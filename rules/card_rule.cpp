@@ -1,4 +1,4 @@
-#include "card_rule.h"
+#include "rules/card_rule.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "card_codes.h"
-#include "card_types.h"
+#include "rules/card_codes.h"
+#include "rules/card_types.h"
 
 // One card of the standard, current and suit-weighted tables.
 struct CardEntry {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "card_rule.h"
+#include "rules/card_rule.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "card_table_engine.h"
+#include "rules/card_table_engine.h"
 
-#include "card_codes.h"
-#include "game_utils.h"
-#include "rules_clock.h"
-#include "split_bar.h"
-#include "test_deck_file.h"
+#include "rules/card_codes.h"
+#include "rules/game_utils.h"
+#include "rules/rules_clock.h"
+#include "base/split_bar.h"
+#include "rules/test_deck_file.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // a generic card table; the game layer overrides deck, faces, points and bidding.
 #pragma once
 
-#include "table_engine.h"
+#include "rules/table_engine.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "card_types.h"
+#include "rules/card_types.h"
 
 #include <algorithm>
 #include <cstring>

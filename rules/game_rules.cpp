@@ -1,8 +1,8 @@
-#include "game_rules.h"
+#include "rules/game_rules.h"
 
-#include "game_rules_entry.h"
-#include "game_utils.h"
-#include "rules_clock.h"
+#include "rules/game_rules_entry.h"
+#include "rules/game_utils.h"
+#include "rules/rules_clock.h"
 
 #include <algorithm>
 #include <cstring>

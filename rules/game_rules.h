@@ -3,8 +3,8 @@
 // the finishing order, the judging of a round, its scores and the start, table and result records.
 #pragma once
 
-#include "card_rule.h"
-#include "play_type_rules.h"
+#include "rules/card_rule.h"
+#include "rules/play_type_rules.h"
 
 // Result kinds of a round (0: the round goes on).
 enum ResultKind {

@@ -1,4 +1,4 @@
-#include "game_rules_entry.h"
+#include "rules/game_rules_entry.h"
 
 #include <algorithm>
 

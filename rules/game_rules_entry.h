@@ -3,7 +3,7 @@
 // ClassifyCards and CannotBeatPlay to these with its own classifier.
 #pragma once
 
-#include "card_rule.h"
+#include "rules/card_rule.h"
 
 inline constexpr int kClassifySlots = 64;
 

@@ -1,8 +1,8 @@
-#include "game_utils.h"
+#include "rules/game_utils.h"
 
-#include "card_codes.h"
-#include "rules_clock.h"
-#include "sys_routines.h"
+#include "rules/card_codes.h"
+#include "rules/rules_clock.h"
+#include "netlib/sys_routines.h"
 
 #include <algorithm>
 #include <cstdint>

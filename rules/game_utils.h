@@ -2,8 +2,8 @@
 // permutations, elapsed time, levels and stakes, flag-word tests, titles and card arrays.
 #pragma once
 
-#include "table_types.h"
-#include "wintypes.h"
+#include "rules/table_types.h"
+#include "platform/compat/wintypes.h"
 
 #include <vector>
 

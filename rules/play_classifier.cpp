@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "card_rule.h"
+#include "rules/card_rule.h"
 
 namespace {
 

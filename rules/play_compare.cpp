@@ -1,10 +1,10 @@
 // Interpretations of plays and whether one play beats another.
-#include "play_compare.h"
+#include "rules/play_compare.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "card_rule.h"
+#include "rules/card_rule.h"
 
 namespace {
 

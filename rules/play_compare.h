@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "card_types.h"
+#include "rules/card_types.h"
 
 // The highest strength among the records; -1 for an empty list.
 int TopStrength(std::span<const PlayRecord> list);

@@ -1,6 +1,6 @@
-#include "play_type_rules.h"
+#include "rules/play_type_rules.h"
 
-#include "game_utils.h"
+#include "rules/game_utils.h"
 
 #include <algorithm>
 #include <climits>

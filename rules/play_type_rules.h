@@ -4,7 +4,7 @@
 // winner of a trick collects.
 #pragma once
 
-#include "card_table_engine.h"
+#include "rules/card_table_engine.h"
 
 enum PlayType {
   PT_SINGLE = 1,

@@ -3,7 +3,7 @@
 // decodes them straight into its own structures), so every offset is pinned.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstddef>
 

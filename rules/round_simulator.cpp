@@ -1,6 +1,6 @@
-#include "round_simulator.h"
+#include "rules/round_simulator.h"
 
-#include "game_utils.h"
+#include "rules/game_utils.h"
 
 #include <algorithm>
 #include <climits>

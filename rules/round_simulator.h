@@ -4,8 +4,8 @@
 // stand-in game server run real rounds through it.
 #pragma once
 
-#include "game_rules.h"
-#include "rules_clock.h"
+#include "rules/game_rules.h"
+#include "rules/rules_clock.h"
 
 #include <string>
 

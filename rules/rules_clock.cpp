@@ -1,4 +1,4 @@
-#include "rules_clock.h"
+#include "rules/rules_clock.h"
 
 #include <chrono>
 

@@ -3,7 +3,7 @@
 // The engine is single-threaded; install replacements before the tables that use them run.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstdint>
 

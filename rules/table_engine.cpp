@@ -1,8 +1,8 @@
-#include "table_engine.h"
+#include "rules/table_engine.h"
 
-#include "game_utils.h"
-#include "rules_clock.h"
-#include "sys_routines.h"
+#include "rules/game_utils.h"
+#include "rules/rules_clock.h"
+#include "netlib/sys_routines.h"
 
 #include <algorithm>
 #include <climits>

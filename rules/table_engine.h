@@ -3,9 +3,9 @@
 // of a round. It knows nothing about cards (card_table_engine.h adds them).
 #pragma once
 
-#include "round_records.h"
-#include "table_types.h"
-#include "wintypes.h"
+#include "rules/round_records.h"
+#include "rules/table_types.h"
+#include "platform/compat/wintypes.h"
 
 #include <map>
 #include <memory>

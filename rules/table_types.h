@@ -1,7 +1,7 @@
 // Plain records shared by the layers of the table engine.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cstddef>
 #include <map>

@@ -1,6 +1,6 @@
-#include "test_deck_file.h"
+#include "rules/test_deck_file.h"
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <cctype>
 #include <cstdlib>

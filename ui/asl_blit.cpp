@@ -1,4 +1,4 @@
-#include "asl_surface.h"
+#include "ui/asl_surface.h"
 
 BOOL ASLTransparentBlt(HDC targetDC, HDC sourceDC, int x, int y, int w, int h, int srcX, int srcY, int srcW,
                        int srcH, std::int32_t key) {

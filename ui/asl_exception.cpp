@@ -1,4 +1,4 @@
-#include "asl_exception.h"
+#include "ui/asl_exception.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "asl_resource_reader.h"
+#include "ui/asl_resource_reader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 #include <new>
 #include <string>
 
-#include "asl_exception.h"
-#include "zip_archive.h"
-#include "zip_entry_name.h"
+#include "ui/asl_exception.h"
+#include "ui/zip_archive.h"
+#include "ui/zip_entry_name.h"
 
 namespace ASL {
 

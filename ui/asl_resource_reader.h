@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 namespace ASL {
 

@@ -1,12 +1,12 @@
-#include "asl_surface.h"
+#include "ui/asl_surface.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "asl_exception.h"
-#include "asl_resource_reader.h"
-#include "bmp_decoder.h"
+#include "ui/asl_exception.h"
+#include "ui/asl_resource_reader.h"
+#include "ui/bmp_decoder.h"
 
 namespace ASL {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 namespace ASL {
 

@@ -1,4 +1,4 @@
-#include "bitmap_data_object.h"
+#include "ui/bitmap_data_object.h"
 
 #include <ole2.h>
 

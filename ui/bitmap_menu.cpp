@@ -1,4 +1,4 @@
-#include "bitmap_menu.h"
+#include "ui/bitmap_menu.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 struct BitmapMenuItem {
   BitmapMenuItem();

@@ -2,8 +2,8 @@
 // small drawing helpers.
 #include <algorithm>
 
-#include "bitmap_menu.h"
-#include "menu_mem_dc.h"
+#include "ui/bitmap_menu.h"
+#include "ui/detail/menu_mem_dc.h"
 
 namespace {
 

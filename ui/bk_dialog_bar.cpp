@@ -1,4 +1,4 @@
-#include "bk_dialog_bar.h"
+#include "ui/bk_dialog_bar.h"
 
 IMPLEMENT_DYNAMIC(CBkDialogBar, CDialogBar)
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "classlib.h"
-#include "cl_frame.h"
+#include "platform/classlib/classlib.h"
+#include "platform/classlib/cl_frame.h"
 
 // Where the bitmap of the given size is drawn in area by placement mode 0..12; each rectangle
 // takes the whole bitmap (mode 2 stretches it over its one rectangle). Tiles may reach past the

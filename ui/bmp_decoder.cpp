@@ -1,4 +1,4 @@
-#include "bmp_decoder.h"
+#include "ui/bmp_decoder.h"
 
 #include <cstring>
 

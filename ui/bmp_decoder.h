@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 // The largest picture side and pixel count the decoder accepts.
 constexpr std::int32_t kMaxBmpSide = 16384;

@@ -1,4 +1,4 @@
-#include "chat_link_host.h"
+#include "ui/chat_link_host.h"
 
 namespace {
 

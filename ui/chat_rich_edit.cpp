@@ -1,13 +1,13 @@
-#include "chat_rich_edit.h"
+#include "ui/chat_rich_edit.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "chat_link_host.h"
-#include "rich_edit_picture.h"
-#include "sys_routines.h"
-#include "sys_routines_win32.h"
-#include "text_log.h"
+#include "ui/chat_link_host.h"
+#include "ui/rich_edit_picture.h"
+#include "netlib/sys_routines.h"
+#include "netlib/sys_routines_win32.h"
+#include "netlib/text_log.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "chat_tag_text.h"
-#include "classlib.h"
+#include "ui/chat_tag_text.h"
+#include "platform/classlib/classlib.h"
 
 struct ChatLinkInfo {
   CHARFORMATA format;

@@ -1,4 +1,4 @@
-#include "chat_tag_text.h"
+#include "ui/chat_tag_text.h"
 
 #include <climits>
 

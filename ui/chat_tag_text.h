@@ -4,7 +4,7 @@
 // tag into a format. The display (chat_rich_edit.h) renders what these give.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <optional>
 #include <string>

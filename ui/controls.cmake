@@ -10,8 +10,7 @@ add_library(trud_ui_controls STATIC
   ${CMAKE_CURRENT_LIST_DIR}/skin_list_ctrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/slide_popup_dlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wait_bar.cpp)
-target_include_directories(trud_ui_controls PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(trud_ui_controls PUBLIC trud::classlib trud::framework_text)
+target_link_libraries(trud_ui_controls PUBLIC trud::classlib trud::base)
 add_library(trud::ui_controls ALIAS trud_ui_controls)
 
 # The frame's dialog bar and splitter, and the web views with their host filter.
@@ -19,7 +18,7 @@ target_sources(trud_ui_controls PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bk_dialog_bar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skin_splitter_wnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fix_html_view.cpp)
-target_link_libraries(trud_ui_controls PUBLIC trud::ui_web trud::system_settings)
+target_link_libraries(trud_ui_controls PUBLIC trud::ui_web trud::base)
 
 # The chat display with its tag text, pictures and links, and the rich edit libraries.
 target_sources(trud_ui_controls PRIVATE
@@ -33,4 +32,4 @@ target_link_libraries(trud_ui_controls PUBLIC trud::ui_chat_text trud::netlib_wi
 target_sources(trud_ui_controls PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bitmap_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bitmap_menu_draw.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/menu_mem_dc.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/detail/menu_mem_dc.cpp)

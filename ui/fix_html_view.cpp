@@ -1,8 +1,8 @@
-#include "fix_html_view.h"
+#include "ui/fix_html_view.h"
 
 #include <cstring>
 
-#include "host_filter.h"
+#include "ui/host_filter.h"
 
 IMPLEMENT_DYNCREATE(CFixHtmlView, CHtmlView)
 IMPLEMENT_DYNAMIC(CHtmlCtrl, CFixHtmlView)

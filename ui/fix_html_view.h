@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "classlib.h"
-#include "cl_htmlview.h"
-#include "system_settings.h"
+#include "platform/classlib/classlib.h"
+#include "platform/classlib/cl_htmlview.h"
+#include "base/system_settings.h"
 
 class CFixHtmlView : public CHtmlView {
   DECLARE_DYNCREATE(CFixHtmlView)

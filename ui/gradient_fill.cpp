@@ -1,4 +1,4 @@
-#include "gradient_fill.h"
+#include "ui/gradient_fill.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 struct ColorBand {
   COLORREF colour;

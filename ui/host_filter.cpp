@@ -1,11 +1,11 @@
-#include "host_filter.h"
+#include "ui/host_filter.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
-#include "aes_cipher.h"
-#include "codec_flags.h"
+#include "netlib/aes_cipher.h"
+#include "netlib/codec_flags.h"
 
 namespace {
 

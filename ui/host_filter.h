@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "system_settings.h"
+#include "base/system_settings.h"
 
 // The host part of an http address in lower case, as the filter compares it: "http://" (any
 // case) dropped, the host ends at the first "/", "\", "?" or "#", and any user part up to the

@@ -1,4 +1,4 @@
-#include "link_static.h"
+#include "ui/link_static.h"
 
 BEGIN_MESSAGE_MAP(CLinkStatic, CStatic)
   ON_WM_CTLCOLOR_REFLECT()

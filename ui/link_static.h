@@ -3,7 +3,7 @@
 // (STN_CLICKED; the control turns on SS_NOTIFY).
 #pragma once
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 class CLinkStatic : public CStatic {
  public:

@@ -1,6 +1,6 @@
-#include "rich_edit2_loader.h"
+#include "ui/rich_edit2_loader.h"
 
-#include "cl_richedit.h"
+#include "platform/classlib/cl_richedit.h"
 
 CRichEdit2Loader g_richEdit2Loader;
 

@@ -1,9 +1,9 @@
-#include "rich_edit_picture.h"
+#include "ui/rich_edit_picture.h"
 
 #include <ole2.h>
 
-#include "bitmap_data_object.h"
-#include "cl_ole.h"
+#include "ui/bitmap_data_object.h"
+#include "platform/classlib/cl_ole.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and a check-box mode. Attached to a dialog control by subclassing.
 #pragma once
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 class CSkinButton : public CButton {
  public:

@@ -1,9 +1,9 @@
-#include "skin_list_ctrl.h"
+#include "ui/skin_list_ctrl.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "split_bar.h"
+#include "base/split_bar.h"
 
 ColumnSpecFields::ColumnSpecFields(const char* spec) {
   if (!spec) spec = "";

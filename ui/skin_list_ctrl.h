@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 // The fields of a column spec, cut at every "|" in a copy of the text (at most 1024 fields;
 // the text behind the last "|" is one more, empty, field).

@@ -1,4 +1,4 @@
-#include "skin_splitter_wnd.h"
+#include "ui/skin_splitter_wnd.h"
 
 IMPLEMENT_DYNAMIC(CSkinSplitterWnd, CSplitterWnd)
 

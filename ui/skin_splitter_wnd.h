@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "classlib.h"
-#include "cl_splitter.h"
+#include "platform/classlib/classlib.h"
+#include "platform/classlib/cl_splitter.h"
 
 // One tile of a bar bitmap: where it lands and from which point of the bitmap it is taken.
 struct BarTile {

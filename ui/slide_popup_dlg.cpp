@@ -1,4 +1,4 @@
-#include "slide_popup_dlg.h"
+#include "ui/slide_popup_dlg.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // for a while, sinks back and deletes itself. Owners create it with new and never delete it.
 #pragma once
 
-#include "classlib.h"
-#include "gradient_fill.h"
+#include "platform/classlib/classlib.h"
+#include "ui/gradient_fill.h"
 
 class CSlidePopupDlg : public CDialog {
  public:

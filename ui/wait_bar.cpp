@@ -1,4 +1,4 @@
-#include "wait_bar.h"
+#include "ui/wait_bar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 class CWaitBar : public CStatic {
  public:

@@ -1,5 +1,4 @@
 # The web views' host filter and allowed-host list: portable, built and tested in both builds.
 add_library(trud_ui_web STATIC ${CMAKE_CURRENT_LIST_DIR}/host_filter.cpp)
-target_include_directories(trud_ui_web PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(trud_ui_web PUBLIC trud::compat trud::system_settings PRIVATE trud::netlib_core)
+target_link_libraries(trud_ui_web PUBLIC trud::compat trud::base PRIVATE trud::netlib_core)
 add_library(trud::ui_web ALIAS trud_ui_web)

@@ -1,4 +1,4 @@
-#include "zip_archive.h"
+#include "ui/zip_archive.h"
 
 #include <unzip.h>
 #include <zlib.h>
@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "zip_entry_name.h"
+#include "ui/zip_entry_name.h"
 
 namespace {
 

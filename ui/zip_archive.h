@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "wintypes.h"
-#include "zip_result.h"
-#include "zip_stream.h"
-#include "zip_time.h"
+#include "platform/compat/wintypes.h"
+#include "ui/zip_result.h"
+#include "ui/zip_stream.h"
+#include "ui/zip_time.h"
 
 struct unz_file_info64_s;
 

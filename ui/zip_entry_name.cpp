@@ -1,4 +1,4 @@
-#include "zip_entry_name.h"
+#include "ui/zip_entry_name.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "zip_os_file.h"
+#include "ui/zip_os_file.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "wintypes.h"
-#include "zip_time.h"
+#include "platform/compat/wintypes.h"
+#include "ui/zip_time.h"
 
 #if defined(_WIN32)
 using ZipOsHandle = HANDLE;

@@ -1,7 +1,7 @@
 // Result codes of the zip reader: every entry point returns one and leaves it in ZipLastError.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 enum : DWORD {
   kZipOk = 0,

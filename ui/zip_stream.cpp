@@ -1,4 +1,4 @@
-#include "zip_stream.h"
+#include "ui/zip_stream.h"
 
 #include <ioapi.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <new>
 
-#include "zip_result.h"
+#include "ui/zip_result.h"
 
 ZipStream* ZipStreamOpen(const void* source, DWORD size, int kind, DWORD* error) {
   *error = kZipOk;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "wintypes.h"
-#include "zip_os_file.h"
+#include "platform/compat/wintypes.h"
+#include "ui/zip_os_file.h"
 
 struct zlib_filefunc_def_s;
 

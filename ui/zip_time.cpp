@@ -1,4 +1,4 @@
-#include "zip_time.h"
+#include "ui/zip_time.h"
 
 #include <ctime>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #if defined(_WIN32)
 using ZipFileTime = FILETIME;

@@ -1,12 +1,12 @@
 // Request-to-reply time through the whole connection stack (codec layers, pieces, network
 // thread, reply hand-over) against the stand-in server, next to a bare Winsock ping-pong of the
 // same sizes with the server's raw echo, both measured in this run. Run by hand under Wine.
-#include "net_connection.h"
-#include "socket_window.h"
-#include "stand_in_server.h"
+#include "netlib/net_connection.h"
+#include "netlib/socket_window.h"
+#include "tests/support/stand_in_server.h"
 
-#include "codec_flags.h"
-#include "system_settings.h"
+#include "netlib/codec_flags.h"
+#include "base/system_settings.h"
 
 #include <algorithm>
 #include <cstdio>

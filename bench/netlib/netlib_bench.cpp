@@ -9,12 +9,12 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
-#include "aes_cipher.h"
-#include "crc32.h"
-#include "net_message.h"
-#include "packet_codec.h"
-#include "piece_assembly.h"
-#include "wire_format.h"
+#include "netlib/aes_cipher.h"
+#include "netlib/crc32.h"
+#include "netlib/net_message.h"
+#include "netlib/packet_codec.h"
+#include "netlib/piece_assembly.h"
+#include "netlib/wire_format.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Whole simulated rounds per second: deal, bids, the validated plays and passes of four bots,
 // the judging and the result records.
-#include "round_simulator.h"
-#include "sys_routines.h"
+#include "rules/round_simulator.h"
+#include "netlib/sys_routines.h"
 
 #include <benchmark/benchmark.h>
 

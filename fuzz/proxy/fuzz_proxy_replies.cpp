@@ -1,7 +1,7 @@
 // Takes the input as what a proxy answers: the first byte picks the proxy type, credentials and
 // operation, the rest comes in as the socket would read it. The negotiator must reach a verdict
 // or ask for more, never read past what it wants, and leave nothing pending once connected.
-#include "proxy_negotiator.h"
+#include "netlib/proxy/proxy_negotiator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "card_rule.h"
-#include "game_rules_entry.h"
-#include "test_cards.h"
+#include "rules/card_rule.h"
+#include "rules/game_rules_entry.h"
+#include "tests/rules/test_cards.h"
 
 namespace {
 

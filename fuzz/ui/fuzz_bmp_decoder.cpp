@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bmp_decoder.h"
+#include "ui/bmp_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   BmpLayout layout;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "zip_archive.h"
+#include "ui/zip_archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ZipHandle* h = CreateZipArchive(data, static_cast<DWORD>(size), kZipKindMemory, size % 2 ? "pw" : nullptr);

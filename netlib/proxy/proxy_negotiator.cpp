@@ -1,9 +1,9 @@
-#include "proxy_negotiator.h"
+#include "netlib/proxy/proxy_negotiator.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "base64_coder.h"
+#include "netlib/base64_coder.h"
 
 namespace {
 

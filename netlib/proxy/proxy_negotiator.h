@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 enum ProxyType : int {
   kProxyNone = 0,

@@ -1,4 +1,4 @@
-#include "proxy_socket.h"
+#include "netlib/proxy/proxy_socket.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "async_socket.h"
-#include "proxy_negotiator.h"
+#include "platform/classlib/async_socket.h"
+#include "netlib/proxy/proxy_negotiator.h"
 
 class CProxySocket : public CAsyncSocket {
  public:

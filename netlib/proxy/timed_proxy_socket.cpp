@@ -1,4 +1,4 @@
-#include "timed_proxy_socket.h"
+#include "netlib/proxy/timed_proxy_socket.h"
 
 CTimedProxySocket::CTimedProxySocket() : connectEvent_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 

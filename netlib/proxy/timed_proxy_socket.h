@@ -3,7 +3,7 @@
 // or the time is up.
 #pragma once
 
-#include "proxy_socket.h"
+#include "netlib/proxy/proxy_socket.h"
 
 class CTimedProxySocket : public CProxySocket {
  public:

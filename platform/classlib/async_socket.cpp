@@ -1,4 +1,4 @@
-#include "async_socket.h"
+#include "platform/classlib/async_socket.h"
 
 #include <map>
 #include <mutex>

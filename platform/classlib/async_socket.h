@@ -5,7 +5,7 @@
 // FD_ACCEPT -> OnAccept, FD_OOB -> OnOutOfBandData. The thread must pump messages.
 #pragma once
 
-#include "wintypes.h" // a lean <windows.h>, which leaves Winsock to us
+#include "platform/compat/wintypes.h" // a lean <windows.h>, which leaves Winsock to us
 #include <winsock2.h>
 
 // Starts Winsock 2.2 for the process (once; later calls only report). FALSE when it can't.

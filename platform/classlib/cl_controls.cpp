@@ -1,7 +1,7 @@
-#include "cl_controls.h"
+#include "platform/classlib/cl_controls.h"
 
-#include "cl_listctrl.h"
-#include "cl_thread.h"
+#include "platform/classlib/cl_listctrl.h"
+#include "platform/classlib/cl_thread.h"
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "cl_wnd.h"
+#include "platform/classlib/cl_wnd.h"
 
 class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)

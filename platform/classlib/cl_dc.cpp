@@ -1,7 +1,7 @@
-#include "cl_dc.h"
+#include "platform/classlib/cl_dc.h"
 
-#include "cl_thread_state.h"
-#include "cl_wnd.h"
+#include "platform/classlib/detail/cl_thread_state.h"
+#include "platform/classlib/cl_wnd.h"
 
 CDC::~CDC() {
   if (m_hDC) ::DeleteDC(m_hDC);

@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include "cl_gdi.h"
-#include "cl_geometry.h"
-#include "cl_object.h"
-#include "cl_string.h"
+#include "platform/classlib/cl_gdi.h"
+#include "platform/classlib/cl_geometry.h"
+#include "platform/classlib/cl_object.h"
+#include "platform/classlib/cl_string.h"
 
 class CWnd;
 

@@ -1,7 +1,7 @@
-#include "cl_dialog.h"
+#include "platform/classlib/cl_dialog.h"
 
-#include "cl_thread.h"
-#include "cl_thread_state.h"
+#include "platform/classlib/cl_thread.h"
+#include "platform/classlib/detail/cl_thread_state.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 

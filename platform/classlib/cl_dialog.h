@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "cl_wnd.h"
+#include "platform/classlib/cl_wnd.h"
 
 class CDataExchange {
  public:

@@ -1,11 +1,11 @@
-#include "cl_frame.h"
+#include "platform/classlib/cl_frame.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "cl_thread.h"
-#include "cl_thread_state.h"
+#include "platform/classlib/cl_thread.h"
+#include "platform/classlib/detail/cl_thread_state.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)

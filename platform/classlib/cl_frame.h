@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "cl_wnd.h"
+#include "platform/classlib/cl_wnd.h"
 
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 // Sent to every window of a frame once its panes exist (views then finish their set-up).

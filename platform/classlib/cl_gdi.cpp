@@ -1,7 +1,7 @@
-#include "cl_gdi.h"
+#include "platform/classlib/cl_gdi.h"
 
-#include "cl_dc.h"
-#include "cl_thread_state.h"
+#include "platform/classlib/cl_dc.h"
+#include "platform/classlib/detail/cl_thread_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "cl_object.h"
+#include "platform/classlib/cl_object.h"
 
 class CDC;
 

@@ -1,4 +1,4 @@
-#include "cl_htmlview.h"
+#include "platform/classlib/cl_htmlview.h"
 
 #include <exdisp.h>
 #include <exdispid.h>

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "cl_frame.h"
+#include "platform/classlib/cl_frame.h"
 
 // The browser's events, with their arguments in the program's code page.
 class CWebBrowserEvents {

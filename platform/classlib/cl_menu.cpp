@@ -1,10 +1,10 @@
-#include "cl_menu.h"
+#include "platform/classlib/cl_menu.h"
 
 #include <memory>
 #include <unordered_map>
 
-#include "cl_thread.h"
-#include "cl_wnd.h"
+#include "platform/classlib/cl_thread.h"
+#include "platform/classlib/cl_wnd.h"
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
 

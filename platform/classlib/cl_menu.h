@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "cl_object.h"
+#include "platform/classlib/cl_object.h"
 
 class CWnd;
 

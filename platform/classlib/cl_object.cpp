@@ -1,4 +1,4 @@
-#include "cl_object.h"
+#include "platform/classlib/cl_object.h"
 
 #include <cstring>
 

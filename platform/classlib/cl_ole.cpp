@@ -1,4 +1,4 @@
-#include "cl_ole.h"
+#include "platform/classlib/cl_ole.h"
 
 #include <ole2.h>
 

@@ -1,4 +1,4 @@
-#include "cl_richedit.h"
+#include "platform/classlib/cl_richedit.h"
 
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 

@@ -6,7 +6,7 @@
 #include <richedit.h>
 #include <richole.h>
 
-#include "cl_wnd.h"
+#include "platform/classlib/cl_wnd.h"
 
 // Loads the rich edit 1.0 library once for the program's life; FALSE when it can't be had.
 BOOL AfxInitRichEdit();

@@ -1,4 +1,4 @@
-#include "cl_splitter.h"
+#include "platform/classlib/cl_splitter.h"
 
 #include <algorithm>
 #include <climits>

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "cl_frame.h"
+#include "platform/classlib/cl_frame.h"
 
 class CSplitterWnd : public CWnd {
   DECLARE_DYNAMIC(CSplitterWnd)

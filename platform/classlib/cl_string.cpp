@@ -1,10 +1,10 @@
-#include "cl_string.h"
+#include "platform/classlib/cl_string.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "cl_thread.h"
+#include "platform/classlib/cl_thread.h"
 
 namespace {
 

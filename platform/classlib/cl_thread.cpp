@@ -1,13 +1,13 @@
-#include "cl_thread.h"
+#include "platform/classlib/cl_thread.h"
 
 #include <process.h>
 
-#include "cl_dc.h"
-#include "cl_gdi.h"
-#include "cl_menu.h"
-#include "cl_ole.h"
-#include "cl_thread_state.h"
-#include "cl_wnd.h"
+#include "platform/classlib/cl_dc.h"
+#include "platform/classlib/cl_gdi.h"
+#include "platform/classlib/cl_menu.h"
+#include "platform/classlib/cl_ole.h"
+#include "platform/classlib/detail/cl_thread_state.h"
+#include "platform/classlib/cl_wnd.h"
 
 IMPLEMENT_DYNCREATE(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "cl_msgmap.h"
+#include "platform/classlib/cl_msgmap.h"
 
 class CWnd;
 

@@ -1,11 +1,11 @@
-#include "cl_wnd.h"
+#include "platform/classlib/cl_wnd.h"
 
 #include <cstdio>
 #include <exception>
 
-#include "cl_menu.h"
-#include "cl_thread.h"
-#include "cl_thread_state.h"
+#include "platform/classlib/cl_menu.h"
+#include "platform/classlib/cl_thread.h"
+#include "platform/classlib/detail/cl_thread_state.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 

@@ -7,10 +7,10 @@
 
 #include <windows.h>
 
-#include "cl_dc.h"
-#include "cl_geometry.h"
-#include "cl_msgmap.h"
-#include "cl_string.h"
+#include "platform/classlib/cl_dc.h"
+#include "platform/classlib/cl_geometry.h"
+#include "platform/classlib/cl_msgmap.h"
+#include "platform/classlib/cl_string.h"
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)

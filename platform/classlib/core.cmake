@@ -9,7 +9,6 @@ add_library(trud_classlib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cl_string.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_thread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_wnd.cpp)
-target_include_directories(trud_classlib PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(trud_classlib PUBLIC comctl32 gdi32 user32)
 add_library(trud::classlib ALIAS trud_classlib)
 

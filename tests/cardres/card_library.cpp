@@ -1,6 +1,6 @@
-#include "card_library.h"
+#include "tests/cardres/card_library.h"
 
-#include "card_picture_ids.h"
+#include "standins/cardres/card_picture_ids.h"
 
 std::vector<int> AllCardPictureIds() {
   std::vector<int> ids;

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "screen_capture.h"
+#include "tests/support/screen_capture.h"
 
 class CardLibrary {
  public:

@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "card_library.h"
-#include "masked_blit.h"
-#include "card_picture_ids.h"
+#include "tests/cardres/card_library.h"
+#include "framework/masked_blit.h"
+#include "standins/cardres/card_picture_ids.h"
 
 namespace {
 

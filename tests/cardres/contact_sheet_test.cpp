@@ -2,10 +2,10 @@
 // table, kept as an artifact for people to look at.
 #include <gtest/gtest.h>
 
-#include "card_library.h"
-#include "masked_blit.h"
-#include "card_picture_ids.h"
-#include "test_paths.h"
+#include "tests/cardres/card_library.h"
+#include "framework/masked_blit.h"
+#include "standins/cardres/card_picture_ids.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 

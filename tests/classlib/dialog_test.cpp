@@ -2,9 +2,9 @@
 // dialog manager's keys, controls attached by data exchange.
 #include <gtest/gtest.h>
 
-#include "classlib.h"
-#include "classlib_test_ids.h"
-#include "pump.h"
+#include "platform/classlib/classlib.h"
+#include "tests/classlib/classlib_test_ids.h"
+#include "tests/classlib/pump.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "classlib.h"
-#include "pump.h"
+#include "platform/classlib/classlib.h"
+#include "tests/classlib/pump.h"
 
 namespace {
 

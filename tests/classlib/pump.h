@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 inline void PumpOnce() {
   MSG msg;

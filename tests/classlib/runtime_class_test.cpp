@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 namespace {
 

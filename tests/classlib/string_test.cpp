@@ -1,8 +1,8 @@
 // The GBK string: double-byte characters are never split or taken for ASCII.
 #include <gtest/gtest.h>
 
-#include "classlib.h"
-#include "classlib_test_ids.h"
+#include "platform/classlib/classlib.h"
+#include "tests/classlib/classlib_test_ids.h"
 
 TEST(CStringTest, SearchesStepOverDoubleByteCharacters) {
   // "亅" is 81 7C: its trail byte is a "|".

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CAsyncSocket under Wine: two ends in this one thread, talking over 127.0.0.1.
-#include "async_socket.h"
+#include "platform/classlib/async_socket.h"
 
 #include <memory>
 #include <string>
@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "message_pump.h"
+#include "tests/classlib_socket/message_pump.h"
 
 namespace {
 

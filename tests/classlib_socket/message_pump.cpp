@@ -1,4 +1,4 @@
-#include "message_pump.h"
+#include "tests/classlib_socket/message_pump.h"
 
 #include <windows.h>
 

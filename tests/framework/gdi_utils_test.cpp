@@ -1,8 +1,8 @@
-#include "cstring_utils.h"
-#include "dpi_scale.h"
-#include "dpi_scaling.h"
-#include "gdi_helpers.h"
-#include "masked_blit.h"
+#include "framework/cstring_utils.h"
+#include "framework/dpi_scale.h"
+#include "framework/dpi_scaling.h"
+#include "framework/gdi_helpers.h"
+#include "framework/masked_blit.h"
 
 #include <gtest/gtest.h>
 

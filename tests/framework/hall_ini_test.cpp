@@ -1,5 +1,5 @@
-#include "hall_paths.h"
-#include "machine_id.h"
+#include "framework/hall_paths.h"
+#include "framework/machine_id.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "dialog_test_helpers.h"
-#include "link_msg_box.h"
-#include "pump.h"
-#include "resource_ids.h"
-#include "sound_res.h"
-#include "text_log.h"
-#include "timed_msg_box.h"
+#include "tests/game/dialog_test_helpers.h"
+#include "framework/link_msg_box.h"
+#include "tests/classlib/pump.h"
+#include "resources/resource_ids.h"
+#include "framework/sound_res.h"
+#include "netlib/text_log.h"
+#include "framework/timed_msg_box.h"
 
 namespace {
 

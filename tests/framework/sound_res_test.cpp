@@ -1,4 +1,4 @@
-#include "sound_res.h"
+#include "framework/sound_res.h"
 
 #include <gtest/gtest.h>
 

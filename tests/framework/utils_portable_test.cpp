@@ -1,9 +1,9 @@
-#include "dpi_scale.h"
-#include "http_prefix.h"
-#include "machine_id_format.h"
-#include "rgb_text.h"
-#include "tile_layout.h"
-#include "wealth_title.h"
+#include "framework/dpi_scale.h"
+#include "framework/http_prefix.h"
+#include "framework/machine_id_format.h"
+#include "framework/rgb_text.h"
+#include "framework/tile_layout.h"
+#include "framework/wealth_title.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "classlib.h"
+#include "platform/classlib/classlib.h"
 
 inline void PrintTo(const CRect& rect, std::ostream* os) {
   *os << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";

@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "game_test_ids.h"
-#include "layout_dialog.h"
-#include "dialog_test_helpers.h"
+#include "tests/game/game_test_ids.h"
+#include "game/layout_dialog.h"
+#include "tests/game/dialog_test_helpers.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "pump.h"
-#include "dialog_test_helpers.h"
-#include "resource_ids.h"
-#include "timed_notice_dialog.h"
+#include "tests/classlib/pump.h"
+#include "tests/game/dialog_test_helpers.h"
+#include "resources/resource_ids.h"
+#include "game/timed_notice_dialog.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "net_connection.h"  // first: it brings Winsock in before <windows.h>
-#include "net_message_blocks.h"
-#include "net_receiver.h"
-#include "socket_window.h"
-#include "stand_in_server.h"
+#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/net_message_blocks.h"
+#include "tests/netconn/net_receiver.h"
+#include "netlib/socket_window.h"
+#include "tests/support/stand_in_server.h"
 
-#include "codec_flags.h"
-#include "sys_routines.h"
-#include "system_settings.h"
+#include "netlib/codec_flags.h"
+#include "netlib/sys_routines.h"
+#include "base/system_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "net_receiver.h"
+#include "tests/netconn/net_receiver.h"
 
-#include "net_connection.h"
-#include "net_message_blocks.h"
+#include "netlib/net_connection.h"
+#include "netlib/net_message_blocks.h"
 
 #include <chrono>
 

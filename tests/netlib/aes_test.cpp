@@ -1,6 +1,6 @@
-#include "aes_cipher.h"
-#include "codec_flags.h"
-#include "golden_data.h"
+#include "netlib/aes_cipher.h"
+#include "netlib/codec_flags.h"
+#include "tests/netlib/golden_data.h"
 
 #include <gtest/gtest.h>
 

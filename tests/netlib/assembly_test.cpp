@@ -1,6 +1,6 @@
-#include "net_message.h"
-#include "piece_assembly.h"
-#include "wire_format.h"
+#include "netlib/net_message.h"
+#include "netlib/piece_assembly.h"
+#include "netlib/wire_format.h"
 
 #include <gtest/gtest.h>
 

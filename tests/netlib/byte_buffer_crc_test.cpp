@@ -1,7 +1,7 @@
-#include "byte_buffer.h"
-#include "crc32.h"
-#include "golden_data.h"
-#include "wire_format.h"
+#include "netlib/byte_buffer.h"
+#include "netlib/crc32.h"
+#include "tests/netlib/golden_data.h"
+#include "netlib/wire_format.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

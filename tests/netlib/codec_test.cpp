@@ -1,9 +1,9 @@
-#include "golden_data.h"
-#include "net_message.h"
-#include "packet_codec.h"
-#include "protocol_helpers.h"
-#include "text_log.h"
-#include "wire_format.h"
+#include "tests/netlib/golden_data.h"
+#include "netlib/net_message.h"
+#include "netlib/packet_codec.h"
+#include "tests/netlib/protocol_helpers.h"
+#include "netlib/text_log.h"
+#include "netlib/wire_format.h"
 
 #include <gtest/gtest.h>
 

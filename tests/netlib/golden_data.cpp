@@ -1,4 +1,4 @@
-#include "golden_data.h"
+#include "tests/netlib/golden_data.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,7 +1,7 @@
 // The golden bytes of data/golden.txt, made by data/make_golden.py with openssl and python.
 #pragma once
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 #include <string>
 #include <vector>

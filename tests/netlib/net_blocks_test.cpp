@@ -1,5 +1,5 @@
-#include "net_message_blocks.h"
-#include "wire_format.h"
+#include "netlib/net_message_blocks.h"
+#include "netlib/wire_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "golden_data.h"
-#include "packet_codec.h"
-#include "protocol_helpers.h"
-#include "wire_format.h"
+#include "tests/netlib/golden_data.h"
+#include "netlib/packet_codec.h"
+#include "tests/netlib/protocol_helpers.h"
+#include "netlib/wire_format.h"
 
 #include <gtest/gtest.h>
 

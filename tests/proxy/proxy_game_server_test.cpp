@@ -1,24 +1,24 @@
 // The game connection's way through a proxy, under Wine: the timed proxy socket reaches the
 // stand-in game server through each real proxy of proxy_peers.sh, gives its socket up to a
 // CNetConnection, and the connection greets and runs the version check over it.
-#include "net_connection.h"  // first: it brings Winsock in before <windows.h>
-#include "net_message_blocks.h"
-#include "net_receiver.h"
-#include "socket_window.h"
-#include "stand_in_server.h"
-#include "timed_proxy_socket.h"
+#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/net_message_blocks.h"
+#include "tests/netconn/net_receiver.h"
+#include "netlib/socket_window.h"
+#include "tests/support/stand_in_server.h"
+#include "netlib/proxy/timed_proxy_socket.h"
 
-#include "codec_flags.h"
-#include "sys_routines.h"
-#include "system_settings.h"
+#include "netlib/codec_flags.h"
+#include "netlib/sys_routines.h"
+#include "base/system_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "message_pump.h"
-#include "proxy_peers.h"
+#include "tests/classlib_socket/message_pump.h"
+#include "tests/proxy/proxy_peers.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The proxy negotiation without a socket: the bytes of every request and the verdict on every reply.
-#include "proxy_negotiator.h"
+#include "netlib/proxy/proxy_negotiator.h"
 
 #include <cstring>
 #include <string>

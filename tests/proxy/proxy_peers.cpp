@@ -1,4 +1,4 @@
-#include "proxy_peers.h"
+#include "tests/proxy/proxy_peers.h"
 
 #include <fstream>
 

@@ -2,14 +2,14 @@
 // and without user name), tinyproxy (HTTP CONNECT with and without Basic credentials) and our own
 // SOCKS4A peer, a target server that greets and echoes, and a server that accepts and stays
 // silent. proxy_peers.sh starts them (a ctest fixture) and writes their ports to peers.txt.
-#include "timed_proxy_socket.h"
+#include "netlib/proxy/timed_proxy_socket.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "message_pump.h"
-#include "proxy_peers.h"
+#include "tests/classlib_socket/message_pump.h"
+#include "tests/proxy/proxy_peers.h"
 
 namespace {
 

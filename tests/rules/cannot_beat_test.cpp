@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "card_rule.h"
-#include "game_rules_entry.h"
-#include "random_plays.h"
-#include "test_cards.h"
+#include "rules/card_rule.h"
+#include "rules/game_rules_entry.h"
+#include "tests/rules/random_plays.h"
+#include "tests/rules/test_cards.h"
 
 using test_cards::Cards;
 using test_cards::Slots;

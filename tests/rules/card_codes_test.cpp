@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "card_codes.h"
-#include "card_rule.h"
-#include "game_utils.h"
+#include "rules/card_codes.h"
+#include "rules/card_rule.h"
+#include "rules/game_utils.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "card_rule.h"
-#include "game_rules_entry.h"
-#include "test_cards.h"
+#include "rules/card_rule.h"
+#include "rules/game_rules_entry.h"
+#include "tests/rules/test_cards.h"
 
 using test_cards::Cards;
 using test_cards::Slots;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "card_rule.h"
-#include "play_compare.h"
-#include "random_plays.h"
-#include "test_cards.h"
+#include "rules/card_rule.h"
+#include "rules/play_compare.h"
+#include "tests/rules/random_plays.h"
+#include "tests/rules/test_cards.h"
 
 using test_cards::Cards;
 using test_cards::Slots;

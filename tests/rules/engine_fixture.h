@@ -2,8 +2,8 @@
 // rules object whose protected state a fixture may set directly.
 #pragma once
 
-#include "game_rules.h"
-#include "rules_clock.h"
+#include "rules/game_rules.h"
+#include "rules/rules_clock.h"
 
 #include <memory>
 

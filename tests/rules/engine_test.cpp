@@ -1,6 +1,6 @@
-#include "engine_fixture.h"
-#include "game_utils.h"
-#include "test_cards.h"
+#include "tests/rules/engine_fixture.h"
+#include "rules/game_utils.h"
+#include "tests/rules/test_cards.h"
 
 #include <gtest/gtest.h>
 

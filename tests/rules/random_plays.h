@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "card_codes.h"
+#include "rules/card_codes.h"
 
 namespace test_cards {
 

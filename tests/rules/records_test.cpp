@@ -1,5 +1,5 @@
-#include "engine_fixture.h"
-#include "card_codes.h"
+#include "tests/rules/engine_fixture.h"
+#include "rules/card_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine_fixture.h"
-#include "round_simulator.h"
+#include "tests/rules/engine_fixture.h"
+#include "rules/round_simulator.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "card_rule.h"
+#include "rules/card_rule.h"
 
 namespace test_cards {
 

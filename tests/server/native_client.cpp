@@ -1,7 +1,7 @@
-#include "native_client.h"
+#include "tests/server/native_client.h"
 
-#include "codec_flags.h"
-#include "piece_assembly.h"
+#include "netlib/codec_flags.h"
+#include "netlib/piece_assembly.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -2,9 +2,9 @@
 // it speaks the wire format directly so that each byte the server writes can be looked at.
 #pragma once
 
-#include "net_message.h"
-#include "system_settings.h"
-#include "wire_format.h"
+#include "netlib/net_message.h"
+#include "base/system_settings.h"
+#include "netlib/wire_format.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "native_client.h"
-#include "stand_in_server.h"
+#include "tests/server/native_client.h"
+#include "tests/support/stand_in_server.h"
 
-#include "server_script.h"
-#include "sys_routines.h"
-#include "system_settings.h"
+#include "standins/server/server_script.h"
+#include "netlib/sys_routines.h"
+#include "base/system_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "skinlib_api.h"
+#include "standins/skinlib/skinlib_api.h"
 
 // The import slots that the header's stdcall declarations refer to: linking these proves that
 // the import library carries the decorated names, and their contents show what they bind to.

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "skinlib_api.h"
+#include "standins/skinlib/skinlib_api.h"
 
 namespace {
 

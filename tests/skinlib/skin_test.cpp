@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "skinlib_api.h"
-#include "test_skin.h"
+#include "standins/skinlib/skinlib_api.h"
+#include "tests/skinlib/test_skin.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "test_skin.h"
+#include "tests/skinlib/test_skin.h"
 
 #include <cstdint>
 #include <cstring>

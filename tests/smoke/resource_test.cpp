@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "smoke_ids.h"
+#include "tests/smoke/smoke_ids.h"
 
 namespace {
 // A lambda would be cdecl; window and dialog procedures must be stdcall on i686.

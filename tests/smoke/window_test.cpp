@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "screen_capture.h"
-#include "test_paths.h"
+#include "tests/support/screen_capture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 

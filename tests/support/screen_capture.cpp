@@ -1,4 +1,4 @@
-#include "screen_capture.h"
+#include "tests/support/screen_capture.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "stand_in_server.h"
+#include "tests/support/stand_in_server.h"
 
 #include <chrono>
 #include <cstdio>

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "asl_exception.h"
-#include "asl_resource_reader.h"
-#include "ui_fixtures.h"
+#include "ui/asl_exception.h"
+#include "ui/asl_resource_reader.h"
+#include "tests/ui/ui_fixtures.h"
 
 using namespace ASL;
 

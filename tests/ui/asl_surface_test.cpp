@@ -4,11 +4,11 @@
 #include <set>
 #include <vector>
 
-#include "asl_exception.h"
-#include "asl_resource_reader.h"
-#include "asl_surface.h"
-#include "bmp_decoder.h"
-#include "ui_fixtures.h"
+#include "ui/asl_exception.h"
+#include "ui/asl_resource_reader.h"
+#include "ui/asl_surface.h"
+#include "ui/bmp_decoder.h"
+#include "tests/ui/ui_fixtures.h"
 
 using namespace ASL;
 

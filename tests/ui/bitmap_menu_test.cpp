@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_menu.h"
-#include "pump.h"
-#include "screen_capture.h"
-#include "test_paths.h"
-#include "ui_menu_test_ids.h"
+#include "ui/bitmap_menu.h"
+#include "tests/classlib/pump.h"
+#include "tests/support/screen_capture.h"
+#include "tests/support/test_paths.h"
+#include "tests/ui/ui_menu_test_ids.h"
 
 namespace {
 

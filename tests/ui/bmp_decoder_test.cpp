@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "bmp_decoder.h"
-#include "ui_fixtures.h"
+#include "ui/bmp_decoder.h"
+#include "tests/ui/ui_fixtures.h"
 
 namespace {
 

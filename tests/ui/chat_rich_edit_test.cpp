@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_data_object.h"
-#include "chat_rich_edit.h"
-#include "pump.h"
-#include "rich_edit2_loader.h"
-#include "rich_edit_picture.h"
-#include "ui_fixtures.h"
+#include "ui/bitmap_data_object.h"
+#include "ui/chat_rich_edit.h"
+#include "tests/classlib/pump.h"
+#include "ui/rich_edit2_loader.h"
+#include "ui/rich_edit_picture.h"
+#include "tests/ui/ui_fixtures.h"
 
 namespace {
 

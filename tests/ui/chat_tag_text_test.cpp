@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "chat_link_host.h"
-#include "chat_tag_text.h"
+#include "ui/chat_link_host.h"
+#include "ui/chat_tag_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "controls_dialog.h"
+#include "tests/ui/controls_dialog.h"
 
 BEGIN_MESSAGE_MAP(ProbeSkinButton, CSkinButton)
   ON_CONTROL_REFLECT_EX(BN_CLICKED, OnCountedClick)

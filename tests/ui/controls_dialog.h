@@ -1,12 +1,12 @@
 // A modeless dialog holding one of each skinned control, for the window tests.
 #pragma once
 
-#include "classlib.h"
-#include "link_static.h"
-#include "skin_button.h"
-#include "skin_list_ctrl.h"
-#include "ui_controls_ids.h"
-#include "wait_bar.h"
+#include "platform/classlib/classlib.h"
+#include "ui/link_static.h"
+#include "ui/skin_button.h"
+#include "ui/skin_list_ctrl.h"
+#include "tests/ui/ui_controls_ids.h"
+#include "ui/wait_bar.h"
 
 // Exposes the button's state for checking.
 class ProbeSkinButton : public CSkinButton {

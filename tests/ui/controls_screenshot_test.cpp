@@ -2,10 +2,10 @@
 // colour and the list's bold row are checked at a few pixels.
 #include <gtest/gtest.h>
 
-#include "controls_dialog.h"
-#include "pump.h"
-#include "screen_capture.h"
-#include "test_paths.h"
+#include "tests/ui/controls_dialog.h"
+#include "tests/classlib/pump.h"
+#include "tests/support/screen_capture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "gradient_fill.h"
+#include "ui/gradient_fill.h"
 
 namespace {
 

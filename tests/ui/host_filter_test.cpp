@@ -1,12 +1,12 @@
 // The web views' host filter: which addresses pass a list, and the enciphered list file.
-#include "host_filter.h"
+#include "ui/host_filter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ui_fixtures.h"
+#include "tests/ui/ui_fixtures.h"
 
 namespace {
 

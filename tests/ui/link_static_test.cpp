@@ -1,8 +1,8 @@
 // The link label: tooltip from its text, cursor, colours, and the click left to the dialog.
 #include <gtest/gtest.h>
 
-#include "controls_dialog.h"
-#include "pump.h"
+#include "tests/ui/controls_dialog.h"
+#include "tests/classlib/pump.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "skin_list_ctrl.h"
+#include "ui/skin_list_ctrl.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "skin_button.h"
+#include "ui/skin_button.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "controls_dialog.h"
-#include "pump.h"
+#include "tests/ui/controls_dialog.h"
+#include "tests/classlib/pump.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The report list built from column specs.
 #include <gtest/gtest.h>
 
-#include "controls_dialog.h"
+#include "tests/ui/controls_dialog.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "pump.h"
-#include "slide_popup_dlg.h"
-#include "ui_controls_ids.h"
+#include "tests/classlib/pump.h"
+#include "ui/slide_popup_dlg.h"
+#include "tests/ui/ui_controls_ids.h"
 
 namespace {
 

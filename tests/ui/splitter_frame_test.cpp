@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "bk_dialog_bar.h"
-#include "frame_web_ids.h"
-#include "pump.h"
-#include "skin_splitter_wnd.h"
+#include "ui/bk_dialog_bar.h"
+#include "tests/ui/frame_web_ids.h"
+#include "tests/classlib/pump.h"
+#include "ui/skin_splitter_wnd.h"
 
 namespace {
 

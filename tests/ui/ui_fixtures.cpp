@@ -1,4 +1,4 @@
-#include "ui_fixtures.h"
+#include "tests/ui/ui_fixtures.h"
 
 #include <zip.h>
 

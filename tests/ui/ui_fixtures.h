@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "wintypes.h"
+#include "platform/compat/wintypes.h"
 
 using Bytes = std::vector<BYTE>;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "wait_bar.h"
+#include "ui/wait_bar.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <atomic>
 
-#include "pump.h"
-#include "screen_capture.h"
-#include "wait_bar.h"
+#include "tests/classlib/pump.h"
+#include "tests/support/screen_capture.h"
+#include "ui/wait_bar.h"
 
 namespace {
 

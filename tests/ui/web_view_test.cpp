@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "fix_html_view.h"
-#include "frame_web_ids.h"
-#include "host_filter.h"
-#include "pump.h"
-#include "ui_fixtures.h"
+#include "ui/fix_html_view.h"
+#include "tests/ui/frame_web_ids.h"
+#include "ui/host_filter.h"
+#include "tests/classlib/pump.h"
+#include "tests/ui/ui_fixtures.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ui_fixtures.h"
-#include "zip_archive.h"
-#include "zip_entry_name.h"
-#include "zip_stream.h"
+#include "tests/ui/ui_fixtures.h"
+#include "ui/zip_archive.h"
+#include "ui/zip_entry_name.h"
+#include "ui/zip_stream.h"
 
 namespace {
 

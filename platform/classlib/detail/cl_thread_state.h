@@ -1,0 +1,46 @@
+// What the class library keeps per thread: the handle maps, the message being handled, the
+// window being created. Internal to the library.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/classlib/cl_msgmap.h"
+
+class CWnd;
+class CDC;
+class CGdiObject;
+class CWinThread;
+
+struct ThreadState {
+  std::unordered_map<HWND, CWnd*> permanentWnds;
+  std::unordered_map<HWND, std::unique_ptr<CWnd>> tempWnds;
+  std::unordered_map<HDC, std::unique_ptr<CDC>> tempDCs;
+  std::map<std::pair<HGDIOBJ, int>, std::unique_ptr<CGdiObject>> tempGdi;
+  CWinThread* thread = nullptr;
+  MsgArgs* currentMessage = nullptr;  // innermost message being handled by WindowProc
+  HWND currentWindow = nullptr;
+  CWnd* creating = nullptr;           // object waiting for the window being created
+  HHOOK creationHook = nullptr;
+};
+
+ThreadState& CurrentThreadState();
+
+// While alive, the next window created on this thread is attached to wnd and given the
+// library's window procedure before its first message (WM_NCCREATE, or a dialog's
+// WM_INITDIALOG, already reaches the object).
+struct CreationHook {
+  explicit CreationHook(CWnd* wnd);
+  ~CreationHook();
+  CreationHook(const CreationHook&) = delete;
+  CreationHook& operator=(const CreationHook&) = delete;
+  static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam);
+
+  ThreadState& state;
+  CWnd* previous;
+  bool installed = false;
+};

@@ -1,0 +1,75 @@
+#include "standins/server/outgoing_message.h"
+
+#include "netlib/codec_flags.h"
+#include "netlib/net_message.h"
+#include "netlib/wire_format.h"
+
+std::vector<OutgoingWrite> BuildOutgoing(const OutgoingMessage& message, const BYTE* key, DWORD& sequence) {
+  CByteBuffer pieces;
+  if (!EncodeBody(message.code, message.data.data(), static_cast<DWORD>(message.data.size()), key, 128, CODEC_AES, 0,
+                  kMaxPieceLimit, pieces))
+    return {};
+  std::vector<BYTE> stream;
+  size_t firstItemSize = 0;
+  PieceHeader header = {};
+  header.kind = message.kind;
+  header.requestId = message.requestId;
+  DWORD offset = 0, n = 0;
+  const BYTE* data = nullptr;
+  bool last = false;
+  CByteBuffer item;
+  while (NextPiece(pieces, offset, data, n, last)) {
+    header.sequence = ++sequence;
+    ++header.pieceIndex;
+    header.lastPiece = last ? 1 : 0;
+    BuildItem(header, data, n, true, item);
+    if (!firstItemSize) firstItemSize = item.GetSize();
+    stream.insert(stream.end(), item.GetPtr(), item.GetPtr() + item.GetSize());
+  }
+
+  std::vector<OutgoingWrite> writes(1);
+  switch (message.fault) {
+    case SendFault::kNone:
+      writes[0].bytes = std::move(stream);
+      break;
+    case SendFault::kBadCrc:
+      stream[kPieceCrcFlagOffset + 4] ^= 0x5A;  // the stored CRC of the first piece
+      writes[0].bytes = std::move(stream);
+      break;
+    case SendFault::kBadLength: {
+      // One item just over the largest length, whole and with a right CRC, ahead of the message.
+      PieceHeader bad = header;
+      bad.sequence = ++sequence;
+      bad.pieceIndex = 1;
+      bad.lastPiece = 1;
+      std::vector<BYTE> filler(kMaxPieceLimit + 1, 0xAB);
+      BuildItem(bad, filler.data(), static_cast<DWORD>(filler.size()), true, item);
+      writes[0].bytes.assign(item.GetPtr(), item.GetPtr() + item.GetSize());
+      writes[0].bytes.insert(writes[0].bytes.end(), stream.begin(), stream.end());
+      break;
+    }
+    case SendFault::kHugeLength: {
+      // Announces almost 2 GiB; what follows is the start of the real item.
+      std::vector<BYTE> bytes(4);
+      wire::StoreU32(bytes.data(), 0x7FFFFFF0u);
+      bytes.insert(bytes.end(), stream.begin() + 4, stream.end());
+      writes[0].bytes = std::move(bytes);
+      break;
+    }
+    case SendFault::kSplit:
+    case SendFault::kCloseMid: {
+      size_t cut = firstItemSize / 2;
+      writes[0].bytes.assign(stream.begin(), stream.begin() + static_cast<long>(cut));
+      if (message.fault == SendFault::kCloseMid) {
+        writes[0].closeAfter = true;
+      } else {
+        OutgoingWrite rest;
+        rest.delayMs = message.gapMs;
+        rest.bytes.assign(stream.begin() + static_cast<long>(cut), stream.end());
+        writes.push_back(std::move(rest));
+      }
+      break;
+    }
+  }
+  return writes;
+}

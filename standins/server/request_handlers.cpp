@@ -1,0 +1,13 @@
+#include "standins/server/request_handlers.h"
+
+#include "netlib/wire_format.h"
+
+void AddProtocolHandlers(RequestHandlerTable& table, const ServerVersion& version) {
+  table[kRequestCheckVersion] = [version](const ClientView&, const NetRouting&, const NetMessage&) {
+    HandlerReply reply;
+    reply.data.assign(28, 0);
+    wire::StoreU32(reply.data.data(), static_cast<DWORD>(version.major));
+    wire::StoreU32(reply.data.data() + 4, static_cast<DWORD>(version.minor));
+    return std::optional<HandlerReply>(reply);
+  };
+}

@@ -1,0 +1,50 @@
+#include "standins/server/server_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+std::string ProgramFolder(const char* argv0) {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string self = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string(argv0);
+  size_t slash = self.rfind('/');
+  return slash == std::string::npos ? "." : self.substr(0, slash);
+}
+
+bool ToInt(const char* text, int min, int max, int& value) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!*text || *end || v < min || v > max) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+}  // namespace
+
+bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::string* error) {
+  options.settingsPath = ProgramFolder(argv[0]) + "/trudsys.ini";
+  for (int i = 1; i < argc; ++i) {
+    std::string name = argv[i];
+    if (i + 1 >= argc) {
+      *error = "missing value of " + name;
+      return false;
+    }
+    const char* value = argv[++i];
+    bool ok = true;
+    if (name == "--settings") options.settingsPath = value;
+    else if (name == "--port") ok = ToInt(value, 0, 65535, options.port);
+    else if (name == "--info") options.infoPath = value;
+    else if (name == "--log") options.logPath = value;
+    else if (name == "--script") options.scriptPath = value;
+    else if (name == "--lifetime") ok = ToInt(value, 1, 86400, options.lifetimeSeconds);
+    else if (name == "--version") ok = std::sscanf(value, "%d.%d", &options.version.major, &options.version.minor) == 2;
+    else ok = false;
+    if (!ok) {
+      *error = "bad option " + name + " " + value;
+      return false;
+    }
+  }
+  return true;
+}

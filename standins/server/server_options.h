@@ -1,0 +1,23 @@
+// The stand-in server's command line.
+//   trud_server [--settings PATH] [--port N] [--info PATH] [--log PATH] [--script PATH]
+//               [--lifetime SECONDS] [--version MAJOR.MINOR]
+// --port 0 (the default) takes a free port; the ports are printed ("port N control M") and
+// written to the --info file. --settings defaults to trudsys.ini beside the program.
+#pragma once
+
+#include "standins/server/request_handlers.h"
+
+#include <string>
+
+struct ServerOptions {
+  std::string settingsPath;
+  int port = 0;
+  std::string infoPath;
+  std::string logPath;
+  std::string scriptPath;
+  int lifetimeSeconds = 300;       // the server ends by itself after this long
+  int controlWaitSeconds = 30;     // ... or when no control connection came in this time
+  ServerVersion version;
+};
+
+bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::string* error);

@@ -1,0 +1,37 @@
+// What a test tells the stand-in server to do: the actions a rule runs when a request of its
+// code arrives, and the commands of the control channel. One line each, blank-separated words:
+//   on CODE ACTION [; ACTION ...]      replace the rule of a request code; "off CODE" removes it
+//   ACTION: reply CODE [data=HEX|echo|size=N] [delay=MS] [id=+K|-K] [fault=F] [gap=MS]
+//           notify CODE [data=HEX|size=N] [delay=MS] [fault=F] [gap=MS]
+//           noreply | garbage HEX | close
+//   F: badcrc, badlength, hugelength, split, closemid
+// Control commands add: notify ..., garbage HEX, close (to every client), pause-read,
+// resume-read, clients, echo-listen (a raw echo port for benchmarks), quit.
+#pragma once
+
+#include "platform/compat/wintypes.h"
+
+#include <string>
+#include <vector>
+
+enum class SendFault { kNone, kBadCrc, kBadLength, kHugeLength, kSplit, kCloseMid };
+
+struct ScriptAction {
+  enum Kind { kReply, kNotify, kNoReply, kGarbage, kClose } kind = kNoReply;
+  DWORD code = 0;
+  enum DataSource { kGiven, kEcho, kPattern } dataSource = kGiven;
+  std::vector<BYTE> data;     // kGiven; the raw bytes of kGarbage
+  DWORD patternSize = 0;      // kPattern: (i * 7 + 3) & 0xFF
+  int delayMs = 0;
+  int idShift = 0;            // replies: sent with the request's id plus this
+  SendFault fault = SendFault::kNone;
+  int gapMs = 300;            // kSplit: pause between the two writes
+};
+
+std::vector<std::string> SplitWords(const std::string& line);
+bool ParseHex(const std::string& text, std::vector<BYTE>& out);
+std::vector<BYTE> PatternBytes(size_t n);
+// One action from its words; false with a reason in *error.
+bool ParseAction(const std::vector<std::string>& words, ScriptAction& action, std::string* error);
+// Actions separated by ";" words.
+bool ParseActions(const std::vector<std::string>& words, std::vector<ScriptAction>& actions, std::string* error);

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Checks every #include of the tree against the layer map of docs/ARCHITECTURE.md.
+
+An include must name a file from the source root in quotes ("netlib/wire_format.h"), may go
+only to the including file's own folder or to one the map allows it, and may reach a detail/
+header only from the folder that owns it (or from tests/). Prints file:line for every offence
+and exits with 1; exits with 0 and one summary line when the tree keeps to the map.
+
+    tools/check_layers.py [SOURCE_ROOT]
+"""
+import os
+import re
+import subprocess
+import sys
+
+MAP_FILE = 'docs/ARCHITECTURE.md'
+SOURCE_SUFFIXES = ('.h', '.hpp', '.c', '.cc', '.cpp', '.inl', '.rc', '.rc.in')
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def read_map(root):
+    """The fenced ```layers block: 'folder: allowed...' lines, '#' comments."""
+    path = os.path.join(root, MAP_FILE)
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    block = re.search(r'^```layers\n(.*?)^```', text, re.M | re.S)
+    if not block:
+        sys.exit(f'{MAP_FILE}: no ```layers block')
+    allowed = {}
+    for n, line in enumerate(block.group(1).splitlines(), 1):
+        line = line.split('#', 1)[0].strip()
+        if not line:
+            continue
+        folder, sep, uses = line.partition(':')
+        if not sep:
+            sys.exit(f'{MAP_FILE}: layers line {n}: "folder: allowed..." expected')
+        allowed[folder.strip()] = uses.split()
+    return allowed
+
+
+def source_files(root):
+    try:
+        out = subprocess.run(['git', '-C', root, 'ls-files', '-co', '--exclude-standard'],
+                             capture_output=True, text=True, check=True).stdout
+        files = out.split()
+    except (OSError, subprocess.CalledProcessError):
+        files = []
+        for base, dirs, names in os.walk(root):
+            dirs[:] = [d for d in dirs if not d.startswith(('.', 'build'))]
+            files += [os.path.relpath(os.path.join(base, n), root) for n in names]
+    return sorted(f for f in files if f.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(root, f)))
+
+
+def folder_of(path, keys):
+    """The map folder a file belongs to: the longest key that holds it ('tests/*' makes every
+    sub-folder of tests/ a folder of its own), or None."""
+    best = None
+    parts = path.split('/')
+    for key in keys:
+        kparts = key.split('/')
+        if len(kparts) >= len(parts):
+            continue
+        if kparts[-1] == '*':
+            if parts[:len(kparts) - 1] != kparts[:-1]:
+                continue
+            name = '/'.join(parts[:len(kparts)])
+        elif parts[:len(kparts)] == kparts:
+            name = key
+        else:
+            continue
+        if best is None or len(name) > len(best[0]):
+            best = (name, key)
+    return best
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
+    allowed = read_map(root)
+    files = source_files(root)
+    errors = []
+    includes = 0
+    for path in files:
+        owner = folder_of(path, allowed)
+        if owner is None:
+            errors.append(f'{path}:1: the folder is not on the layer map of {MAP_FILE}')
+            continue
+        folder, key = owner
+        uses = allowed[key]
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
+            lines = f.read().splitlines()
+        for n, line in enumerate(lines, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            quote, target = m.groups()
+            where = f'{path}:{n}: {line.strip()}'
+            exists = os.path.isfile(os.path.join(root, target))
+            if quote == '<':
+                if exists:
+                    errors.append(f'{where}\n    a file of the tree is included in angle brackets: use quotes')
+                continue
+            includes += 1
+            if not exists:
+                errors.append(f'{where}\n    names no file from the source root (write the folder: "netlib/x.h")')
+                continue
+            target_owner = folder_of(target, allowed)
+            target_folder = target_owner[0] if target_owner else None
+            if target_folder != folder and '*' not in uses and target_folder not in uses and target not in uses:
+                errors.append(f'{where}\n    {folder} may not include from {target_folder} '
+                              f'(allowed: {" ".join(uses) or "nothing"}; see {MAP_FILE})')
+                continue
+            if '/detail/' in target:
+                library = target.split('/detail/', 1)[0]
+                if not path.startswith(library + '/') and not path.startswith('tests/'):
+                    errors.append(f'{where}\n    {target} is internal to {library}')
+    for e in errors:
+        print(e)
+    if errors:
+        print(f'check_layers: {len(errors)} include(s) break the layer map of {MAP_FILE}')
+        return 1
+    print(f'check_layers: {includes} includes in {len(files)} files keep to the layer map')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
