@@ -1,10 +1,9 @@
 #include "netlib/crc32.h"
 
+#include "base/little_endian.h"
 #include "netlib/detail/crc32_hardware.h"
 
 #include <atomic>
-
-#include <cstring>
 
 namespace {
 constexpr DWORD kPolynomial = 0x04C11DB7;
@@ -29,16 +28,6 @@ std::atomic<bool> g_useHardware{true};
 const CrcTables& Tables() {
   static const CrcTables tables;  // built once, thread-safe
   return tables;
-}
-
-inline DWORD LoadLe32(const unsigned char* p) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  DWORD v;
-  std::memcpy(&v, p, 4);  // one load
-  return v;
-#else
-  return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-#endif
 }
 }  // namespace
 

@@ -90,8 +90,8 @@ TEST_F(NetConnectionTest, GreetsFirstAndAnswersTheVersionCheck) {
   ASSERT_TRUE(version.ok);
   EXPECT_EQ(version.code, 10u);
   ASSERT_EQ(version.data.size(), 28u);
-  EXPECT_EQ(wire::LoadU32(version.data.data()), 3u);
-  EXPECT_EQ(wire::LoadU32(version.data.data() + 4), 2u);
+  EXPECT_EQ(LoadLe32(version.data.data()), 3u);
+  EXPECT_EQ(LoadLe32(version.data.data() + 4), 2u);
 
   // The first 25 bytes the server read were [u32 21] and the greeting with its NUL.
   auto greetings = server.LogLinesStarting("greeting client=1 ok");

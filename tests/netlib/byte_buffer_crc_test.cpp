@@ -58,7 +58,7 @@ TEST(ByteBuffer, PrependGrowsAndKeepsOrder) {
 TEST(Crc32, KnownValues) {
   CCrc32 crc;
   EXPECT_EQ(crc.Compute("123456789", 9), 0xCBF43926u);
-  EXPECT_EQ(crc.Compute("123456789", 9), wire::LoadU32(GoldenBytes("crc_123456789").data()));
+  EXPECT_EQ(crc.Compute("123456789", 9), LoadLe32(GoldenBytes("crc_123456789").data()));
   EXPECT_EQ(crc.Compute("", 0), 0u);
   EXPECT_EQ(crc.Compute(nullptr, 5), 0u);
   EXPECT_EQ(CCrc32::Reflect(0x1, 8), 0x80u);

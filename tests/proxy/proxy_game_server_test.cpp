@@ -119,8 +119,8 @@ class ProxyGameServer : public testing::TestWithParam<Route> {
     ASSERT_TRUE(ok) << (timedOut ? "timed out" : "not sent");
     EXPECT_EQ(reply.header.code, 10u);
     ASSERT_EQ(data.size(), 28u);
-    EXPECT_EQ(wire::LoadU32(data.data()), kServerMajor);
-    EXPECT_EQ(wire::LoadU32(data.data() + 4), kServerMinor);
+    EXPECT_EQ(LoadLe32(data.data()), kServerMajor);
+    EXPECT_EQ(LoadLe32(data.data() + 4), kServerMinor);
   }
 
   // The server read the greeting ([u32 21] and the 21 bytes) first, then the request.
