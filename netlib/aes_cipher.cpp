@@ -3,6 +3,7 @@
 #include "base/little_endian.h"
 #include "netlib/detail/aes_hardware.h"
 #include "netlib/codec_flags.h"
+#include "netlib/test_seams.h"
 
 #include <atomic>
 #include <cstring>
@@ -67,7 +68,7 @@ bool UseHardwarePath() { return g_useHardware.load(std::memory_order_relaxed) &&
 }  // namespace
 
 bool CAesCipher::HardwareAvailable() { return AesHardwareAvailable(); }
-void CAesCipher::UseHardware(bool use) { g_useHardware.store(use); }
+void UseAesHardware(bool use) { g_useHardware.store(use); }
 
 void CAesCipher::SetKey(const BYTE* key, int bits) {
   const AesTables& t = Tables();

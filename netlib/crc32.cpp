@@ -2,6 +2,7 @@
 
 #include "base/little_endian.h"
 #include "netlib/detail/crc32_hardware.h"
+#include "netlib/test_seams.h"
 
 #include <atomic>
 
@@ -34,7 +35,7 @@ const CrcTables& Tables() {
 CCrc32::CCrc32() : m_tables(Tables().t), m_table(Tables().t[0]) {}
 
 bool CCrc32::HardwareAvailable() { return Crc32HardwareAvailable(); }
-void CCrc32::UseHardware(bool use) { g_useHardware.store(use); }
+void UseCrc32Hardware(bool use) { g_useHardware.store(use); }
 
 DWORD CCrc32::Reflect(DWORD value, int bits) {
   DWORD result = 0;

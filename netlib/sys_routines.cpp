@@ -1,6 +1,7 @@
 #include "netlib/sys_routines.h"
 
 #include "base/text_utils.h"
+#include "netlib/test_seams.h"
 
 #include <atomic>
 #include <cstring>

@@ -4,11 +4,12 @@
 
 #include "ui/bitmap_menu.h"
 #include "ui/detail/menu_mem_dc.h"
+#include "ui/test_seams.h"
 
 namespace {
 
 COLORREF DefaultSysColor(int index) { return GetSysColor(index); }
-CBitmapMenu::SysColorSource g_sysColor = &DefaultSysColor;
+SysColorSource g_sysColor = &DefaultSysColor;
 
 // The looks' settings (fixed): flat where face and menu colours differ, classic where they are
 // equal; a disabled item may be drawn selected in the classic look only.
@@ -108,7 +109,7 @@ bool HasCheckBitmap(HMENU menu, UINT id) {
 
 }  // namespace
 
-void CBitmapMenu::SetSysColorSource(SysColorSource source) { g_sysColor = source ? source : &DefaultSysColor; }
+void SetMenuSysColorSource(SysColorSource source) { g_sysColor = source ? source : &DefaultSysColor; }
 COLORREF CBitmapMenu::SysColor(int index) { return g_sysColor(index); }
 
 int CBitmapMenu::GetShellLevel() {

@@ -1,5 +1,6 @@
 #include "framework/hall_paths.h"
 #include "framework/machine_id.h"
+#include "framework/test_seams.h"
 
 #include <gtest/gtest.h>
 

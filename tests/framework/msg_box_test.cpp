@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/test_seams.h"
 #include "tests/game/dialog_test_helpers.h"
 #include "framework/link_msg_box.h"
 #include "tests/classlib/pump.h"
@@ -122,17 +123,17 @@ class MsgBoxTest : public ::testing::Test {
  protected:
   // Ticks only when a test sends them.
   void SetUp() override {
-    CTimedMsgBox::SetTickInterval(3600 * 1000);
+    SetTimedMsgBoxTickInterval(3600 * 1000);
     SetSoundPlayerForTesting(&CountSound);
-    CLinkMsgBox::SetShellRunnerForTesting(&RecordShell);
+    SetShellRunnerForTesting(&RecordShell);
     g_sounds = 0;
     g_shellCalls.clear();
     g_shellResult = 42;
   }
   void TearDown() override {
-    CTimedMsgBox::SetTickInterval(1000);
+    SetTimedMsgBoxTickInterval(1000);
     SetSoundPlayerForTesting(nullptr);
-    CLinkMsgBox::SetShellRunnerForTesting(nullptr);
+    SetShellRunnerForTesting(nullptr);
     CLinkMsgBox::SetLinkSigner(nullptr);
   }
   void Open(CProbeBox& box) {

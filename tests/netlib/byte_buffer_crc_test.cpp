@@ -1,5 +1,6 @@
 #include "netlib/byte_buffer.h"
 #include "netlib/crc32.h"
+#include "netlib/test_seams.h"
 #include "tests/netlib/golden_data.h"
 #include "netlib/wire_format.h"
 
@@ -72,9 +73,9 @@ class Crc32Paths : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (GetParam() && !CCrc32::HardwareAvailable()) GTEST_SKIP() << "no carry-less multiplication";
-    CCrc32::UseHardware(GetParam());
+    UseCrc32Hardware(GetParam());
   }
-  void TearDown() override { CCrc32::UseHardware(true); }
+  void TearDown() override { UseCrc32Hardware(true); }
 };
 
 TEST_P(Crc32Paths, MatchesZlibOnRandomData) {

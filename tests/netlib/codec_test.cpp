@@ -1,3 +1,4 @@
+#include "netlib/test_seams.h"
 #include "tests/netlib/golden_data.h"
 #include "netlib/net_message.h"
 #include "netlib/packet_codec.h"

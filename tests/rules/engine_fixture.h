@@ -4,6 +4,7 @@
 
 #include "rules/game_rules.h"
 #include "rules/rules_clock.h"
+#include "rules/test_seams.h"
 
 #include <memory>
 

@@ -1,3 +1,4 @@
+#include "rules/test_seams.h"
 #include "tests/rules/engine_fixture.h"
 #include "rules/game_utils.h"
 #include "tests/rules/test_cards.h"

@@ -10,6 +10,7 @@
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"
 #include "tests/ui/ui_menu_test_ids.h"
+#include "ui/test_seams.h"
 
 namespace {
 
@@ -301,12 +302,12 @@ class BitmapMenuLookTest : public testing::TestWithParam<LookCase> {
  protected:
   void SetUp() override {
     g_menuColour = GetParam().menuColour;
-    CBitmapMenu::SetSysColorSource(&TestColours);
+    SetMenuSysColorSource(&TestColours);
     ASSERT_TRUE(menu.LoadMenuById(IDM_TEST_MENU));
     file = Popup(menu, 0);
     ASSERT_NE(file, nullptr);
   }
-  void TearDown() override { CBitmapMenu::SetSysColorSource(nullptr); }
+  void TearDown() override { SetMenuSysColorSource(nullptr); }
   CBitmapMenu menu;
   CBitmapMenu* file = nullptr;
 };
