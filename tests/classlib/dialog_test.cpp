@@ -4,7 +4,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "tests/classlib/classlib_test_ids.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 

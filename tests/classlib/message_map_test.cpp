@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/classlib/classlib.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/classlib_socket/message_pump.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ class AsyncSocket : public testing::Test {
     ASSERT_TRUE(client_.Create());
     EXPECT_FALSE(client_.Connect("127.0.0.1", port_));
     EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
-    ASSERT_TRUE(PumpMessagesUntil([&] {
+    ASSERT_TRUE(PumpUntil([&] {
       return client_.Saw("send:0") && listener_.accepted && listener_.accepted->Saw("send:0");
-    }));
+    }, 5000));
   }
 
   RecordingSocket listener_;
@@ -81,9 +81,9 @@ TEST_F(AsyncSocket, NotifiesConnectThenSendThenReceiveThenClose) {
   ConnectPair();
   RecordingSocket& server = *listener_.accepted;
   ASSERT_EQ(server.Send("hello", 5), 5);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return client_.received == "hello"; }));
+  ASSERT_TRUE(PumpUntil([&] { return client_.received == "hello"; }, 5000));
   server.Close();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return client_.Saw("close:0"); }));
+  ASSERT_TRUE(PumpUntil([&] { return client_.Saw("close:0"); }, 5000));
   EXPECT_THAT(client_.events, ElementsAre("connect:0", "send:0", "receive:0", "close:0"));
   EXPECT_THAT(listener_.events, ElementsAre("accept:0"));
 }
@@ -93,7 +93,7 @@ TEST_F(AsyncSocket, ARefusedConnectionReportsItsError) {
   listener_.Close(); // nothing listens there now
   ASSERT_TRUE(client_.Create());
   client_.Connect("127.0.0.1", port);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !client_.events.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !client_.events.empty(); }, 5000));
   EXPECT_EQ(client_.events.front(), "connect:" + std::to_string(WSAECONNREFUSED));
 }
 
@@ -115,7 +115,7 @@ TEST_F(AsyncSocket, AReadEventForBytesAlreadyTakenIsNotPassedOn) {
   ASSERT_EQ(waiting, 2u);
   char buffer[4];
   ASSERT_EQ(client_.Receive(buffer, sizeof buffer), 2);
-  PumpMessagesFor(200);
+  PumpFor(200);
   EXPECT_FALSE(client_.Saw("receive:0"));
 }
 
@@ -130,7 +130,7 @@ TEST_F(AsyncSocket, DetachedSocketNotifiesTheObjectItIsAttachedTo) {
   ASSERT_TRUE(taker.Attach(handle));
   EXPECT_EQ(CAsyncSocket::FromHandle(handle), &taker);
   ASSERT_EQ(listener_.accepted->Send("moved", 5), 5);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return taker.received == "moved"; }));
+  ASSERT_TRUE(PumpUntil([&] { return taker.received == "moved"; }, 5000));
   EXPECT_TRUE(client_.received.empty());
 }
 
@@ -140,7 +140,7 @@ TEST_F(AsyncSocket, ClosedSocketGetsNoMoreNotifications) {
   listener_.accepted->Close();
   client_.Close();
   const size_t seen = client_.events.size();
-  PumpMessagesFor(200);
+  PumpFor(200);
   EXPECT_EQ(client_.events.size(), seen);
 }
 

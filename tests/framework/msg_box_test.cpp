@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "framework/test_seams.h"
-#include "tests/game/dialog_test_helpers.h"
+#include "tests/support/dialog_test_helpers.h"
 #include "framework/link_msg_box.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "resources/resource_ids.h"
 #include "framework/sound_res.h"
 #include "netlib/text_log.h"

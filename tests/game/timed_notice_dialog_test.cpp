@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "game/test_seams.h"
-#include "tests/classlib/pump.h"
-#include "tests/game/dialog_test_helpers.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/dialog_test_helpers.h"
 #include "resources/resource_ids.h"
 #include "game/timed_notice_dialog.h"
 

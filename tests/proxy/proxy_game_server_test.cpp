@@ -3,13 +3,12 @@
 // CNetConnection, and the connection greets and runs the version check over it.
 #include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
 #include "netlib/net_message_blocks.h"
-#include "tests/netconn/net_receiver.h"
+#include "tests/support/net_receiver.h"
 #include "netlib/socket_window.h"
 #include "tests/support/stand_in_server.h"
 #include "netlib/proxy/timed_proxy_socket.h"
 
 #include "netlib/codec_flags.h"
-#include "netlib/sys_routines.h"
 #include "base/system_settings.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/classlib_socket/message_pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/proxy/proxy_peers.h"
 
 namespace {
@@ -126,8 +125,7 @@ class ProxyGameServer : public testing::TestWithParam<Route> {
   // The server read the greeting ([u32 21] and the 21 bytes) first, then the request.
   void ExpectServerLog(int client, DWORD requestId) {
     const std::string who = "client=" + std::to_string(client);
-    std::string greeting = "15000000";
-    AppendHex(reinterpret_cast<const BYTE*>(settings_.greeting.c_str()), 21, greeting);
+    const std::string greeting = GreetingLogBytes(settings_.greeting);
     bool greeted = false;
     for (const std::string& line : server_.LogLinesStarting("greeting " + who + " ok"))
       greeted |= LogField(line, "bytes") == greeting;
@@ -160,7 +158,7 @@ TEST_P(ProxyGameServer, PassesTheVersionCheck) {
   EXPECT_EQ(server_.LogLinesStarting("connect ").size(), 1u) << "one connection, through the proxy";
 
   // Whatever was still queued for the proxy socket is dispatched here: none of it may reach it.
-  PumpMessagesFor(100);
+  PumpFor(100);
   EXPECT_EQ(proxy.lateNotifications, 0);
   EXPECT_EQ(receiver_.Count(NETMSG_ERROR), 0u);
   EXPECT_EQ(receiver_.Count(NETMSG_CLOSED), 0u);
@@ -202,7 +200,7 @@ TEST_P(ProxyHandOver, ReconnectsWithTheSameObjects) {
     ASSERT_TRUE(server_.WaitForLog("closed client=2 by-peer", 1, 5000));
     fresh = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ASSERT_NE(fresh, INVALID_SOCKET);
-    PumpMessagesFor(100);
+    PumpFor(100);
     EXPECT_EQ(proxy.lateNotifications, 0);
   }
   int type = 0;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/classlib_socket/message_pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/proxy/proxy_peers.h"
 
 namespace {
@@ -18,7 +18,7 @@ const char kGreeting[] = "TRUD-TARGET\r\n";
 // Reads what the target sent until `text` has come, pumping the socket's notifications.
 bool ReceiveText(CAsyncSocket& socket, const std::string& text, std::string* got) {
   got->clear();
-  return PumpMessagesUntil(
+  return PumpUntil(
       [&] {
         char buffer[256];
         int n;
@@ -237,7 +237,7 @@ TEST_F(ProxySocketTest, NothingGoesOutOrInWhileTheNegotiationRuns) {
   ASSERT_TRUE(socket.Create());
   EXPECT_FALSE(socket.Connect("127.0.0.1", peers_.Port("target")));
   EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
-  PumpMessagesFor(200);
+  PumpFor(200);
   EXPECT_EQ(socket.GetPendingOperation(), kProxyOperationConnect);
   EXPECT_EQ(socket.Send("x", 1), SOCKET_ERROR);
   EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
@@ -252,8 +252,8 @@ TEST_F(ProxySocketTest, AFailedNegotiationClosesThenCallsTheFailureOnce) {
   if (peers_.Port("socks_auth") == 0) GTEST_SKIP() << "needs root to set up";
   ASSERT_TRUE(socket.Create());
   socket.Connect("127.0.0.1", peers_.Port("target"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return socket.failures > 0; }));
-  PumpMessagesFor(100);
+  ASSERT_TRUE(PumpUntil([&] { return socket.failures > 0; }, 5000));
+  PumpFor(100);
   EXPECT_EQ(socket.failures, 1);
   EXPECT_EQ(socket.failedOperation, kProxyOperationConnect);
   EXPECT_EQ(socket.GetProxyError(), kProxyErrorSocks5NoMethod);
@@ -267,7 +267,7 @@ TEST_P(Listening, ThroughTheProxyAcceptsThePeer) {
   socket.SetProxyServer(GetParam(), "127.0.0.1", peers_.Port("socks"));
   ASSERT_TRUE(socket.Create());
   socket.ListenViaProxy(inet_addr("127.0.0.1"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return socket.bound || socket.failures > 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return socket.bound || socket.failures > 0; }, 5000));
   ASSERT_TRUE(socket.bound) << "proxy error " << socket.GetProxyError();
   ASSERT_NE(socket.boundPort, 0u);
 
@@ -279,7 +279,7 @@ TEST_P(Listening, ThroughTheProxyAcceptsThePeer) {
   at.sin_addr.s_addr = socket.boundAddress;
   at.sin_port = htons(static_cast<u_short>(socket.boundPort));
   peer.Connect(reinterpret_cast<SOCKADDR*>(&at), sizeof at);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return socket.accepted || socket.failures > 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return socket.accepted || socket.failures > 0; }, 5000));
   ASSERT_TRUE(socket.accepted) << "proxy error " << socket.GetProxyError();
 
   RecordingProxySocket connection;

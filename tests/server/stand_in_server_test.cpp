@@ -2,7 +2,6 @@
 #include "tests/support/stand_in_server.h"
 
 #include "standins/server/server_script.h"
-#include "netlib/sys_routines.h"
 #include "base/system_settings.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +52,7 @@ TEST_F(StandInServer, AnswersTheVersionCheckAndLogsWhatItReceived) {
 
   auto greetings = server.LogLinesStarting("greeting client=1 ok");
   ASSERT_EQ(greetings.size(), 1u);
-  std::string hex = "15000000";
-  AppendHex(reinterpret_cast<const BYTE*>(settings.greeting.c_str()), 21, hex);
-  EXPECT_EQ(LogField(greetings[0], "bytes"), hex);
+  EXPECT_EQ(LogField(greetings[0], "bytes"), GreetingLogBytes(settings.greeting));
   auto messages = server.LogLinesStarting("msg ");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(LogField(messages[0], "code"), "201001");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/bitmap_menu.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"
 #include "tests/ui/ui_menu_test_ids.h"

@@ -7,7 +7,7 @@
 
 #include "ui/bitmap_data_object.h"
 #include "ui/chat_rich_edit.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "ui/rich_edit2_loader.h"
 #include "ui/rich_edit_picture.h"
 #include "tests/ui/ui_fixtures.h"

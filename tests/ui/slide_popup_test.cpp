@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "ui/slide_popup_dlg.h"
 #include "tests/ui/ui_controls_ids.h"
 

@@ -6,7 +6,7 @@
 
 #include "ui/bk_dialog_bar.h"
 #include "tests/ui/frame_web_ids.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "ui/skin_splitter_wnd.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
 #include "ui/wait_bar.h"
 

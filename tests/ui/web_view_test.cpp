@@ -12,7 +12,7 @@
 #include "ui/fix_html_view.h"
 #include "tests/ui/frame_web_ids.h"
 #include "ui/host_filter.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/ui/ui_fixtures.h"
 
 namespace {
