@@ -30,7 +30,7 @@ class CIniFile {
   };
   void Index();
 
-  std::vector<std::string> lines_;
-  std::map<std::string, std::map<std::string, Entry>> sections_;  // lower-case names
-  std::map<std::string, std::size_t> sectionEnds_;  // the line after the section's last one
+  std::vector<std::string> m_lines;
+  std::map<std::string, std::map<std::string, Entry>> m_sections;  // lower-case names
+  std::map<std::string, std::size_t> m_sectionEnds;  // the line after the section's last one
 };

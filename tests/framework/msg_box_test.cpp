@@ -46,12 +46,12 @@ class CProbeBox : public CTimedMsgBox {
 // The modal box that sends itself messages once it is up.
 class CSelfDrivenBox : public CTimedMsgBox {
  public:
-  CSelfDrivenBox(CWnd* parent, std::vector<MSG> posts) : CTimedMsgBox(IDD_MESSAGE_BOX, parent), posts_(std::move(posts)) {}
+  CSelfDrivenBox(CWnd* parent, std::vector<MSG> posts) : CTimedMsgBox(IDD_MESSAGE_BOX, parent), m_posts(std::move(posts)) {}
 
  protected:
   BOOL OnInitDialog() override {
     BOOL result = CTimedMsgBox::OnInitDialog();
-    for (const MSG& msg : posts_) {
+    for (const MSG& msg : m_posts) {
       HWND target = msg.hwnd ? ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<INT_PTR>(msg.hwnd))) : m_hWnd;
       WPARAM wParam = msg.message == WM_TIMER ? m_nTimerId : msg.wParam;
       ::PostMessageA(target, msg.message, wParam, msg.lParam);
@@ -60,16 +60,16 @@ class CSelfDrivenBox : public CTimedMsgBox {
   }
 
  private:
-  std::vector<MSG> posts_;
+  std::vector<MSG> m_posts;
 };
 
 class CProbeLinkBox : public CLinkMsgBox {
  public:
-  CProbeLinkBox(CWnd* parent, bool* deleted) : CLinkMsgBox(parent), deleted_(deleted) {}
-  ~CProbeLinkBox() override { *deleted_ = true; }
+  CProbeLinkBox(CWnd* parent, bool* deleted) : CLinkMsgBox(parent), m_deleted(deleted) {}
+  ~CProbeLinkBox() override { *m_deleted = true; }
 
  private:
-  bool* deleted_;
+  bool* m_deleted;
 };
 
 int g_sounds = 0;

@@ -36,11 +36,11 @@ END_MESSAGE_MAP()
 // Tells when the notice has deleted itself.
 class CProbeNotice : public CTimedNoticeDialog {
  public:
-  explicit CProbeNotice(bool* deleted) : deleted_(deleted) {}
-  ~CProbeNotice() override { *deleted_ = true; }
+  explicit CProbeNotice(bool* deleted) : m_deleted(deleted) {}
+  ~CProbeNotice() override { *m_deleted = true; }
 
  private:
-  bool* deleted_;
+  bool* m_deleted;
 };
 
 const CRect kPlace(120, 100, 350, 380);
