@@ -1,6 +1,7 @@
 # zlib, minizip and libpng for both builds, as the targets trud::zlib, trud::minizip, trud::png.
 # Natively they are Debian's -dev packages. For win32, zlib is Debian's MinGW package and minizip
-# and libpng are compiled from Debian's own source packages, unpacked into the build tree.
+# and libpng are compiled from Debian's own source packages, which scripts/fetch-sources unpacks
+# into the build tree (scripts/setup and scripts/test run it; configuring never downloads).
 
 if(TRUD_WIN32)
   set(ZLIB_USE_STATIC_LIBS ON)   # else FindZLIB takes libz.dll.a and the program needs zlib1.dll
@@ -27,12 +28,8 @@ endif()
 set(TRUD_DEBSRC_DIR "${CMAKE_SOURCE_DIR}/build/_debsrc" CACHE PATH
     "Where Debian's zlib and libpng1.6 source packages are unpacked (shared by build trees)")
 if(NOT EXISTS "${TRUD_DEBSRC_DIR}/.done")
-  message(STATUS "Fetching the zlib and libpng1.6 source packages into ${TRUD_DEBSRC_DIR}")
-  execute_process(COMMAND bash "${CMAKE_SOURCE_DIR}/scripts/fetch-sources" "${TRUD_DEBSRC_DIR}"
-                  RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "scripts/fetch-sources failed (${rc}); run scripts/setup first")
-  endif()
+  message(FATAL_ERROR "The zlib and libpng1.6 source packages are not in ${TRUD_DEBSRC_DIR}: "
+                      "run scripts/fetch-sources ${TRUD_DEBSRC_DIR} (scripts/setup does it too)")
 endif()
 
 set(_mz "${TRUD_DEBSRC_DIR}/zlib-src/contrib/minizip")

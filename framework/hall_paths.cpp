@@ -1,5 +1,6 @@
 #include "framework/hall_paths.h"
 
+#include "framework/test_seams.h"
 #include "netlib/sys_routines.h"
 
 #include <windows.h>

@@ -6,11 +6,9 @@
 
 #include <string>
 
-// "%s\fenq.ini" of the Windows system folder (or of the folder set for tests); empty when the
-// system folder cannot be had.
+// "%s\fenq.ini" of the Windows system folder (or of the folder a test set through
+// framework/test_seams.h); empty when the system folder cannot be had.
 std::string HallIniPath();
-// Tests point the shared ini at a folder of their own; nullptr goes back to the system folder.
-void SetHallIniFolderForTesting(const char* folder);
 
 // Key ExePath of section SYSTEM of the shared ini: the hall program's path, empty when missing.
 CString GetHallExePath();

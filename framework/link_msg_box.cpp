@@ -4,15 +4,16 @@
 
 #include <cstring>
 
-#include "resources/resource_ids.h"
+#include "framework/test_seams.h"
 #include "netlib/text_log.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 CString UnsignedLink(const CString& address, int) { return address; }
 
 CLinkMsgBox::LinkSigner g_signer = &UnsignedLink;
-CLinkMsgBox::ShellRunner g_shellRunner = &::ShellExecuteA;
+ShellRunner g_shellRunner = &::ShellExecuteA;
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
   return _strnicmp(text, prefix, std::strlen(prefix)) == 0;
@@ -21,7 +22,7 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 }  // namespace
 
 void CLinkMsgBox::SetLinkSigner(LinkSigner signer) { g_signer = signer ? signer : &UnsignedLink; }
-void CLinkMsgBox::SetShellRunnerForTesting(ShellRunner runner) { g_shellRunner = runner ? runner : &::ShellExecuteA; }
+void SetShellRunnerForTesting(ShellRunner runner) { g_shellRunner = runner ? runner : &::ShellExecuteA; }
 
 bool CLinkMsgBox::IsOpenableLink(const CString& address) {
   const char* text = address;

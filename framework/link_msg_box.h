@@ -22,10 +22,6 @@ class CLinkMsgBox : public CTimedMsgBox {
   using LinkSigner = CString (*)(const CString& address, int param);
   static void SetLinkSigner(LinkSigner signer);
 
-  // Tests replace ShellExecuteA; nullptr restores it.
-  using ShellRunner = HINSTANCE(WINAPI*)(HWND, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show);
-  static void SetShellRunnerForTesting(ShellRunner runner);
-
   // Only web addresses are opened: "http://" or "https://" (in any case) with no blanks,
   // control characters or quotes, which could turn into more arguments of the browser.
   static bool IsOpenableLink(const CString& address);

@@ -1,7 +1,8 @@
 #include "framework/machine_id.h"
 
-#include "framework/hall_paths.h"
 #include "base/split_bar.h"
+#include "framework/hall_paths.h"
+#include "framework/test_seams.h"
 #include "netlib/sys_routines.h"
 #include "netlib/sys_routines_win32.h"
 

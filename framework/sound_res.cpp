@@ -2,6 +2,8 @@
 
 #include <mmsystem.h>
 
+#include "framework/test_seams.h"
+
 namespace {
 SoundPlayer g_player = nullptr;
 }  // namespace

@@ -7,7 +7,3 @@
 void PlaySoundRes(UINT id);
 // With the caller's sndPlaySound flags, to which the memory and no-default flags are added.
 void PlaySoundResEx(UINT id, UINT flags);
-
-// Tests replace sndPlaySoundA; nullptr restores it.
-using SoundPlayer = BOOL(WINAPI*)(LPCSTR sound, UINT flags);
-void SetSoundPlayerForTesting(SoundPlayer player);

@@ -1,7 +1,8 @@
 #include "framework/timed_msg_box.h"
 
-#include "resources/resource_ids.h"
 #include "framework/sound_res.h"
+#include "framework/test_seams.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -11,9 +12,11 @@ constexpr UINT kOpeningSound = 29014;
 // The message-box style bits the program gives the box.
 enum BoxStyle : int { kStylePlain = 0, kStyleStop = 16, kStyleQuestion = 33, kStyleExclamation = 48, kStyleInformation = 65 };
 
+UINT g_tickInterval = 1000;  // the countdown's step
+
 }  // namespace
 
-UINT CTimedMsgBox::s_nTickInterval = 1000;
+void SetTimedMsgBoxTickInterval(UINT milliseconds) { g_tickInterval = milliseconds; }
 
 BEGIN_MESSAGE_MAP(CTimedMsgBox, CDialog)
   ON_WM_TIMER()
@@ -41,7 +44,7 @@ BOOL CTimedMsgBox::OnInitDialog() {
   if (!m_strOkCaption.IsEmpty()) SetDlgItemText(IDOK, m_strOkCaption);
   if (!m_strCancelCaption.IsEmpty()) SetDlgItemText(IDCANCEL, m_strCancelCaption);
 
-  m_nTimerId = SetTimer(kCountdownTimer, s_nTickInterval);
+  m_nTimerId = SetTimer(kCountdownTimer, g_tickInterval);
   ShowSeconds();
 
   MeasureText();

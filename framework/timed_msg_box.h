@@ -25,9 +25,6 @@ class CTimedMsgBox : public CDialog {
   int GetSeconds() const { return m_nSeconds; }
   UINT_PTR GetTimerId() const { return m_nTimerId; }
 
-  // The countdown's step, a second unless a test lengthens it.
-  static void SetTickInterval(UINT milliseconds) { s_nTickInterval = milliseconds; }
-
   virtual void DisableCancel();
   virtual void MeasureText();
   virtual void ApplyExtraHeight();
@@ -67,6 +64,4 @@ class CTimedMsgBox : public CDialog {
   void ShowSeconds();
   void ApplyStyle();
   void MoveItemBy(int id, int dx, int dy, int grow_width, int grow_height);
-
-  static UINT s_nTickInterval;
 };

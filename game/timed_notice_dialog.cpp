@@ -1,5 +1,6 @@
 #include "game/timed_notice_dialog.h"
 
+#include "game/test_seams.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -11,9 +12,11 @@ constexpr int kTextTop = 38;
 constexpr int kTextHeight = 155;
 constexpr int kIconTop = 14;
 
+UINT g_tickInterval = 1000;  // the countdown's step
+
 }  // namespace
 
-UINT CTimedNoticeDialog::s_nTickInterval = 1000;
+void SetTimedNoticeTickInterval(UINT milliseconds) { g_tickInterval = milliseconds; }
 
 BEGIN_MESSAGE_MAP(CTimedNoticeDialog, CDialog)
   ON_WM_TIMER()
@@ -67,7 +70,7 @@ HWND CTimedNoticeDialog::Create(const char* text, int seconds, const RECT& rect,
     icon->MoveWindow(area.left - m_rcWindow.left, client.top + kIconTop, area.Width(), area.Height());
   }
   ShowSecondsLeft();
-  m_nTimerId = SetTimer(kCountdownTimer, s_nTickInterval);
+  m_nTimerId = SetTimer(kCountdownTimer, g_tickInterval);
   return m_hWnd;
 }
 

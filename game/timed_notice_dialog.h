@@ -21,9 +21,6 @@ class CTimedNoticeDialog : public CDialog {
   int GetSecondsLeft() const { return m_nSecondsLeft; }
   UINT_PTR GetTimerId() const { return m_nTimerId; }
 
-  // The countdown's step, a second unless a test shortens it.
-  static void SetTickInterval(UINT milliseconds) { s_nTickInterval = milliseconds; }
-
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -36,8 +33,6 @@ class CTimedNoticeDialog : public CDialog {
  private:
   void Close(int result);
   void ShowSecondsLeft();
-
-  static UINT s_nTickInterval;
 
   UINT_PTR m_nTimerId = 0;  // 0 while none runs
   int m_nSecondsLeft = 0;

@@ -1,7 +1,9 @@
 #include "netlib/aes_cipher.h"
 
+#include "base/little_endian.h"
 #include "netlib/detail/aes_hardware.h"
 #include "netlib/codec_flags.h"
+#include "netlib/test_seams.h"
 
 #include <atomic>
 #include <cstring>
@@ -61,22 +63,12 @@ const AesTables& Tables() {
   return tables;
 }
 
-inline DWORD Load(const BYTE* p) {
-  return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-inline void Store(BYTE* p, DWORD v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-  p[2] = static_cast<BYTE>(v >> 16);
-  p[3] = static_cast<BYTE>(v >> 24);
-}
-
 std::atomic<bool> g_useHardware{true};
 bool UseHardwarePath() { return g_useHardware.load(std::memory_order_relaxed) && AesHardwareAvailable(); }
 }  // namespace
 
 bool CAesCipher::HardwareAvailable() { return AesHardwareAvailable(); }
-void CAesCipher::UseHardware(bool use) { g_useHardware.store(use); }
+void UseAesHardware(bool use) { g_useHardware.store(use); }
 
 void CAesCipher::SetKey(const BYTE* key, int bits) {
   const AesTables& t = Tables();
@@ -85,7 +77,7 @@ void CAesCipher::SetKey(const BYTE* key, int bits) {
   m_nk = nk;
   m_rounds = nk + 6;
   const int words = 4 * (m_rounds + 1);
-  for (int i = 0; i < nk; ++i) m_encKeys[i] = Load(key + 4 * i);
+  for (int i = 0; i < nk; ++i) m_encKeys[i] = LoadLe32(key + 4 * i);
   // pos is i mod Nk, kept as a counter: a division per word costs more than the rest.
   for (int i = nk, pos = 0, rcon = 0; i < words; ++i) {
     DWORD w = m_encKeys[i - 1];
@@ -114,7 +106,7 @@ void CAesCipher::SetKey(const BYTE* key, int bits) {
 void CAesCipher::EncryptBlock(const BYTE in[16], BYTE out[16]) const {
   const AesTables& t = Tables();
   const DWORD* rk = m_encKeys;
-  DWORD s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2], s3 = Load(in + 12) ^ rk[3];
+  DWORD s0 = LoadLe32(in) ^ rk[0], s1 = LoadLe32(in + 4) ^ rk[1], s2 = LoadLe32(in + 8) ^ rk[2], s3 = LoadLe32(in + 12) ^ rk[3];
   const DWORD(*te)[256] = t.te;
   for (int r = 1; r < m_rounds; ++r) {
     rk += 4;
@@ -129,16 +121,16 @@ void CAesCipher::EncryptBlock(const BYTE in[16], BYTE out[16]) const {
   auto last = [sb](DWORD a, DWORD b, DWORD c, DWORD d) {
     return DWORD(sb[a & 0xFF]) | DWORD(sb[(b >> 8) & 0xFF]) << 8 | DWORD(sb[(c >> 16) & 0xFF]) << 16 | DWORD(sb[d >> 24]) << 24;
   };
-  Store(out, last(s0, s1, s2, s3) ^ rk[0]);
-  Store(out + 4, last(s1, s2, s3, s0) ^ rk[1]);
-  Store(out + 8, last(s2, s3, s0, s1) ^ rk[2]);
-  Store(out + 12, last(s3, s0, s1, s2) ^ rk[3]);
+  StoreLe32(out, last(s0, s1, s2, s3) ^ rk[0]);
+  StoreLe32(out + 4, last(s1, s2, s3, s0) ^ rk[1]);
+  StoreLe32(out + 8, last(s2, s3, s0, s1) ^ rk[2]);
+  StoreLe32(out + 12, last(s3, s0, s1, s2) ^ rk[3]);
 }
 
 void CAesCipher::DecryptBlock(const BYTE in[16], BYTE out[16]) const {
   const AesTables& t = Tables();
   const DWORD* rk = m_decKeys;
-  DWORD s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2], s3 = Load(in + 12) ^ rk[3];
+  DWORD s0 = LoadLe32(in) ^ rk[0], s1 = LoadLe32(in + 4) ^ rk[1], s2 = LoadLe32(in + 8) ^ rk[2], s3 = LoadLe32(in + 12) ^ rk[3];
   const DWORD(*td)[256] = t.td;
   for (int r = 1; r < m_rounds; ++r) {
     rk += 4;
@@ -153,10 +145,10 @@ void CAesCipher::DecryptBlock(const BYTE in[16], BYTE out[16]) const {
   auto last = [ib](DWORD a, DWORD b, DWORD c, DWORD d) {
     return DWORD(ib[a & 0xFF]) | DWORD(ib[(b >> 8) & 0xFF]) << 8 | DWORD(ib[(c >> 16) & 0xFF]) << 16 | DWORD(ib[d >> 24]) << 24;
   };
-  Store(out, last(s0, s3, s2, s1) ^ rk[0]);
-  Store(out + 4, last(s1, s0, s3, s2) ^ rk[1]);
-  Store(out + 8, last(s2, s1, s0, s3) ^ rk[2]);
-  Store(out + 12, last(s3, s2, s1, s0) ^ rk[3]);
+  StoreLe32(out, last(s0, s3, s2, s1) ^ rk[0]);
+  StoreLe32(out + 4, last(s1, s0, s3, s2) ^ rk[1]);
+  StoreLe32(out + 8, last(s2, s1, s0, s3) ^ rk[2]);
+  StoreLe32(out + 12, last(s3, s2, s1, s0) ^ rk[3]);
 }
 
 void CAesCipher::EncryptEcb(const BYTE* in, size_t length, BYTE* out, size_t& outLength) const {

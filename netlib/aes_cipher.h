@@ -26,9 +26,9 @@ class CAesCipher {
 
   int Rounds() const { return m_rounds; }
 
-  // Tests and benchmarks compare the table code with the processor's AES instructions.
+  // Whether the processor has AES instructions, which the cipher then uses (tests and benchmarks
+  // compare them with the table code: UseAesHardware in netlib/test_seams.h).
   static bool HardwareAvailable();
-  static void UseHardware(bool use);
 
  private:
   int m_nk = 4;

@@ -1,10 +1,10 @@
 #include "netlib/crc32.h"
 
+#include "base/little_endian.h"
 #include "netlib/detail/crc32_hardware.h"
+#include "netlib/test_seams.h"
 
 #include <atomic>
-
-#include <cstring>
 
 namespace {
 constexpr DWORD kPolynomial = 0x04C11DB7;
@@ -30,22 +30,12 @@ const CrcTables& Tables() {
   static const CrcTables tables;  // built once, thread-safe
   return tables;
 }
-
-inline DWORD LoadLe32(const unsigned char* p) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  DWORD v;
-  std::memcpy(&v, p, 4);  // one load
-  return v;
-#else
-  return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-#endif
-}
 }  // namespace
 
 CCrc32::CCrc32() : m_tables(Tables().t), m_table(Tables().t[0]) {}
 
 bool CCrc32::HardwareAvailable() { return Crc32HardwareAvailable(); }
-void CCrc32::UseHardware(bool use) { g_useHardware.store(use); }
+void UseCrc32Hardware(bool use) { g_useHardware.store(use); }
 
 DWORD CCrc32::Reflect(DWORD value, int bits) {
   DWORD result = 0;

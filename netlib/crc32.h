@@ -20,9 +20,9 @@ class CCrc32 {
   DWORD TableEntry(int index) const { return m_table[index]; }
 
   // Strings of 64 bytes or more go through the processor's carry-less multiplication where it
-  // has one; tests and benchmarks compare it with the tables.
+  // has one; tests and benchmarks compare it with the tables (UseCrc32Hardware in
+  // netlib/test_seams.h).
   static bool HardwareAvailable();
-  static void UseHardware(bool use);
 
  private:
   // The 256-entry table and the further tables that let Update take 16 bytes a step. They are

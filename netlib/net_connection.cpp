@@ -367,14 +367,14 @@ BOOL CNetConnection::OnReadable() {
       ItemLength length = CheckItemLength(item, available, m_pieceLimit, itemSize);
       if (length == ItemLength::kNeedMore) break;
       if (length == ItemLength::kStreamError) {
-        LogPrintf("stream error: item length %ld", static_cast<long>(wire::LoadI32(item)));
+        LogPrintf("stream error: item length %ld", static_cast<long>(LoadLeInt32(item)));
         peer->streamBroken = true;
         ok = FALSE;
         break;
       }
       if (length == ItemLength::kOutOfRange) {
         // Judged on the length alone: the item is dropped as it arrives, never buffered whole.
-        LogPrintf("packet length error! len = %ld", static_cast<long>(wire::LoadI32(item)));
+        LogPrintf("packet length error! len = %ld", static_cast<long>(LoadLeInt32(item)));
         peer->skipBytes = static_cast<DWORD>(itemSize);
         ok = FALSE;
         continue;

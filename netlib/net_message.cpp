@@ -7,12 +7,12 @@
 
 void NetRouting::Read(const BYTE* p) {
   DWORD* words[] = {&socket, &requestId, &needReply, &connectionId, &reserved16, &reserved20};
-  for (int i = 0; i < 6; ++i) *words[i] = wire::LoadU32(p + 4 * i);
+  for (int i = 0; i < 6; ++i) *words[i] = LoadLe32(p + 4 * i);
 }
 
 void NetRouting::Write(BYTE* p) const {
   const DWORD words[] = {socket, requestId, needReply, connectionId, reserved16, reserved20};
-  for (int i = 0; i < 6; ++i) wire::StoreU32(p + 4 * i, words[i]);
+  for (int i = 0; i < 6; ++i) StoreLe32(p + 4 * i, words[i]);
 }
 
 void FreeMessageData(NetMessage* message) {
@@ -41,7 +41,7 @@ BOOL ReadMessage(const BYTE* body, DWORD size, NetMessage& message) {
   if (size < static_cast<DWORD>(kMessageHeadSize)) return FALSE;
   NetMessage result = {};
   result.header.Read(body);
-  LONG length = wire::LoadI32(body + NetMessageHeader::kSize);
+  LONG length = LoadLeInt32(body + NetMessageHeader::kSize);
   if (length < 0 || static_cast<DWORD>(length) > size - kMessageHeadSize) return FALSE;
   result.dataLength = length;
   if (length > 0) {

@@ -123,7 +123,7 @@ int JoinPieces(const BYTE* input, DWORD size, CByteBuffer& output, int limit) {
   output.Clear();
   int count = 0;
   for (DWORD offset = 0; size - offset > 4;) {
-    LONG n = wire::LoadI32(input + offset);
+    LONG n = LoadLeInt32(input + offset);
     if (n > limit) {
       LogPrintf("packet length error! len = %d", static_cast<int>(n));
       return 0;

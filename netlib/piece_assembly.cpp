@@ -10,7 +10,7 @@ void AppendPiece(CByteBuffer& buffer, const BYTE* item, const PieceHeader& heade
     r.Write(routing);
     buffer.Append(routing, sizeof routing);
   }
-  DWORD n = wire::LoadU32(item + kPieceDataLengthOffset);
+  DWORD n = LoadLe32(item + kPieceDataLengthOffset);
   buffer.Append(item + kPieceDataLengthOffset, 4 + n);
 }
 

@@ -1,7 +1,9 @@
 #include "netlib/sys_routines.h"
 
+#include "base/text_utils.h"
+#include "netlib/test_seams.h"
+
 #include <atomic>
-#include <cctype>
 #include <cstring>
 #include <random>
 
@@ -112,7 +114,7 @@ std::string ComposePath(const std::string& path, int flags) {
 namespace {
 bool SameTextIgnoringCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (Lower(*a) != Lower(*b)) return false;
   return *a == *b;
 }
 }  // namespace

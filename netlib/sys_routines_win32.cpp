@@ -1,5 +1,6 @@
 #include "netlib/sys_routines_win32.h"
 
+#include "base/program_folder.h"
 #include "netlib/sys_routines.h"
 
 #include <iphlpapi.h>
@@ -61,10 +62,7 @@ int GetEthernetMacAddresses(BYTE* out, size_t outSize) {
 }
 
 BOOL GetModuleDirectory(std::string& out) {
-  char path[MAX_PATH + 1] = "";
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  path[n < MAX_PATH ? n : MAX_PATH] = '\0';
-  out = ComposePath(path, PATH_DRIVE | PATH_DIRECTORY);
+  out = ProgramFolder();
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "netlib/text_log.h"
 
+#include "netlib/test_seams.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>

@@ -36,6 +36,5 @@ std::string FormatLogLine(const LogTime& time, const char* text, int flags);
 // The log name, "%04d%02d%02d" of the date and ".log".
 std::string LogFileName(const char* name, const LogTime& time);
 
-// Seams: the clock (null: the local time) and the file writer (null: lines go nowhere).
-void SetLogClock(LogClock clock);
+// Where the lines go (null: nowhere). The clock is a test seam (netlib/test_seams.h).
 void SetLogFileWriter(LogFileWriter writer);

@@ -7,24 +7,22 @@
 namespace wire {
 void AppendU32(CByteBuffer& buffer, DWORD v) {
   BYTE bytes[4];
-  StoreU32(bytes, v);
+  StoreLe32(bytes, v);
   buffer.Append(bytes, 4);
 }
 }  // namespace wire
 
-using wire::LoadU32;
-using wire::StoreU32;
 
 namespace {
 template <typename T>
 void ReadWords(T& record, const BYTE* p) {
   auto* words = reinterpret_cast<DWORD*>(&record);
-  for (size_t i = 0; i < sizeof(T) / 4; ++i) words[i] = LoadU32(p + 4 * i);
+  for (size_t i = 0; i < sizeof(T) / 4; ++i) words[i] = LoadLe32(p + 4 * i);
 }
 template <typename T>
 void WriteWords(const T& record, BYTE* p) {
   auto* words = reinterpret_cast<const DWORD*>(&record);
-  for (size_t i = 0; i < sizeof(T) / 4; ++i) StoreU32(p + 4 * i, words[i]);
+  for (size_t i = 0; i < sizeof(T) / 4; ++i) StoreLe32(p + 4 * i, words[i]);
 }
 }  // namespace
 
@@ -40,7 +38,7 @@ void BuildMessage(DWORD code, const void* data, DWORD length, CByteBuffer& out) 
   NetMessageHeader header = {};
   header.code = code;
   header.Write(head);
-  StoreU32(head + NetMessageHeader::kSize, length);
+  StoreLe32(head + NetMessageHeader::kSize, length);
   out.Assign(head, sizeof head);
   if (length) out.Append(data, length);
 }
@@ -57,25 +55,25 @@ DWORD ItemCrc(const BYTE* item, size_t size) {
 
 void BuildItem(const PieceHeader& header, const BYTE* data, DWORD n, bool withCrc, CByteBuffer& out) {
   BYTE head[kItemOverhead];
-  StoreU32(head, n + kItemOverhead - kItemLengthSize);
+  StoreLe32(head, n + kItemOverhead - kItemLengthSize);
   PieceHeader h = header;
   h.crcPresent = 0;
   h.crc = 0;
   h.Write(head + kItemLengthSize);
-  StoreU32(head + kPieceDataLengthOffset, n);
+  StoreLe32(head + kPieceDataLengthOffset, n);
   out.Assign(head, sizeof head);
   if (n) out.Append(data, n);
   if (withCrc) {
     BYTE* item = out.GetPtr();
     DWORD crc = ItemCrc(item, out.GetSize());
-    StoreU32(item + kPieceCrcFlagOffset, 1);
-    StoreU32(item + kPieceCrcFlagOffset + 4, crc);
+    StoreLe32(item + kPieceCrcFlagOffset, 1);
+    StoreLe32(item + kPieceCrcFlagOffset + 4, crc);
   }
 }
 
 ItemFrame PeekItem(const BYTE* bytes, size_t available, size_t& itemSize) {
   if (available <= static_cast<size_t>(kItemLengthSize)) return ItemFrame::kNeedMore;
-  LONG length = wire::LoadI32(bytes);
+  LONG length = LoadLeInt32(bytes);
   if (length <= 0) return ItemFrame::kStreamError;
   if (available < static_cast<size_t>(length) + kItemLengthSize) return ItemFrame::kNeedMore;
   itemSize = static_cast<size_t>(length) + kItemLengthSize;
@@ -84,7 +82,7 @@ ItemFrame PeekItem(const BYTE* bytes, size_t available, size_t& itemSize) {
 
 ItemLength CheckItemLength(const BYTE* bytes, size_t available, int pieceLimit, size_t& itemSize) {
   if (available < static_cast<size_t>(kItemLengthSize)) return ItemLength::kNeedMore;
-  LONG length = wire::LoadI32(bytes);
+  LONG length = LoadLeInt32(bytes);
   if (length <= 0) return ItemLength::kStreamError;
   itemSize = static_cast<size_t>(length) + kItemLengthSize;
   const LONG minLength = kItemOverhead - kItemLengthSize + 1;
@@ -94,13 +92,13 @@ ItemLength CheckItemLength(const BYTE* bytes, size_t available, int pieceLimit, 
 
 PieceVerdict CheckItem(const BYTE* item, size_t size, const ItemCheck& check, PieceHeader* header) {
   if (size < static_cast<size_t>(kItemLengthSize)) return PieceVerdict::kBadLength;
-  LONG length = wire::LoadI32(item);
+  LONG length = LoadLeInt32(item);
   const LONG minLength = kItemOverhead - kItemLengthSize + 1;
   const LONG maxLength = check.pieceLimit + kItemOverhead - kItemLengthSize;
   if (length < minLength || length > maxLength || static_cast<size_t>(length) + kItemLengthSize != size)
     return PieceVerdict::kBadLength;
-  if (check.checkCrc && LoadU32(item + kPieceCrcFlagOffset) != 0 &&
-      LoadU32(item + kPieceCrcFlagOffset + 4) != ItemCrc(item, size))
+  if (check.checkCrc && LoadLe32(item + kPieceCrcFlagOffset) != 0 &&
+      LoadLe32(item + kPieceCrcFlagOffset + 4) != ItemCrc(item, size))
     return PieceVerdict::kBadCrc;
   PieceHeader h;
   h.Read(item + kItemLengthSize);
@@ -109,7 +107,7 @@ PieceVerdict CheckItem(const BYTE* item, size_t size, const ItemCheck& check, Pi
   if (static_cast<LONG>(h.requestId) <= 0) return PieceVerdict::kBadRequestId;
   if (static_cast<LONG>(h.pieceIndex) <= 0) return PieceVerdict::kBadIndex;
   // Only n = L - 56 describes the bytes that are there; anything else would read past the item.
-  if (LoadU32(item + kPieceDataLengthOffset) != static_cast<DWORD>(length - (kItemOverhead - kItemLengthSize)))
+  if (LoadLe32(item + kPieceDataLengthOffset) != static_cast<DWORD>(length - (kItemOverhead - kItemLengthSize)))
     return PieceVerdict::kBadDataLength;
   return PieceVerdict::kGood;
 }
@@ -117,7 +115,7 @@ PieceVerdict CheckItem(const BYTE* item, size_t size, const ItemCheck& check, Pi
 bool NextPiece(const CByteBuffer& pieces, DWORD& offset, const BYTE*& data, DWORD& n, bool& last) {
   DWORD size = pieces.GetSize();
   if (offset > size || size - offset <= 4) return false;
-  n = LoadU32(pieces.GetPtr(offset));
+  n = LoadLe32(pieces.GetPtr(offset));
   if (n > size - offset - 4) return false;
   data = pieces.GetPtr(offset + 4);
   offset += 4 + n;

@@ -3,6 +3,7 @@
 // wire are little-endian; the structs are the fields in memory, read and written explicitly.
 #pragma once
 
+#include "base/little_endian.h"
 #include "netlib/byte_buffer.h"
 #include "platform/compat/wintypes.h"
 
@@ -10,16 +11,6 @@
 #include <cstdint>
 
 namespace wire {
-inline DWORD LoadU32(const BYTE* p) {
-  return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-inline LONG LoadI32(const BYTE* p) { return static_cast<LONG>(LoadU32(p)); }
-inline void StoreU32(BYTE* p, DWORD v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-  p[2] = static_cast<BYTE>(v >> 16);
-  p[3] = static_cast<BYTE>(v >> 24);
-}
 void AppendU32(CByteBuffer& buffer, DWORD v);
 }  // namespace wire
 

@@ -63,8 +63,8 @@ int CountValid(const int* cards, int n);
 // a time are first tested for holding nothing at all (their AND is -1 only then).
 template <typename F>
 inline bool ForEachFilledSlot(const int* cards, int n, F&& f) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  const int whole = n > 0 ? n - n % 8 : 0;  // slots in whole groups of eight
+  for (int i = 0; i < whole; i += 8) {
     int all = kNoCard;
     for (int k = 0; k < 8; ++k) all &= cards[i + k];
     if (all == kNoCard) continue;
@@ -72,7 +72,7 @@ inline bool ForEachFilledSlot(const int* cards, int n, F&& f) {
       if (cards[k] != kNoCard && !f(k, cards[k])) return false;
     }
   }
-  for (; i < n; ++i) {
+  for (int i = whole; i < n; ++i) {
     if (cards[i] != kNoCard && !f(i, cards[i])) return false;
   }
   return true;

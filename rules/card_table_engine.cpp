@@ -124,22 +124,28 @@ int CCardTableEngine::GetCardsPerSeat() const { return (m_cardCount - m_bottomCo
 int CCardTableEngine::DealCards() {
   if (m_records.empty()) return 0;
   const int total = static_cast<int>(m_records.size());
+  int position = DealRounds(true);
+  for (int b = 0; b < m_bottomCount; ++b, ++position) m_bottom[b] = m_records[position % total].code;
+  return 1;
+}
+
+int CCardTableEngine::DealRounds(bool wrap) {
+  const int total = static_cast<int>(m_records.size());
   int position = m_dealPosition;
   const int start = IsValidSeat(m_dealStartSeat) ? m_dealStartSeat : 0;
   const int rounds = GetCardsPerSeat();
   for (int r = 0; r < rounds; ++r) {
     int seat = start;
-    for (int c = 0; c < m_chairs; ++c, seat = SeatBefore(seat)) {
-      CardRecord& rec = m_records[position % total];
-      rec.state = CARD_HELD;
-      rec.owner = seat;
-      SyncHeldIndex(position % total);
-      IncSeatFaceCount(seat, position % total);
-      ++position;
+    for (int c = 0; c < m_chairs; ++c, seat = SeatBefore(seat), ++position) {
+      if (!wrap && position >= total) return position;
+      const int index = position % total;
+      m_records[index].state = CARD_HELD;
+      m_records[index].owner = seat;
+      SyncHeldIndex(index);
+      IncSeatFaceCount(seat, index);
     }
   }
-  for (int b = 0; b < m_bottomCount; ++b, ++position) m_bottom[b] = m_records[position % total].code;
-  return 1;
+  return position;
 }
 
 BOOL CCardTableEngine::CheckDeck() const {
@@ -268,26 +274,17 @@ int CCardTableEngine::GetCardState(int code) const {
   return r ? r->state : kCardNotInDeck;
 }
 
-int CCardTableEngine::SetCardState(int code, int value) {
-  int old = 0;
-  for (size_t i = 0; i < m_records.size(); ++i) {
-    CardRecord& r = m_records[i];
-    if (r.code == code) {
-      old = r.state;
-      r.state = value;
-      SyncHeldIndex(static_cast<int>(i));
-    }
-  }
-  return old;
-}
+int CCardTableEngine::SetCardState(int code, int value) { return SetRecordsField(code, &CardRecord::state, value); }
 
-int CCardTableEngine::SetCardOwner(int code, int value) {
+int CCardTableEngine::SetCardOwner(int code, int value) { return SetRecordsField(code, &CardRecord::owner, value); }
+
+int CCardTableEngine::SetRecordsField(int code, int CardRecord::*field, int value) {
   int old = 0;
   for (size_t i = 0; i < m_records.size(); ++i) {
     CardRecord& r = m_records[i];
     if (r.code == code) {
-      old = r.owner;
-      r.owner = value;
+      old = r.*field;
+      r.*field = value;
       SyncHeldIndex(static_cast<int>(i));
     }
   }

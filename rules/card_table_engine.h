@@ -124,6 +124,12 @@ class CCardTableEngine : public CTableEngine {
   CardRecord* RecordOf(int code);
   int* FaceCounter(int seat, int faceIndex);
   BOOL AppendBid(const BidRequest& bid);
+  // Deals GetCardsPerSeat() rounds from m_dealPosition, a card to each seat from the start seat
+  // on (SeatBefore); with wrap the deal goes on from the first record after the last, else it
+  // stops there. Returns the position after the last card dealt.
+  int DealRounds(bool wrap);
+  // Sets the field of every record of the code (state or owner); the old value of the last one.
+  int SetRecordsField(int code, int CardRecord::*field, int value);
   // Every change of a record's state or owner is followed by this call, which keeps the held
   // index below in step with the record.
   void SyncHeldIndex(int index);

@@ -80,19 +80,7 @@ int CGameRules::Shuffle() {
 int CGameRules::GetCardsPerSeat() const { return (m_cardCount - m_bottomCount + m_chairs - 1) / m_chairs; }
 
 int CGameRules::DealCards() {
-  const int total = static_cast<int>(m_records.size());
-  int position = m_dealPosition;
-  const int start = IsValidSeat(m_dealStartSeat) ? m_dealStartSeat : 0;
-  const int rounds = GetCardsPerSeat();
-  for (int r = 0; r < rounds; ++r) {
-    int seat = start;
-    for (int c = 0; c < m_chairs && position < total; ++c, seat = SeatBefore(seat), ++position) {
-      m_records[position].state = CARD_HELD;
-      m_records[position].owner = seat;
-      SyncHeldIndex(position);
-      IncSeatFaceCount(seat, position);
-    }
-  }
+  DealRounds(false);  // this game's deal stops at the last card instead of going round again
   return 1;
 }
 

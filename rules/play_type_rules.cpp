@@ -431,71 +431,58 @@ int Detected(PlayAnalysis& out, int type, int key, int wild = 0) {
 }
 }  // namespace
 
-int CPlayTypeRules::DetectSingle(const int* f, PlayAnalysis& out) const {
+template <typename Test>
+int CPlayTypeRules::DetectByRanks(const int* faceCounts, PlayAnalysis& out, int type, Test test) const {
   int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsSingle(r) ? Detected(out, PT_SINGLE, GetKeyRank(r, PT_SINGLE)) : 0;
+  RankCountsOf(faceCounts, r);
+  return test(r) ? Detected(out, type, GetKeyRank(r, type)) : 0;
+}
+
+int CPlayTypeRules::DetectSingle(const int* f, PlayAnalysis& out) const {
+  return DetectByRanks(f, out, PT_SINGLE, [&](const int* r) { return IsSingle(r); });
 }
 
 int CPlayTypeRules::DetectPair(const int* f, PlayAnalysis& out) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsPair(r) ? Detected(out, PT_PAIR, GetKeyRank(r, PT_PAIR)) : 0;
+  return DetectByRanks(f, out, PT_PAIR, [&](const int* r) { return IsPair(r); });
 }
 
 int CPlayTypeRules::DetectTriple(const int* f, PlayAnalysis& out) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsTriple(r) ? Detected(out, PT_TRIPLE, GetKeyRank(r, PT_TRIPLE)) : 0;
+  return DetectByRanks(f, out, PT_TRIPLE, [&](const int* r) { return IsTriple(r); });
 }
 
 int CPlayTypeRules::DetectStraight(const int* f, PlayAnalysis& out, int min) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsStraight(r, min) ? Detected(out, PT_STRAIGHT, GetKeyRank(r, PT_STRAIGHT)) : 0;
+  return DetectByRanks(f, out, PT_STRAIGHT, [&](const int* r) { return IsStraight(r, min); });
 }
 
 int CPlayTypeRules::DetectPairRun(const int* f, PlayAnalysis& out, int min) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsPairRun(r, min) ? Detected(out, PT_PAIR_RUN, GetKeyRank(r, PT_PAIR_RUN)) : 0;
+  return DetectByRanks(f, out, PT_PAIR_RUN, [&](const int* r) { return IsPairRun(r, min); });
 }
 
 int CPlayTypeRules::DetectTripleRun(const int* f, PlayAnalysis& out, int min) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsTripleRun(r, min) ? Detected(out, PT_TRIPLE_RUN, GetKeyRank(r, PT_TRIPLE_RUN)) : 0;
+  return DetectByRanks(f, out, PT_TRIPLE_RUN, [&](const int* r) { return IsTripleRun(r, min); });
 }
 
 int CPlayTypeRules::DetectBomb(const int* f, PlayAnalysis& out, int min) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  int key = 0;
-  return IsBomb(r, key, min) ? Detected(out, PT_BOMB, GetKeyRank(r, PT_BOMB)) : 0;
+  return DetectByRanks(f, out, PT_BOMB, [&](const int* r) {
+    int key = 0;
+    return IsBomb(r, key, min);
+  });
 }
 
 int CPlayTypeRules::DetectGroupRun(const int* f, PlayAnalysis& out, int minLen, int minSize) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsGroupRun(r, minLen, minSize) ? Detected(out, PT_GROUP_RUN, GetKeyRank(r, PT_GROUP_RUN)) : 0;
+  return DetectByRanks(f, out, PT_GROUP_RUN, [&](const int* r) { return IsGroupRun(r, minLen, minSize); });
 }
 
 int CPlayTypeRules::DetectJokerBomb(const int* f, PlayAnalysis& out) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsJokerBomb(r) ? Detected(out, PT_JOKER_BOMB, GetKeyRank(r, PT_JOKER_BOMB)) : 0;
+  return DetectByRanks(f, out, PT_JOKER_BOMB, [&](const int* r) { return IsJokerBomb(r); });
 }
 
 int CPlayTypeRules::DetectTriplePair(const int* f, PlayAnalysis& out) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsTriplePair(r) ? Detected(out, PT_TRIPLE_PAIR, GetKeyRank(r, PT_TRIPLE_PAIR)) : 0;
+  return DetectByRanks(f, out, PT_TRIPLE_PAIR, [&](const int* r) { return IsTriplePair(r); });
 }
 
 int CPlayTypeRules::DetectTripleRunPairs(const int* f, PlayAnalysis& out, int min) const {
-  int r[kFaceCounters];
-  RankCountsOf(f, r);
-  return IsTripleRunPairs(r, min) ? Detected(out, PT_TRIPLE_RUN_PAIRS, GetKeyRank(r, PT_TRIPLE_RUN_PAIRS)) : 0;
+  return DetectByRanks(f, out, PT_TRIPLE_RUN_PAIRS, [&](const int* r) { return IsTripleRunPairs(r, min); });
 }
 
 int CPlayTypeRules::AnalysePlay(int n, const int* cards, PlayAnalysis& out) const {

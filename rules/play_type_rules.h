@@ -129,6 +129,10 @@ class CPlayTypeRules : public CCardTableEngine {
   int RankCountsOf(const int* faceCounts, int* rankCounts) const;
   BOOL TryWildChoice(int w, int first, int size, int* counts, const int* missing, int m, int& key) const;
   int DetectWildRun(const int* faceCounts, PlayAnalysis& out, int min, int size, int type) const;
+  // The plain detectors' common steps: the rank counts of the faces, the type's test on them,
+  // and the play with its key rank when the test passes (0 and out untouched otherwise).
+  template <typename Test>
+  int DetectByRanks(const int* faceCounts, PlayAnalysis& out, int type, Test test) const;
 
   int m_wildValues[kFaceCounters] = {};
   int m_wildCount = 0;

@@ -3,6 +3,7 @@
 // decodes them straight into its own structures), so every offset is pinned.
 #pragma once
 
+#include "base/little_endian.h"
 #include "platform/compat/wintypes.h"
 
 #include <cstddef>
@@ -260,10 +261,5 @@ constexpr int kSnapshotSizePlays = 6080;
 
 // Writes one little-endian 32-bit field at a byte offset of a record laid out by offsets.
 inline void PutRecordInt(void* record, int offset, int value) {
-  unsigned char* p = static_cast<unsigned char*>(record) + offset;
-  const unsigned int v = static_cast<unsigned int>(value);
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-  p[2] = static_cast<unsigned char>(v >> 16);
-  p[3] = static_cast<unsigned char>(v >> 24);
+  StoreLe32(static_cast<unsigned char*>(record) + offset, static_cast<std::uint32_t>(value));
 }

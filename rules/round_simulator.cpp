@@ -1,6 +1,7 @@
 #include "rules/round_simulator.h"
 
 #include "rules/game_utils.h"
+#include "rules/test_seams.h"
 
 #include <algorithm>
 #include <climits>

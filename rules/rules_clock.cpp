@@ -1,5 +1,7 @@
 #include "rules/rules_clock.h"
 
+#include "rules/test_seams.h"
+
 #include <chrono>
 
 namespace {

@@ -1,6 +1,6 @@
 // Time and randomness of the rules engine. Both can be replaced so that a round replays exactly:
-// tests and the round simulator install a manual clock, a seed offset or a generator of their own.
-// The engine is single-threaded; install replacements before the tables that use them run.
+// tests and the round simulator install a manual clock, a seed offset or a generator of their own
+// through rules/test_seams.h.
 #pragma once
 
 #include "platform/compat/wintypes.h"
@@ -30,8 +30,6 @@ class CManualClock : public RulesClock {
   DWORD m_spareMs = 0;
 };
 
-// nullptr restores the system clock.
-void SetRulesClock(const RulesClock* clock);
 DWORD RulesTickCount();
 DWORD RulesTimeSeconds();
 
@@ -54,10 +52,6 @@ class CRulesRandom : public RulesRandomSource {
   std::uint32_t m_state = 0;
 };
 
-// nullptr restores the built-in generator.
-void SetRulesRandom(RulesRandomSource* source);
-// Added to every seed, so that a test or the simulator can pick a different deal at the same time.
-void SetRulesSeedOffset(DWORD offset);
 // Seeds the current generator with seed + the offset; RulesRandomNext draws from it.
 void SeedRulesRandom(DWORD seed);
 int RulesRandomNext();

@@ -73,6 +73,17 @@ def folder_of(path, keys):
     return best
 
 
+def may_include(uses, target, target_folder):
+    """Whether an entry of the folder's line admits the target: '*', the target's folder, the
+    file itself, or 'x/*' for any folder under x/."""
+    for use in uses:
+        if use == '*' or use == target or use == target_folder:
+            return True
+        if use.endswith('/*') and target_folder and target_folder.startswith(use[:-1]):
+            return True
+    return False
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
     allowed = read_map(root)
@@ -105,7 +116,7 @@ def main():
                 continue
             target_owner = folder_of(target, allowed)
             target_folder = target_owner[0] if target_owner else None
-            if target_folder != folder and '*' not in uses and target_folder not in uses and target not in uses:
+            if target_folder != folder and not may_include(uses, target, target_folder):
                 errors.append(f'{where}\n    {folder} may not include from {target_folder} '
                               f'(allowed: {" ".join(uses) or "nothing"}; see {MAP_FILE})')
                 continue

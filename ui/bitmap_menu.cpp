@@ -1,5 +1,7 @@
 #include "ui/bitmap_menu.h"
 
+#include "base/little_endian.h"
+
 #include <algorithm>
 
 namespace {
@@ -39,7 +41,7 @@ struct TemplateReader {
   const BYTE* end;
   bool Word(WORD& out) {
     if (end - at < 2) return false;
-    out = static_cast<WORD>(at[0] | (at[1] << 8));
+    out = LoadLe16(at);
     at += 2;
     return true;
   }

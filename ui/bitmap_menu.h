@@ -85,9 +85,8 @@ class CBitmapMenu : public CMenu {
   static int GetShellLevel();
   static bool IsNewShell();
 
-  // The system colours the menus draw with (a test seam: GetSysColor by default).
-  using SysColorSource = COLORREF (*)(int index);
-  static void SetSysColorSource(SysColorSource source);
+  // The system colours the menus draw with (GetSysColor unless a test replaced it:
+  // ui/test_seams.h).
   static COLORREF SysColor(int index);
 
  protected:

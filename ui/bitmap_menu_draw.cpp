@@ -4,11 +4,12 @@
 
 #include "ui/bitmap_menu.h"
 #include "ui/detail/menu_mem_dc.h"
+#include "ui/test_seams.h"
 
 namespace {
 
 COLORREF DefaultSysColor(int index) { return GetSysColor(index); }
-CBitmapMenu::SysColorSource g_sysColor = &DefaultSysColor;
+SysColorSource g_sysColor = &DefaultSysColor;
 
 // The looks' settings (fixed): flat where face and menu colours differ, classic where they are
 // equal; a disabled item may be drawn selected in the classic look only.
@@ -41,12 +42,12 @@ HFONT CreateMenuFont(LONG weight) {
 
 class MenuFont {
  public:
-  explicit MenuFont(LONG weight) : font_(CreateMenuFont(weight)) {}
-  ~MenuFont() { DeleteObject(font_); }
-  operator HFONT() const { return font_; }
+  explicit MenuFont(LONG weight) : m_font(CreateMenuFont(weight)) {}
+  ~MenuFont() { DeleteObject(m_font); }
+  operator HFONT() const { return m_font; }
 
  private:
-  HFONT font_;
+  HFONT m_font;
 };
 
 // The main window's context, or the screen's when there is no main window.
@@ -54,15 +55,15 @@ class MainWindowDC {
  public:
   MainWindowDC() {
     CWinApp* app = AfxGetApp();
-    hwnd_ = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
-    dc_ = GetDC(hwnd_);
+    m_hwnd = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    m_dc = GetDC(m_hwnd);
   }
-  ~MainWindowDC() { ReleaseDC(hwnd_, dc_); }
-  operator HDC() const { return dc_; }
+  ~MainWindowDC() { ReleaseDC(m_hwnd, m_dc); }
+  operator HDC() const { return m_dc; }
 
  private:
-  HWND hwnd_;
-  HDC dc_;
+  HWND m_hwnd;
+  HDC m_dc;
 };
 
 void Fill(CDC* dc, const CRect& rect, COLORREF colour) { dc->FillSolidRect(rect, colour); }
@@ -108,7 +109,7 @@ bool HasCheckBitmap(HMENU menu, UINT id) {
 
 }  // namespace
 
-void CBitmapMenu::SetSysColorSource(SysColorSource source) { g_sysColor = source ? source : &DefaultSysColor; }
+void SetMenuSysColorSource(SysColorSource source) { g_sysColor = source ? source : &DefaultSysColor; }
 COLORREF CBitmapMenu::SysColor(int index) { return g_sysColor(index); }
 
 int CBitmapMenu::GetShellLevel() {

@@ -1,13 +1,10 @@
 #include "ui/bmp_decoder.h"
 
+#include "base/little_endian.h"
+
 #include <cstring>
 
 namespace {
-std::uint32_t Le32(const BYTE* p) {
-  return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
-         (static_cast<std::uint32_t>(p[3]) << 24);
-}
-WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kRgb = 0, kBitfields = 3;
@@ -17,18 +14,18 @@ bool IsKnownInfoHeaderSize(std::uint32_t n) { return n == 40 || n == 52 || n == 
 
 bool ParseBmp(const BYTE* data, std::size_t size, BmpLayout* layout) {
   if (!data || size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') return false;
-  const std::uint32_t infoSize = Le32(data + 14);
+  const std::uint32_t infoSize = LoadLe32(data + 14);
   if (!IsKnownInfoHeaderSize(infoSize) || size < kFileHeaderSize + infoSize) return false;
   BmpLayout l;
-  const std::int32_t width = static_cast<std::int32_t>(Le32(data + 18));
-  const std::int32_t height = static_cast<std::int32_t>(Le32(data + 22));
+  const std::int32_t width = static_cast<std::int32_t>(LoadLe32(data + 18));
+  const std::int32_t height = static_cast<std::int32_t>(LoadLe32(data + 22));
   if (width <= 0 || width > kMaxBmpSide || height == 0 || height < -kMaxBmpSide || height > kMaxBmpSide) return false;
   l.width = width;
   l.height = height < 0 ? -height : height;
   l.topDown = height < 0;
   if (static_cast<std::int64_t>(l.width) * l.height > kMaxBmpPixels) return false;
-  l.bitsPerPixel = Le16(data + 28);
-  const std::uint32_t compression = Le32(data + 30);
+  l.bitsPerPixel = LoadLe16(data + 28);
+  const std::uint32_t compression = LoadLe32(data + 30);
   l.converted = l.bitsPerPixel == 8 || l.bitsPerPixel == 24 || l.bitsPerPixel == 32;
   if (!l.converted) {
     *layout = l;  // other depths are not read: a blank picture of the right size
@@ -40,16 +37,16 @@ bool ParseBmp(const BYTE* data, std::size_t size, BmpLayout* layout) {
   if (l.bitsPerPixel == 32 && compression == kBitfields) {
     // Only the plain byte order blue, green, red, alpha is read.
     if (size < kFileHeaderSize + 40 + 12) return false;
-    if (Le32(data + 54) != 0x00FF0000u || Le32(data + 58) != 0x0000FF00u || Le32(data + 62) != 0x000000FFu)
+    if (LoadLe32(data + 54) != 0x00FF0000u || LoadLe32(data + 58) != 0x0000FF00u || LoadLe32(data + 62) != 0x000000FFu)
       return false;
     if (infoSize == 40) tableEnd += 12;  // the masks follow a 40-byte header
   } else if (compression != kRgb) {
     return false;
   }
 
-  std::uint32_t dataOffset = Le32(data + 10);
+  std::uint32_t dataOffset = LoadLe32(data + 10);
   if (l.bitsPerPixel == 8) {
-    const std::uint32_t used = Le32(data + 46);
+    const std::uint32_t used = LoadLe32(data + 46);
     if (used > 256) return false;
     l.paletteOffset = headerEnd;
     l.paletteCount = used ? used : 256;

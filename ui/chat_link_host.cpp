@@ -1,17 +1,6 @@
 #include "ui/chat_link_host.h"
 
-namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t\r\n";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-}  // namespace
+#include "base/text_utils.h"
 
 std::string AddressHost(std::string_view address) {
   address = Trim(address);
@@ -30,17 +19,14 @@ std::string AddressHost(std::string_view address) {
   } else {
     host = host.substr(0, host.find(':'));
   }
-  std::string lower;
-  for (char c : host) lower += Lower(c);
-  return lower;
+  return Lower(host);
 }
 
 bool IsPlatformAddress(std::string_view address, const std::vector<std::string>& platformHosts) {
   std::string host = AddressHost(address);
   if (host.empty()) return false;
   for (const std::string& entry : platformHosts) {
-    std::string platform;
-    for (char c : entry) platform += Lower(c);
+    const std::string platform = Lower(entry);
     if (platform.empty()) continue;
     if (host == platform) return true;
     if (host.size() > platform.size() && host.compare(host.size() - platform.size(), platform.size(), platform) == 0 &&

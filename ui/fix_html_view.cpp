@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/program_folder.h"
+#include "base/system_settings.h"
 #include "ui/host_filter.h"
 
 IMPLEMENT_DYNCREATE(CFixHtmlView, CHtmlView)
@@ -18,11 +20,7 @@ BSTR ToBstr(const char* text) {
 }
 
 std::optional<AesKey> KeyFromSettingsFile() {
-  char module[MAX_PATH] = {};
-  DWORD n = GetModuleFileNameA(nullptr, module, MAX_PATH);
-  std::string path(module, n);
-  const size_t slash = path.find_last_of("\\/");
-  path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kSystemSettingsFile;
+  const std::string path = ProgramFolder() + kSystemSettingsFile;
   SystemSettings settings;
   std::string error;
   if (!LoadSystemSettings(path, settings, &error)) {

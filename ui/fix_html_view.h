@@ -9,7 +9,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "platform/classlib/cl_htmlview.h"
-#include "base/system_settings.h"
+#include "base/aes_key.h"
 
 class CFixHtmlView : public CHtmlView {
   DECLARE_DYNCREATE(CFixHtmlView)

@@ -4,21 +4,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/text_utils.h"
 #include "netlib/aes_cipher.h"
 #include "netlib/codec_flags.h"
 
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), LowerAscii);
-  return s;
-}
-
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
   for (std::size_t i = 0; prefix[i]; ++i) {
-    if (i >= s.size() || LowerAscii(s[i]) != LowerAscii(prefix[i])) return false;
+    if (i >= s.size() || Lower(s[i]) != Lower(prefix[i])) return false;
   }
   return true;
 }

@@ -13,16 +13,16 @@ class ComRef {
  public:
   ComRef() = default;
   ~ComRef() {
-    if (p_) p_->Release();
+    if (m_p) m_p->Release();
   }
   ComRef(const ComRef&) = delete;
   ComRef& operator=(const ComRef&) = delete;
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  T** out() { return &p_; }
+  T* get() const { return m_p; }
+  T* operator->() const { return m_p; }
+  T** out() { return &m_p; }
 
  private:
-  T* p_ = nullptr;
+  T* m_p = nullptr;
 };
 
 void Check(HRESULT hr) {

@@ -7,11 +7,11 @@
 
 ColumnSpecFields::ColumnSpecFields(const char* spec) {
   if (!spec) spec = "";
-  text_.assign(spec, spec + std::strlen(spec) + 1);
-  fields_.resize(kMaxFields);
+  m_text.assign(spec, spec + std::strlen(spec) + 1);
+  m_fields.resize(kMaxFields);
   char* rest = nullptr;
-  int count = SplitBar(text_.data(), fields_.data(), kMaxFields, &rest);
-  fields_.resize(static_cast<size_t>(count));
+  int count = SplitBar(m_text.data(), m_fields.data(), kMaxFields, &rest);
+  m_fields.resize(static_cast<size_t>(count));
 }
 
 void CSkinListCtrl::RebuildColumns() {

@@ -14,14 +14,14 @@ class ColumnSpecFields {
  public:
   static constexpr int kMaxFields = 1024;
   explicit ColumnSpecFields(const char* spec);
-  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  int FieldCount() const { return static_cast<int>(m_fields.size()); }
   // Whole title-width-format triples; a trailing incomplete one is ignored.
   int ColumnCount() const { return FieldCount() / 3; }
-  char** Fields() { return fields_.data(); }
+  char** Fields() { return m_fields.data(); }
 
  private:
-  std::vector<char> text_;
-  std::vector<char*> fields_;
+  std::vector<char> m_text;
+  std::vector<char*> m_fields;
 };
 
 class CSkinListCtrl : public CListCtrl {

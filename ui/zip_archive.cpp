@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "ui/zip_entry_name.h"
 
 namespace {
@@ -80,11 +81,6 @@ DWORD WindowsAttributes(const unz_file_info64& info) {
   return a;
 }
 
-DWORD ReadLe32(const BYTE* p) {
-  return p[0] | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-         (static_cast<DWORD>(p[3]) << 24);
-}
-
 // Applies the times of an extended-timestamp ("UT") block of the local extra field; every read
 // stays inside both the block and the field.
 void ApplyExtendedTimestamp(const std::vector<BYTE>& field, ZipEntryInfo* entry) {
@@ -92,7 +88,7 @@ void ApplyExtendedTimestamp(const std::vector<BYTE>& field, ZipEntryInfo* entry)
   if (length <= 4) return;
   std::size_t o = 0;
   while (o + 4 < length) {
-    const std::size_t dataSize = field[o + 2] | (static_cast<std::size_t>(field[o + 3]) << 8);
+    const std::size_t dataSize = LoadLe16(&field[o + 2]);
     if (field[o] == 'U' && field[o + 1] == 'T') {
       const std::size_t end = std::min(length, o + 4 + dataSize);
       std::size_t p = o + 4;
@@ -102,7 +98,7 @@ void ApplyExtendedTimestamp(const std::vector<BYTE>& field, ZipEntryInfo* entry)
       for (int bit = 0; bit < 3; ++bit) {
         if (!(flags & (1 << bit))) continue;
         if (p + 4 > end) return;
-        *targets[bit] = ZipUnixTimeToFileTime(static_cast<std::int32_t>(ReadLe32(&field[p])));
+        *targets[bit] = ZipUnixTimeToFileTime(static_cast<std::int32_t>(LoadLe32(&field[p])));
         p += 4;
       }
       return;

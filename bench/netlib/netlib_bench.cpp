@@ -14,6 +14,7 @@
 #include "netlib/net_message.h"
 #include "netlib/packet_codec.h"
 #include "netlib/piece_assembly.h"
+#include "netlib/test_seams.h"
 #include "netlib/wire_format.h"
 
 #include <cstdio>
@@ -39,9 +40,9 @@ void Crc32Ours(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPiece));
 }
 void Crc32OursTables(benchmark::State& state) {
-  CCrc32::UseHardware(false);
+  UseCrc32Hardware(false);
   Crc32Ours(state);
-  CCrc32::UseHardware(true);
+  UseCrc32Hardware(true);
 }
 void Crc32Zlib(benchmark::State& state) {
   std::vector<BYTE> data = Data(kPiece);
@@ -54,7 +55,7 @@ void AesOurs(benchmark::State& state, bool instructions) {
     state.SkipWithError("no AES instructions");
     return;
   }
-  CAesCipher::UseHardware(instructions);
+  UseAesHardware(instructions);
   std::vector<BYTE> in = Data(kPiece), out(kPiece + 16);
   CAesCipher cipher;
   cipher.SetKey(kKey, 128);
@@ -63,7 +64,7 @@ void AesOurs(benchmark::State& state, bool instructions) {
     cipher.EncryptEcb(in.data(), kPiece - 1, out.data(), n);  // 4 KiB out, with the padding block
     benchmark::DoNotOptimize(out.data());
   }
-  CAesCipher::UseHardware(true);
+  UseAesHardware(true);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPiece));
 }
 void AesOursTables(benchmark::State& state) { AesOurs(state, false); }
@@ -95,7 +96,7 @@ void AesOpenSslSoftware(benchmark::State& state) {
 
 // Request 244 bytes: message, layers, pieces with CRC; then frame, check, reassemble, decode.
 void CodecRound(benchmark::State& state, int compressionMode, bool instructions) {
-  CAesCipher::UseHardware(instructions);
+  UseAesHardware(instructions);
   std::vector<BYTE> data = Data(244);
   CByteBuffer body, pieces, item;
   for (auto _ : state) {
@@ -131,7 +132,7 @@ void CodecRound(benchmark::State& state, int compressionMode, bool instructions)
       }
     }
   }
-  CAesCipher::UseHardware(true);
+  UseAesHardware(true);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 void CodecRoundAes(benchmark::State& state) { CodecRound(state, 0, true); }

@@ -1,7 +1,8 @@
 // Whole simulated rounds per second: deal, bids, the validated plays and passes of four bots,
 // the judging and the result records.
+#include "netlib/test_seams.h"
 #include "rules/round_simulator.h"
-#include "netlib/sys_routines.h"
+#include "rules/test_seams.h"
 
 #include <benchmark/benchmark.h>
 

@@ -35,14 +35,14 @@ const CCardRule& Rule() { return test_cards::ReadyCardRule(); }
 // Measures allocations between construction and Finish over the benchmark's iterations.
 class AllocationCounter {
  public:
-  AllocationCounter() : start_(g_allocations.load()) {}
+  AllocationCounter() : m_start(g_allocations.load()) {}
   void Finish(benchmark::State& state) {
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - start_), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(g_allocations.load() - m_start), benchmark::Counter::kAvgIterations);
   }
 
  private:
-  long long start_;
+  long long m_start;
 };
 
 std::string Repeated(const char* face, int times) {

@@ -63,16 +63,16 @@ class ProxyNegotiator {
   static constexpr std::size_t kMaxCredential = 255;  // SOCKS5 user and password lengths are one byte
 
   void SetProxy(int type, bool authenticate, const std::string& user, const std::string& password);
-  void SetType(int type) { type_ = type; }
-  int Type() const { return type_; }
-  bool Authenticates() const { return authenticate_; }
+  void SetType(int type) { m_type = type; }
+  int Type() const { return m_type; }
+  bool Authenticates() const { return m_authenticate; }
 
   // Notes a new operation at step 0. `host` is the target host text (empty with an address),
   // `address` the target's IPv4 address in network byte order or 0 when the proxy must resolve
   // the host, `port` the target port in host byte order (0 for a listen).
   void Begin(int operation, const std::string& host, DWORD address, WORD port);
-  int PendingOperation() const { return operation_; }
-  int Step() const { return step_; }
+  int PendingOperation() const { return m_operation; }
+  int Step() const { return m_step; }
   // Step and pending operation 0.
   void ResetNegotiation();
   // Forgets the reply read so far.
@@ -105,18 +105,18 @@ class ProxyNegotiator {
   // A bind reply (address at byte 4, port at `portOffset`); the next reply announces the peer.
   ProxyVerdict Bound(std::size_t portOffset, int nextStep, std::size_t nextExpected);
 
-  int type_ = kProxyNone;
-  bool authenticate_ = false;
-  std::string user_;
-  std::string password_;
+  int m_type = kProxyNone;
+  bool m_authenticate = false;
+  std::string m_user;
+  std::string m_password;
 
-  int operation_ = kProxyOperationNone;
-  int step_ = 0;
-  std::string host_;
-  DWORD address_ = 0;
-  WORD port_ = 0;
+  int m_operation = kProxyOperationNone;
+  int m_step = 0;
+  std::string m_host;
+  DWORD m_address = 0;
+  WORD m_port = 0;
 
-  std::vector<BYTE> reply_;
-  std::size_t expected_ = 0;
-  std::string httpReply_;
+  std::vector<BYTE> m_reply;
+  std::size_t m_expected = 0;
+  std::string m_httpReply;
 };

@@ -17,29 +17,29 @@ CProxySocket::~CProxySocket() {
   if (m_hSocket != INVALID_SOCKET) CProxySocket::Close();
 }
 
-void CProxySocket::SetProxyServer(int type) { negotiator_.SetType(type); }
+void CProxySocket::SetProxyServer(int type) { m_negotiator.SetType(type); }
 
 void CProxySocket::SetProxyServer(int type, LPCSTR host, UINT port) {
-  negotiator_.SetProxy(type, false, "", "");
-  proxyHost_ = host ? host : "";
-  proxyPort_ = port;
+  m_negotiator.SetProxy(type, false, "", "");
+  m_proxyHost = host ? host : "";
+  m_proxyPort = port;
 }
 
 void CProxySocket::SetProxyServer(int type, LPCSTR host, UINT port, LPCSTR user, LPCSTR password) {
-  negotiator_.SetProxy(type, true, user ? user : "", password ? password : "");
-  proxyHost_ = host ? host : "";
-  proxyPort_ = port;
+  m_negotiator.SetProxy(type, true, user ? user : "", password ? password : "");
+  m_proxyHost = host ? host : "";
+  m_proxyPort = port;
 }
 
 void CProxySocket::Close() {
   ResetReceiveState();
   ResetNegotiation();
-  negotiated_ = false;
+  m_negotiated = false;
   CAsyncSocket::Close();
 }
 
 int CProxySocket::Receive(void* buffer, int length, int flags) {
-  lastError_ = kProxyErrorNone;
+  m_lastError = kProxyErrorNone;
   if (GetPendingOperation() != kProxyOperationNone) {
     WSASetLastError(WSAEWOULDBLOCK);
     return SOCKET_ERROR;
@@ -48,7 +48,7 @@ int CProxySocket::Receive(void* buffer, int length, int flags) {
 }
 
 int CProxySocket::Send(const void* buffer, int length, int flags) {
-  lastError_ = kProxyErrorNone;
+  m_lastError = kProxyErrorNone;
   if (GetPendingOperation() != kProxyOperationNone) {
     WSASetLastError(WSAEWOULDBLOCK);
     return SOCKET_ERROR;
@@ -75,19 +75,19 @@ BOOL CProxySocket::Accept(CAsyncSocket& connectedSocket, SOCKADDR* address, int*
 }
 
 BOOL CProxySocket::BeginThroughProxy(int operation, const std::string& host, DWORD address, WORD port) {
-  negotiator_.Begin(operation, host, address, port);
-  negotiated_ = false;
-  if (CAsyncSocket::Connect(proxyHost_.c_str(), proxyPort_)) return TRUE;
+  m_negotiator.Begin(operation, host, address, port);
+  m_negotiated = false;
+  if (CAsyncSocket::Connect(m_proxyHost.c_str(), m_proxyPort)) return TRUE;
   const int error = WSAGetLastError();
   if (error == WSAEWOULDBLOCK) return FALSE;
   ResetNegotiation();
-  lastError_ = kProxyErrorUnreachable;
+  m_lastError = kProxyErrorUnreachable;
   WSASetLastError(error);
   return FALSE;
 }
 
 BOOL CProxySocket::Connect(const SOCKADDR* address, int addressLength) {
-  lastError_ = kProxyErrorNone;
+  m_lastError = kProxyErrorNone;
   if (GetProxyType() == kProxyNone) return CAsyncSocket::Connect(address, addressLength);
   if (!address || addressLength < static_cast<int>(sizeof(SOCKADDR_IN)) || address->sa_family != AF_INET) {
     WSASetLastError(WSAEINVAL);
@@ -98,17 +98,17 @@ BOOL CProxySocket::Connect(const SOCKADDR* address, int addressLength) {
 }
 
 BOOL CProxySocket::Connect(LPCSTR host, UINT port) {
-  lastError_ = kProxyErrorNone;
+  m_lastError = kProxyErrorNone;
   if (GetProxyType() == kProxyNone) return CAsyncSocket::Connect(host, port);
   // The name may travel to the proxy inside its request: only a plain host name will do.
   if (!host || !IsValidProxyTargetHost(host)) {
-    lastError_ = kProxyErrorNegotiation;
+    m_lastError = kProxyErrorNegotiation;
     WSASetLastError(WSAEINVAL);
     return FALSE;
   }
   const DWORD address = ResolveHere(host);
   if (address == 0 && GetProxyType() == kProxySocks4) {
-    lastError_ = kProxyErrorSocks4CannotResolve;
+    m_lastError = kProxyErrorSocks4CannotResolve;
     WSASetLastError(WSAEINVAL);
     return FALSE;
   }
@@ -116,7 +116,7 @@ BOOL CProxySocket::Connect(LPCSTR host, UINT port) {
 }
 
 BOOL CProxySocket::ListenViaProxy(DWORD remoteAddress) {
-  lastError_ = kProxyErrorNone;
+  m_lastError = kProxyErrorNone;
   if (GetProxyType() == kProxyNone || GetProxyType() == kProxyHttp) {
     WSASetLastError(WSAEINVAL);
     return FALSE;
@@ -132,14 +132,14 @@ bool CProxySocket::SendWhole(const std::vector<BYTE>& message) {
 }
 
 void CProxySocket::Fail(int error) {
-  lastError_ = error;
+  m_lastError = error;
   const int operation = GetPendingOperation();
   Close();
   OnProxyFailure(operation);
 }
 
 void CProxySocket::OnConnect(int errorCode) {
-  lastError_ = kProxyErrorNone;
+  m_lastError = kProxyErrorNone;
   if (GetPendingOperation() == kProxyOperationNone) {
     CAsyncSocket::OnConnect(errorCode);
     return;
@@ -148,10 +148,10 @@ void CProxySocket::OnConnect(int errorCode) {
     Fail(kProxyErrorUnreachable);
     return;
   }
-  if (negotiator_.Step() != 0) return;
+  if (m_negotiator.Step() != 0) return;
   std::vector<BYTE> message;
   int error = kProxyErrorNone;
-  if (!negotiator_.BuildFirstMessage(message, error)) {
+  if (!m_negotiator.BuildFirstMessage(message, error)) {
     Fail(error);
     return;
   }
@@ -159,13 +159,13 @@ void CProxySocket::OnConnect(int errorCode) {
     Fail(kProxyErrorNegotiation);
     return;
   }
-  negotiator_.FirstMessageSent();
+  m_negotiator.FirstMessageSent();
 }
 
 void CProxySocket::OnClose(int errorCode) {
   // A proxy that hangs up in the middle of the negotiation has refused it.
   if (GetPendingOperation() != kProxyOperationNone) {
-    Fail(negotiator_.ReceiveFailureError());
+    Fail(m_negotiator.ReceiveFailureError());
     return;
   }
   CAsyncSocket::OnClose(errorCode);
@@ -180,7 +180,7 @@ bool CProxySocket::Act(const ProxyVerdict& verdict) {
       Fail(kProxyErrorNegotiation);
       return false;
     case ProxyVerdict::kConnected:
-      negotiated_ = true;
+      m_negotiated = true;
       OnSend(0); // the user's sign that the target is reached
       return false;
     case ProxyVerdict::kBound: {
@@ -214,21 +214,21 @@ void CProxySocket::OnReceive(int errorCode) {
     CAsyncSocket::OnReceive(errorCode);
     return;
   }
-  if (negotiator_.Step() == 0 || errorCode != 0) {
-    Fail(negotiator_.Step() == 0 ? kProxyErrorNegotiation : negotiator_.ReceiveFailureError());
+  if (m_negotiator.Step() == 0 || errorCode != 0) {
+    Fail(m_negotiator.Step() == 0 ? kProxyErrorNegotiation : m_negotiator.ReceiveFailureError());
     return;
   }
   for (;;) {
-    const std::size_t wanted = negotiator_.BytesWanted();
+    const std::size_t wanted = m_negotiator.BytesWanted();
     if (wanted == 0) return;
     BYTE buffer[512];
     const int chunk = static_cast<int>(wanted < sizeof buffer ? wanted : sizeof buffer);
     const int got = CAsyncSocket::Receive(buffer, chunk);
     if (got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return; // wait for the next notification
     if (got <= 0) {
-      Fail(negotiator_.ReceiveFailureError());
+      Fail(m_negotiator.ReceiveFailureError());
       return;
     }
-    if (!Act(negotiator_.Feed(buffer, static_cast<std::size_t>(got)))) return;
+    if (!Act(m_negotiator.Feed(buffer, static_cast<std::size_t>(got)))) return;
   }
 }

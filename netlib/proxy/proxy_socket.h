@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/classlib/async_socket.h"
+#include "platform/classlib/cl_async_socket.h"
 #include "netlib/proxy/proxy_negotiator.h"
 
 class CProxySocket : public CAsyncSocket {
@@ -35,10 +35,10 @@ class CProxySocket : public CAsyncSocket {
   virtual BOOL Listen();
 
   // The proxy error of the last operation (ProxyError).
-  int GetProxyError() const { return lastError_; }
-  int GetPendingOperation() const { return negotiator_.PendingOperation(); }
-  int GetProxyType() const { return negotiator_.Type(); }
-  const std::string& GetProxyHost() const { return proxyHost_; }
+  int GetProxyError() const { return m_lastError; }
+  int GetPendingOperation() const { return m_negotiator.PendingOperation(); }
+  int GetProxyType() const { return m_negotiator.Type(); }
+  const std::string& GetProxyHost() const { return m_proxyHost; }
 
  protected:
   void OnConnect(int errorCode) override;
@@ -50,10 +50,10 @@ class CProxySocket : public CAsyncSocket {
   // A SOCKS proxy listens for us at `address` (network byte order) and `port`.
   virtual void OnProxyBound(DWORD address, UINT port) = 0;
 
-  void ResetReceiveState() { negotiator_.ResetReceiveState(); }
-  void ResetNegotiation() { negotiator_.ResetNegotiation(); }
+  void ResetReceiveState() { m_negotiator.ResetReceiveState(); }
+  void ResetNegotiation() { m_negotiator.ResetNegotiation(); }
   // True once a negotiation has ended with the target reached (until the next connect or close).
-  bool IsNegotiated() const { return negotiated_; }
+  bool IsNegotiated() const { return m_negotiated; }
 
  private:
   // Connects to the proxy for `operation` on the given target.
@@ -63,9 +63,9 @@ class CProxySocket : public CAsyncSocket {
   // Acts on one verdict of the negotiator; false when the reading must stop.
   bool Act(const ProxyVerdict& verdict);
 
-  ProxyNegotiator negotiator_;
-  std::string proxyHost_;
-  UINT proxyPort_ = 0;
-  int lastError_ = kProxyErrorNone;
-  bool negotiated_ = false;
+  ProxyNegotiator m_negotiator;
+  std::string m_proxyHost;
+  UINT m_proxyPort = 0;
+  int m_lastError = kProxyErrorNone;
+  bool m_negotiated = false;
 };

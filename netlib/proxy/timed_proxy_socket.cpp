@@ -1,10 +1,10 @@
 #include "netlib/proxy/timed_proxy_socket.h"
 
-CTimedProxySocket::CTimedProxySocket() : connectEvent_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+CTimedProxySocket::CTimedProxySocket() : m_connectEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
 CTimedProxySocket::~CTimedProxySocket() {
   if (m_hSocket != INVALID_SOCKET) CProxySocket::Close();
-  if (connectEvent_) CloseHandle(connectEvent_);
+  if (m_connectEvent) CloseHandle(m_connectEvent);
 }
 
 void CTimedProxySocket::OnSend(int errorCode) {
@@ -12,16 +12,16 @@ void CTimedProxySocket::OnSend(int errorCode) {
   // The proxy connection's own write notification comes while the negotiation is still pending;
   // only the one that ends it (or, without a proxy, the connection's first) means connected.
   if (GetPendingOperation() == kProxyOperationNone && (IsNegotiated() || GetProxyType() == kProxyNone)) {
-    SetEvent(connectEvent_);
+    SetEvent(m_connectEvent);
   }
 }
 
 void CTimedProxySocket::OnConnect(int errorCode) {
   CProxySocket::OnConnect(errorCode);
-  if (errorCode != 0 && GetProxyType() == kProxyNone) failed_ = true;
+  if (errorCode != 0 && GetProxyType() == kProxyNone) m_failed = true;
 }
 
-void CTimedProxySocket::OnProxyFailure(int) { failed_ = true; }
+void CTimedProxySocket::OnProxyFailure(int) { m_failed = true; }
 
 void CTimedProxySocket::OnProxyBound(DWORD, UINT) {}
 
@@ -49,8 +49,8 @@ BOOL CTimedProxySocket::ConnectWithTimeout(LPCSTR host, UINT port, int proxyType
   }
   if (m_hSocket != INVALID_SOCKET) Close();
   if (!Create()) return FALSE;
-  ResetEvent(connectEvent_);
-  failed_ = false;
+  ResetEvent(m_connectEvent);
+  m_failed = false;
   if (!Connect(host, port) && WSAGetLastError() != WSAEWOULDBLOCK) {
     Close();
     return FALSE;
@@ -68,8 +68,8 @@ BOOL CTimedProxySocket::ConnectWithTimeout(LPCSTR host, UINT port, int proxyType
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    if (WaitForSingleObject(connectEvent_, 0) == WAIT_OBJECT_0) return TRUE;
-    if (failed_) {
+    if (WaitForSingleObject(m_connectEvent, 0) == WAIT_OBJECT_0) return TRUE;
+    if (m_failed) {
       Close();
       return FALSE;
     }
@@ -78,7 +78,7 @@ BOOL CTimedProxySocket::ConnectWithTimeout(LPCSTR host, UINT port, int proxyType
       Close();
       return FALSE;
     }
-    const DWORD wait = MsgWaitForMultipleObjects(1, &connectEvent_, FALSE, static_cast<DWORD>(deadline - now),
+    const DWORD wait = MsgWaitForMultipleObjects(1, &m_connectEvent, FALSE, static_cast<DWORD>(deadline - now),
                                                  QS_ALLINPUT);
     if (wait == WAIT_OBJECT_0) return TRUE;
   }

@@ -24,6 +24,6 @@ class CTimedProxySocket : public CProxySocket {
   void OnProxyBound(DWORD address, UINT port) override;
 
  private:
-  HANDLE connectEvent_; // auto reset: set when the target is reached
-  bool failed_ = false; // the attempt can no longer succeed
+  HANDLE m_connectEvent; // auto reset: set when the target is reached
+  bool m_failed = false; // the attempt can no longer succeed
 };

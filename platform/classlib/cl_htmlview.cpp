@@ -1,5 +1,7 @@
 #include "platform/classlib/cl_htmlview.h"
 
+#include "platform/classlib/test_seams.h"
+
 #include <exdisp.h>
 #include <exdispid.h>
 #include <ole2.h>
@@ -350,8 +352,8 @@ class SystemWebBrowser final : public CWebBrowserHost {
   BrowserSite* m_site = nullptr;
 };
 
-CHtmlView::BrowserFactory& Factory() {
-  static CHtmlView::BrowserFactory factory = nullptr;
+BrowserFactory& Factory() {
+  static BrowserFactory factory = nullptr;
   return factory;
 }
 
@@ -367,7 +369,7 @@ BEGIN_MESSAGE_MAP(CHtmlView, CView)
   ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-void CHtmlView::SetBrowserFactory(BrowserFactory factory) { Factory() = factory; }
+void SetBrowserFactory(BrowserFactory factory) { Factory() = factory; }
 
 CHtmlView::~CHtmlView() { DestroyBrowser(); }
 

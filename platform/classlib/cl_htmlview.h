@@ -50,10 +50,6 @@ class CHtmlView : public CView, public CWebBrowserEvents {
   DECLARE_DYNCREATE(CHtmlView)
 
  public:
-  using BrowserFactory = std::unique_ptr<CWebBrowserHost> (*)();
-  // Where new views get their control (tests); null restores the system's control.
-  static void SetBrowserFactory(BrowserFactory factory);
-
   CHtmlView() = default;
   ~CHtmlView() override;
 

@@ -281,7 +281,7 @@ void CGameServer::TakeItems(Client& client) {
     if (client.in.size() < kGreetingSize) return;
     std::string expected = m_settings.greeting;
     expected.push_back('\0');
-    bool good = wire::LoadU32(client.in.data()) == 21 && std::memcmp(client.in.data() + 4, expected.data(), 21) == 0;
+    bool good = LoadLe32(client.in.data()) == 21 && std::memcmp(client.in.data() + 4, expected.data(), 21) == 0;
     Log("greeting client=" + std::to_string(client.id) + (good ? " ok" : " bad") +
         " bytes=" + Hex(client.in.data(), kGreetingSize));
     if (!good) {

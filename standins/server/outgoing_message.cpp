@@ -51,7 +51,7 @@ std::vector<OutgoingWrite> BuildOutgoing(const OutgoingMessage& message, const B
     case SendFault::kHugeLength: {
       // Announces almost 2 GiB; what follows is the start of the real item.
       std::vector<BYTE> bytes(4);
-      wire::StoreU32(bytes.data(), 0x7FFFFFF0u);
+      StoreLe32(bytes.data(), 0x7FFFFFF0u);
       bytes.insert(bytes.end(), stream.begin() + 4, stream.end());
       writes[0].bytes = std::move(bytes);
       break;

@@ -6,8 +6,8 @@ void AddProtocolHandlers(RequestHandlerTable& table, const ServerVersion& versio
   table[kRequestCheckVersion] = [version](const ClientView&, const NetRouting&, const NetMessage&) {
     HandlerReply reply;
     reply.data.assign(28, 0);
-    wire::StoreU32(reply.data.data(), static_cast<DWORD>(version.major));
-    wire::StoreU32(reply.data.data() + 4, static_cast<DWORD>(version.minor));
+    StoreLe32(reply.data.data(), static_cast<DWORD>(version.major));
+    StoreLe32(reply.data.data() + 4, static_cast<DWORD>(version.minor));
     return std::optional<HandlerReply>(reply);
   };
 }

@@ -3,15 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+
+#include "base/program_folder.h"
+#include "base/system_settings.h"
 
 namespace {
-std::string ProgramFolder(const char* argv0) {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string self = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string(argv0);
-  size_t slash = self.rfind('/');
-  return slash == std::string::npos ? "." : self.substr(0, slash);
+// The settings lie beside the program; argv[0] tells where when the system cannot.
+std::string SettingsBesideProgram(const char* argv0) {
+  std::string folder = ProgramFolder();
+  if (folder.empty()) {
+    const std::string self = argv0;
+    const size_t slash = self.rfind('/');
+    folder = slash == std::string::npos ? "./" : self.substr(0, slash + 1);
+  }
+  return folder + kSystemSettingsFile;
 }
 
 bool ToInt(const char* text, int min, int max, int& value) {
@@ -24,7 +29,7 @@ bool ToInt(const char* text, int min, int max, int& value) {
 }  // namespace
 
 bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::string* error) {
-  options.settingsPath = ProgramFolder(argv[0]) + "/trudsys.ini";
+  options.settingsPath = SettingsBesideProgram(argv[0]);
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
     if (i + 1 >= argc) {

@@ -4,7 +4,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "tests/classlib/classlib_test_ids.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr UINT WM_PROBE_END = WM_APP + 20;
 class CProbeDialog : public CDialog {
  public:
   enum class Ending { kByButton, kInInit, kByPreTranslate, kNever };
-  explicit CProbeDialog(Ending ending, CWnd* parent = nullptr) : CDialog(IDD_PROBE, parent), ending_(ending) {}
+  explicit CProbeDialog(Ending ending, CWnd* parent = nullptr) : CDialog(IDD_PROBE, parent), m_ending(ending) {}
 
   CEdit m_edit;
   CButton m_button;
@@ -23,7 +23,7 @@ class CProbeDialog : public CDialog {
   int cancels = 0;
 
   BOOL PreTranslateMessage(MSG* msg) override {
-    if (msg->message == WM_PROBE_END && ending_ == Ending::kByPreTranslate) {
+    if (msg->message == WM_PROBE_END && m_ending == Ending::kByPreTranslate) {
       EndDialog(43);
       return TRUE;
     }
@@ -38,7 +38,7 @@ class CProbeDialog : public CDialog {
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     editAttachedInInit = m_edit.m_hWnd == ::GetDlgItem(m_hWnd, IDC_PROBE_EDIT);
-    switch (ending_) {
+    switch (m_ending) {
       case Ending::kInInit: EndDialog(41); break;
       case Ending::kByButton:
         PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PROBE_BUTTON, BN_CLICKED), reinterpret_cast<LPARAM>(m_button.m_hWnd));
@@ -58,7 +58,7 @@ class CProbeDialog : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  Ending ending_;
+  Ending m_ending;
 };
 
 BEGIN_MESSAGE_MAP(CProbeDialog, CDialog)

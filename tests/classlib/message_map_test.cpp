@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/classlib/classlib.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -107,28 +107,28 @@ END_MESSAGE_MAP()
 
 class CSelfDeleting : public CWnd {
  public:
-  explicit CSelfDeleting(bool* deleted) : deleted_(deleted) {}
-  ~CSelfDeleting() override { *deleted_ = true; }
+  explicit CSelfDeleting(bool* deleted) : m_deleted(deleted) {}
+  ~CSelfDeleting() override { *m_deleted = true; }
 
  protected:
   void PostNcDestroy() override { delete this; }
 
  private:
-  bool* deleted_;
+  bool* m_deleted;
 };
 
 std::vector<std::string> g_walk;
 
 class CWalkProbe : public CWnd {
  public:
-  explicit CWalkProbe(const char* name) : name_(name) {}
+  explicit CWalkProbe(const char* name) : m_name(name) {}
   BOOL PreTranslateMessage(MSG* msg) override {
-    if (msg->message == WM_PROBE) g_walk.push_back(name_);
+    if (msg->message == WM_PROBE) g_walk.push_back(m_name);
     return FALSE;
   }
 
  private:
-  const char* name_;
+  const char* m_name;
 };
 
 std::vector<std::string> g_caught;

@@ -31,22 +31,22 @@ class CProbeThread : public CWinThread {
  public:
   ~CProbeThread() override { g_threadDeleted = true; }
   BOOL InitInstance() override {
-    if (!window_.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) return FALSE;
-    m_pMainWnd = &window_;
-    g_ownMapKnowsWindow = CWnd::FromHandlePermanent(window_.m_hWnd) == &window_;
+    if (!m_window.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) return FALSE;
+    m_pMainWnd = &m_window;
+    g_ownMapKnowsWindow = CWnd::FromHandlePermanent(m_window.m_hWnd) == &m_window;
     SetEvent(g_ready);
     return TRUE;
   }
 
  protected:
   void OnQuitProbe(WPARAM code, LPARAM) {
-    window_.DestroyWindow();
+    m_window.DestroyWindow();
     AfxEndThread(static_cast<UINT>(code));
   }
   DECLARE_MESSAGE_MAP()
 
  private:
-  CThreadWindow window_;
+  CThreadWindow m_window;
 };
 
 IMPLEMENT_DYNCREATE(CProbeThread, CWinThread)

@@ -19,7 +19,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 // A 32-bit memory surface in its own memory DC; needs no display.
 class Surface {
  public:
-  Surface(int width, int height) : width_(width), height_(height) {
+  Surface(int width, int height) : m_width(width), m_height(height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -27,42 +27,42 @@ class Surface {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc_.Attach(::CreateCompatibleDC(nullptr));
-    old_ = ::SelectObject(dc_, bitmap_);
+    m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_dc.Attach(::CreateCompatibleDC(nullptr));
+    m_old = ::SelectObject(m_dc, m_bitmap);
   }
   ~Surface() {
-    ::SelectObject(dc_, old_);
-    dc_.DeleteDC();
-    ::DeleteObject(bitmap_);
+    ::SelectObject(m_dc, m_old);
+    m_dc.DeleteDC();
+    ::DeleteObject(m_bitmap);
   }
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  CDC* dc() { return &dc_; }
-  HDC hdc() const { return dc_.m_hDC; }
-  void Fill(COLORREF colour) { dc_.FillSolidRect(0, 0, width_, height_, colour); }
-  void Set(int x, int y, COLORREF colour) { ::SetPixel(dc_, x, y, colour); }
-  COLORREF At(int x, int y) const { return ::GetPixel(dc_.m_hDC, x, y); }
+  CDC* dc() { return &m_dc; }
+  HDC hdc() const { return m_dc.m_hDC; }
+  void Fill(COLORREF colour) { m_dc.FillSolidRect(0, 0, m_width, m_height, colour); }
+  void Set(int x, int y, COLORREF colour) { ::SetPixel(m_dc, x, y, colour); }
+  COLORREF At(int x, int y) const { return ::GetPixel(m_dc.m_hDC, x, y); }
   std::vector<COLORREF> Row(int y) const {
     std::vector<COLORREF> row;
-    for (int x = 0; x < width_; ++x) row.push_back(At(x, y));
+    for (int x = 0; x < m_width; ++x) row.push_back(At(x, y));
     return row;
   }
   // Detaches the bitmap for use elsewhere (TileBitmap selects it itself).
   HBITMAP Release() {
-    ::SelectObject(dc_, old_);
-    HBITMAP bitmap = bitmap_;
-    bitmap_ = nullptr;
-    old_ = ::SelectObject(dc_, ::CreateCompatibleBitmap(dc_, 1, 1));
+    ::SelectObject(m_dc, m_old);
+    HBITMAP bitmap = m_bitmap;
+    m_bitmap = nullptr;
+    m_old = ::SelectObject(m_dc, ::CreateCompatibleBitmap(m_dc, 1, 1));
     return bitmap;
   }
 
  private:
-  int width_, height_;
-  HBITMAP bitmap_;
-  CDC dc_;
-  HGDIOBJ old_;
+  int m_width, m_height;
+  HBITMAP m_bitmap;
+  CDC m_dc;
+  HGDIOBJ m_old;
 };
 
 // A monochrome mask in its own memory DC; bits set where the source is to stay out.
@@ -73,21 +73,21 @@ class Mask {
     WORD row[8] = {};  // rows are padded to 16 bits
     for (int x = 0; x < width; ++x)
       if (transparent[static_cast<size_t>(x)]) reinterpret_cast<BYTE*>(row)[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-    bitmap_ = ::CreateBitmap(width, 1, 1, 1, row);
-    dc_ = ::CreateCompatibleDC(nullptr);
-    old_ = ::SelectObject(dc_, bitmap_);
+    m_bitmap = ::CreateBitmap(width, 1, 1, 1, row);
+    m_dc = ::CreateCompatibleDC(nullptr);
+    m_old = ::SelectObject(m_dc, m_bitmap);
   }
   ~Mask() {
-    ::SelectObject(dc_, old_);
-    ::DeleteDC(dc_);
-    ::DeleteObject(bitmap_);
+    ::SelectObject(m_dc, m_old);
+    ::DeleteDC(m_dc);
+    ::DeleteObject(m_bitmap);
   }
-  HDC hdc() const { return dc_; }
+  HDC hdc() const { return m_dc; }
 
  private:
-  HBITMAP bitmap_;
-  HDC dc_;
-  HGDIOBJ old_;
+  HBITMAP m_bitmap;
+  HDC m_dc;
+  HGDIOBJ m_old;
 };
 }  // namespace
 

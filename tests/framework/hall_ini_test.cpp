@@ -1,5 +1,6 @@
 #include "framework/hall_paths.h"
 #include "framework/machine_id.h"
+#include "framework/test_seams.h"
 
 #include <gtest/gtest.h>
 
@@ -15,29 +16,29 @@ class HallIniTest : public ::testing::Test {
   void SetUp() override {
     char temp[MAX_PATH] = {};
     ASSERT_GT(::GetTempPathA(MAX_PATH, temp), 0u);
-    folder_ = std::string(temp) + "trud_hall_ini_" + std::to_string(::GetCurrentProcessId()) + "_" +
+    m_folder = std::string(temp) + "trud_hall_ini_" + std::to_string(::GetCurrentProcessId()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    ::CreateDirectoryA(folder_.c_str(), nullptr);
-    ini_ = folder_ + "\\fenq.ini";
-    ::DeleteFileA(ini_.c_str());
-    SetHallIniFolderForTesting(folder_.c_str());
-    adapters_ = -1;
-    std::memset(addresses_, 0, sizeof addresses_);
+    ::CreateDirectoryA(m_folder.c_str(), nullptr);
+    m_ini = m_folder + "\\fenq.ini";
+    ::DeleteFileA(m_ini.c_str());
+    SetHallIniFolderForTesting(m_folder.c_str());
+    m_adapters = -1;
+    std::memset(m_addresses, 0, sizeof m_addresses);
     SetEthernetAddressSourceForTesting(&HallIniTest::Adapters);
   }
   void TearDown() override {
     SetEthernetAddressSourceForTesting(nullptr);
     SetHallIniFolderForTesting(nullptr);
-    ::DeleteFileA(ini_.c_str());
-    ::RemoveDirectoryA(folder_.c_str());
+    ::DeleteFileA(m_ini.c_str());
+    ::RemoveDirectoryA(m_folder.c_str());
   }
 
   void WriteKey(const char* key, const char* value) {
-    ASSERT_TRUE(::WritePrivateProfileStringA("SYSTEM", key, value, ini_.c_str()));
+    ASSERT_TRUE(::WritePrivateProfileStringA("SYSTEM", key, value, m_ini.c_str()));
   }
   std::string ReadKey(const char* key) {
     char value[256] = {};
-    ::GetPrivateProfileStringA("SYSTEM", key, "<none>", value, sizeof value, ini_.c_str());
+    ::GetPrivateProfileStringA("SYSTEM", key, "<none>", value, sizeof value, m_ini.c_str());
     return value;
   }
   static std::string MachineId() {
@@ -48,14 +49,14 @@ class HallIniTest : public ::testing::Test {
   }
 
   static int Adapters(BYTE* out, size_t outSize) {
-    if (adapters_ > 0) std::memcpy(out, addresses_, std::min(outSize, sizeof addresses_));
-    return adapters_;
+    if (m_adapters > 0) std::memcpy(out, m_addresses, std::min(outSize, sizeof m_addresses));
+    return m_adapters;
   }
-  static inline int adapters_ = -1;
-  static inline BYTE addresses_[12] = {};
+  static inline int m_adapters = -1;
+  static inline BYTE m_addresses[12] = {};
 
-  std::string folder_;
-  std::string ini_;
+  std::string m_folder;
+  std::string m_ini;
 };
 
 bool IsLowerHex(const std::string& text) {
@@ -68,8 +69,8 @@ TEST_F(HallIniTest, PathIsInTheSystemFolderUnlessOverridden) {
   char system[MAX_PATH] = {};
   ASSERT_GT(::GetSystemDirectoryA(system, MAX_PATH), 0u);
   EXPECT_EQ(HallIniPath(), std::string(system) + "\\fenq.ini");
-  SetHallIniFolderForTesting(folder_.c_str());
-  EXPECT_EQ(HallIniPath(), ini_);
+  SetHallIniFolderForTesting(m_folder.c_str());
+  EXPECT_EQ(HallIniPath(), m_ini);
 }
 
 TEST_F(HallIniTest, HallFolderAndDomainFileFollowExePath) {
@@ -87,8 +88,8 @@ TEST_F(HallIniTest, NoExePathGivesEmptyHallFolder) {
 
 TEST_F(HallIniTest, EthernetAddressesMakeTheIdAndNothingIsWritten) {
   const BYTE addresses[12] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-  std::memcpy(addresses_, addresses, sizeof addresses);
-  adapters_ = 1;
+  std::memcpy(m_addresses, addresses, sizeof addresses);
+  m_adapters = 1;
   WriteKey("UniqueID", "fromtheini");
   EXPECT_EQ(MachineId(), "001a2b3c4d5e0000000000000000000");
   EXPECT_EQ(ReadKey("UniqueID"), "fromtheini");
@@ -106,7 +107,7 @@ TEST_F(HallIniTest, WithoutAdapterTheStoredIdIsUsedTrimmedAndCut) {
       {0, "0123456789012345678901234567890123456789", "0123456789012345678901234567890"},
   };
   for (const Case& c : cases) {
-    adapters_ = c.adapters;
+    m_adapters = c.adapters;
     WriteKey("UniqueID", c.stored);
     EXPECT_EQ(MachineId(), c.expected) << c.stored;
   }
@@ -114,13 +115,13 @@ TEST_F(HallIniTest, WithoutAdapterTheStoredIdIsUsedTrimmedAndCut) {
 
 TEST_F(HallIniTest, MissingOrBlankIdIsMadeUpWrittenAndKept) {
   for (const char* stored : {static_cast<const char*>(nullptr), "\"   \""}) {
-    adapters_ = 0;
+    m_adapters = 0;
     if (stored) WriteKey("UniqueID", stored);
     const std::string first = MachineId();
     EXPECT_EQ(first.size(), 30u);
     EXPECT_TRUE(IsLowerHex(first)) << first;
     EXPECT_EQ(ReadKey("UniqueID"), first);
     EXPECT_EQ(MachineId(), first) << "the written identifier is read back";
-    ::DeleteFileA(ini_.c_str());
+    ::DeleteFileA(m_ini.c_str());
   }
 }

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/dialog_test_helpers.h"
+#include "framework/test_seams.h"
+#include "tests/support/dialog_test_helpers.h"
 #include "framework/link_msg_box.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "resources/resource_ids.h"
 #include "framework/sound_res.h"
 #include "netlib/text_log.h"
@@ -45,12 +46,12 @@ class CProbeBox : public CTimedMsgBox {
 // The modal box that sends itself messages once it is up.
 class CSelfDrivenBox : public CTimedMsgBox {
  public:
-  CSelfDrivenBox(CWnd* parent, std::vector<MSG> posts) : CTimedMsgBox(IDD_MESSAGE_BOX, parent), posts_(std::move(posts)) {}
+  CSelfDrivenBox(CWnd* parent, std::vector<MSG> posts) : CTimedMsgBox(IDD_MESSAGE_BOX, parent), m_posts(std::move(posts)) {}
 
  protected:
   BOOL OnInitDialog() override {
     BOOL result = CTimedMsgBox::OnInitDialog();
-    for (const MSG& msg : posts_) {
+    for (const MSG& msg : m_posts) {
       HWND target = msg.hwnd ? ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<INT_PTR>(msg.hwnd))) : m_hWnd;
       WPARAM wParam = msg.message == WM_TIMER ? m_nTimerId : msg.wParam;
       ::PostMessageA(target, msg.message, wParam, msg.lParam);
@@ -59,16 +60,16 @@ class CSelfDrivenBox : public CTimedMsgBox {
   }
 
  private:
-  std::vector<MSG> posts_;
+  std::vector<MSG> m_posts;
 };
 
 class CProbeLinkBox : public CLinkMsgBox {
  public:
-  CProbeLinkBox(CWnd* parent, bool* deleted) : CLinkMsgBox(parent), deleted_(deleted) {}
-  ~CProbeLinkBox() override { *deleted_ = true; }
+  CProbeLinkBox(CWnd* parent, bool* deleted) : CLinkMsgBox(parent), m_deleted(deleted) {}
+  ~CProbeLinkBox() override { *m_deleted = true; }
 
  private:
-  bool* deleted_;
+  bool* m_deleted;
 };
 
 int g_sounds = 0;
@@ -122,17 +123,17 @@ class MsgBoxTest : public ::testing::Test {
  protected:
   // Ticks only when a test sends them.
   void SetUp() override {
-    CTimedMsgBox::SetTickInterval(3600 * 1000);
+    SetTimedMsgBoxTickInterval(3600 * 1000);
     SetSoundPlayerForTesting(&CountSound);
-    CLinkMsgBox::SetShellRunnerForTesting(&RecordShell);
+    SetShellRunnerForTesting(&RecordShell);
     g_sounds = 0;
     g_shellCalls.clear();
     g_shellResult = 42;
   }
   void TearDown() override {
-    CTimedMsgBox::SetTickInterval(1000);
+    SetTimedMsgBoxTickInterval(1000);
     SetSoundPlayerForTesting(nullptr);
-    CLinkMsgBox::SetShellRunnerForTesting(nullptr);
+    SetShellRunnerForTesting(nullptr);
     CLinkMsgBox::SetLinkSigner(nullptr);
   }
   void Open(CProbeBox& box) {

@@ -1,4 +1,5 @@
 #include "framework/sound_res.h"
+#include "framework/test_seams.h"
 
 #include <gtest/gtest.h>
 

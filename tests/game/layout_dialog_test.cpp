@@ -5,7 +5,7 @@
 
 #include "tests/game/game_test_ids.h"
 #include "game/layout_dialog.h"
-#include "tests/game/dialog_test_helpers.h"
+#include "tests/support/dialog_test_helpers.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 
 #include <functional>
 
-#include "tests/classlib/pump.h"
-#include "tests/game/dialog_test_helpers.h"
+#include "game/test_seams.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/dialog_test_helpers.h"
 #include "resources/resource_ids.h"
 #include "game/timed_notice_dialog.h"
 
@@ -35,11 +36,11 @@ END_MESSAGE_MAP()
 // Tells when the notice has deleted itself.
 class CProbeNotice : public CTimedNoticeDialog {
  public:
-  explicit CProbeNotice(bool* deleted) : deleted_(deleted) {}
-  ~CProbeNotice() override { *deleted_ = true; }
+  explicit CProbeNotice(bool* deleted) : m_deleted(deleted) {}
+  ~CProbeNotice() override { *m_deleted = true; }
 
  private:
-  bool* deleted_;
+  bool* m_deleted;
 };
 
 const CRect kPlace(120, 100, 350, 380);
@@ -47,10 +48,10 @@ const CRect kPlace(120, 100, 350, 380);
 class TimedNoticeTest : public ::testing::Test {
  protected:
   // Ticks only when a test sends them, unless it asks for real seconds.
-  void SetUp() override { CTimedNoticeDialog::SetTickInterval(3600 * 1000); }
+  void SetUp() override { SetTimedNoticeTickInterval(3600 * 1000); }
   void TearDown() override {
     if (notice && !deleted) ::DestroyWindow(hwnd);
-    CTimedNoticeDialog::SetTickInterval(1000);
+    SetTimedNoticeTickInterval(1000);
   }
 
   void Open(int seconds, HWND notify) {
@@ -157,7 +158,7 @@ TEST_F(TimedNoticeTest, CountStartedAtZeroEndsOnTheFirstTick) {
 }
 
 TEST_F(TimedNoticeTest, RealCountdownOfTwoSecondsClosesAfterTwoSeconds) {
-  CTimedNoticeDialog::SetTickInterval(1000);
+  SetTimedNoticeTickInterval(1000);
   DWORD start = GetTickCount();
   Open(2, table.m_hWnd);
   ASSERT_TRUE(PumpUntil([&] { return deleted; }, 6000));

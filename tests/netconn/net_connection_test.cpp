@@ -1,11 +1,10 @@
 #include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
 #include "netlib/net_message_blocks.h"
-#include "tests/netconn/net_receiver.h"
+#include "tests/support/net_receiver.h"
 #include "netlib/socket_window.h"
 #include "tests/support/stand_in_server.h"
 
 #include "netlib/codec_flags.h"
-#include "netlib/sys_routines.h"
 #include "base/system_settings.h"
 
 #include <gtest/gtest.h>
@@ -90,15 +89,13 @@ TEST_F(NetConnectionTest, GreetsFirstAndAnswersTheVersionCheck) {
   ASSERT_TRUE(version.ok);
   EXPECT_EQ(version.code, 10u);
   ASSERT_EQ(version.data.size(), 28u);
-  EXPECT_EQ(wire::LoadU32(version.data.data()), 3u);
-  EXPECT_EQ(wire::LoadU32(version.data.data() + 4), 2u);
+  EXPECT_EQ(LoadLe32(version.data.data()), 3u);
+  EXPECT_EQ(LoadLe32(version.data.data() + 4), 2u);
 
   // The first 25 bytes the server read were [u32 21] and the greeting with its NUL.
   auto greetings = server.LogLinesStarting("greeting client=1 ok");
   ASSERT_EQ(greetings.size(), 1u);
-  std::string expected = "15000000";
-  AppendHex(reinterpret_cast<const BYTE*>(settings.greeting.c_str()), 21, expected);
-  EXPECT_EQ(LogField(greetings[0], "bytes"), expected);
+  EXPECT_EQ(LogField(greetings[0], "bytes"), GreetingLogBytes(settings.greeting));
   auto messages = server.LogLinesStarting("msg ");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(LogField(messages[0], "id"), "1");

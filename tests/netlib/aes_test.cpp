@@ -1,5 +1,6 @@
 #include "netlib/aes_cipher.h"
 #include "netlib/codec_flags.h"
+#include "netlib/test_seams.h"
 #include "tests/netlib/golden_data.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ class AesPaths : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (GetParam() && !CAesCipher::HardwareAvailable()) GTEST_SKIP() << "no AES instructions";
-    CAesCipher::UseHardware(GetParam());
+    UseAesHardware(GetParam());
   }
-  void TearDown() override { CAesCipher::UseHardware(true); }
+  void TearDown() override { UseAesHardware(true); }
 };
 }  // namespace
 

@@ -30,7 +30,7 @@ std::vector<BYTE> MakeItem(const Piece& p, DWORD kind, PieceHeader& header) {
 std::string Pieces(const CByteBuffer& buffer) {
   std::string s;
   for (DWORD offset = NetRouting::kSize; offset + 4 < buffer.GetSize();) {
-    DWORD n = wire::LoadU32(buffer.GetPtr(offset));
+    DWORD n = LoadLe32(buffer.GetPtr(offset));
     s.append(reinterpret_cast<const char*>(buffer.GetPtr(offset + 4)), n);
     offset += 4 + n;
   }

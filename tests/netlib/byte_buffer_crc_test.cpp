@@ -1,5 +1,6 @@
 #include "netlib/byte_buffer.h"
 #include "netlib/crc32.h"
+#include "netlib/test_seams.h"
 #include "tests/netlib/golden_data.h"
 #include "netlib/wire_format.h"
 
@@ -58,7 +59,7 @@ TEST(ByteBuffer, PrependGrowsAndKeepsOrder) {
 TEST(Crc32, KnownValues) {
   CCrc32 crc;
   EXPECT_EQ(crc.Compute("123456789", 9), 0xCBF43926u);
-  EXPECT_EQ(crc.Compute("123456789", 9), wire::LoadU32(GoldenBytes("crc_123456789").data()));
+  EXPECT_EQ(crc.Compute("123456789", 9), LoadLe32(GoldenBytes("crc_123456789").data()));
   EXPECT_EQ(crc.Compute("", 0), 0u);
   EXPECT_EQ(crc.Compute(nullptr, 5), 0u);
   EXPECT_EQ(CCrc32::Reflect(0x1, 8), 0x80u);
@@ -72,9 +73,9 @@ class Crc32Paths : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (GetParam() && !CCrc32::HardwareAvailable()) GTEST_SKIP() << "no carry-less multiplication";
-    CCrc32::UseHardware(GetParam());
+    UseCrc32Hardware(GetParam());
   }
-  void TearDown() override { CCrc32::UseHardware(true); }
+  void TearDown() override { UseCrc32Hardware(true); }
 };
 
 TEST_P(Crc32Paths, MatchesZlibOnRandomData) {

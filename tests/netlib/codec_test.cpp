@@ -1,3 +1,4 @@
+#include "netlib/test_seams.h"
 #include "tests/netlib/golden_data.h"
 #include "netlib/net_message.h"
 #include "netlib/packet_codec.h"
@@ -163,7 +164,7 @@ TEST(JoinPieces, RefusesLengthsThatDoNotFit) {
   SetLogFileWriter(CaptureLine);
   struct Case { std::vector<BYTE> input; int result; const char* log; };
   std::vector<BYTE> tooLong(4 + 4001, 1);
-  wire::StoreU32(tooLong.data(), 4001);
+  StoreLe32(tooLong.data(), 4001);
   const Case cases[] = {
       {tooLong, 0, "packet length error! len = 4001"},
       {{0xFE, 0xFF, 0xFF, 0xFF, 1}, 0, "packet decompose error! len = -2"},
@@ -203,8 +204,8 @@ TEST(DecodeBody, MessageHeadAndDataLength) {
     return ok != 0;
   };
   std::vector<BYTE> good = Message(3), negative = Message(3), beyond = Message(3);
-  wire::StoreU32(negative.data() + 24, 0xFFFFFFFFu);
-  wire::StoreU32(beyond.data() + 24, 4);
+  StoreLe32(negative.data() + 24, 0xFFFFFFFFu);
+  StoreLe32(beyond.data() + 24, 4);
   struct Case { const char* name; std::vector<BYTE> message; bool ok; };
   const Case cases[] = {
       {"good", good, true},

@@ -52,7 +52,7 @@ TEST(ItemLength, IsJudgedAsSoonAsItsFourBytesAreIn) {
                         {0x7FFFFFF0u, ItemLength::kOutOfRange}};
   for (const Case& c : cases) {
     BYTE bytes[4];
-    wire::StoreU32(bytes, c.length);
+    StoreLe32(bytes, c.length);
     size_t size = 0;
     EXPECT_EQ(CheckItemLength(bytes, 4, kMaxPieceLimit, size), c.verdict) << c.length;
     if (c.verdict != ItemLength::kStreamError) {

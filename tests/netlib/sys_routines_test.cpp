@@ -1,4 +1,5 @@
 #include "netlib/sys_routines.h"
+#include "netlib/test_seams.h"
 
 #include <gtest/gtest.h>
 

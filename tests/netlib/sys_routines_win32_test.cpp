@@ -1,6 +1,7 @@
 #include "netlib/log_file_win32.h"
 #include "netlib/sys_routines.h"
 #include "netlib/sys_routines_win32.h"
+#include "netlib/test_seams.h"
 #include "netlib/text_log.h"
 
 #include <gtest/gtest.h>

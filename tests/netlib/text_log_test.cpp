@@ -1,3 +1,4 @@
+#include "netlib/test_seams.h"
 #include "netlib/text_log.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 namespace {
 constexpr DWORD kCode = 201001;
 
-void SetWord(std::vector<BYTE>& item, size_t offset, DWORD v) { wire::StoreU32(item.data() + offset, v); }
+void SetWord(std::vector<BYTE>& item, size_t offset, DWORD v) { StoreLe32(item.data() + offset, v); }
 
 void ExpectMessage(const NetMessage& m, size_t d) {
   EXPECT_EQ(m.header.code, kCode);
@@ -51,8 +51,8 @@ TEST(WireGolden, BodiesOf4000And4001BytesSplit) {
 
 TEST(WireGolden, CrcCoversTheWholeItemWithTheCrcFieldsZeroed) {
   std::vector<BYTE> item = GoldenBytes("aes_request_16");
-  EXPECT_EQ(wire::LoadU32(item.data() + 8 + 4), 1u);  // flag
-  DWORD stored = wire::LoadU32(item.data() + 12 + 4);
+  EXPECT_EQ(LoadLe32(item.data() + 8 + 4), 1u);  // flag
+  DWORD stored = LoadLe32(item.data() + 12 + 4);
   std::memset(item.data() + 12, 0, 8);
   EXPECT_EQ(ItemCrc(item.data(), item.size()), stored);
 }

@@ -3,13 +3,12 @@
 // CNetConnection, and the connection greets and runs the version check over it.
 #include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
 #include "netlib/net_message_blocks.h"
-#include "tests/netconn/net_receiver.h"
+#include "tests/support/net_receiver.h"
 #include "netlib/socket_window.h"
 #include "tests/support/stand_in_server.h"
 #include "netlib/proxy/timed_proxy_socket.h"
 
 #include "netlib/codec_flags.h"
-#include "netlib/sys_routines.h"
 #include "base/system_settings.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/classlib_socket/message_pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/proxy/proxy_peers.h"
 
 namespace {
@@ -73,34 +72,34 @@ void PrintTo(const Route& r, std::ostream* os) { *os << r.name; }
 class ProxyGameServer : public testing::TestWithParam<Route> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(peers_.Loaded()) << "no " << ProxyPeers::File() << ": run through ctest (fixture proxy_peers)";
+    ASSERT_TRUE(m_peers.Loaded()) << "no " << ProxyPeers::File() << ": run through ctest (fixture proxy_peers)";
     const Route& r = GetParam();
-    if (peers_.Port(r.proxyPort) == 0) GTEST_SKIP() << r.proxyPort << " needs root to set up";
+    if (m_peers.Port(r.proxyPort) == 0) GTEST_SKIP() << r.proxyPort << " needs root to set up";
     std::string error;
-    ASSERT_TRUE(LoadSystemSettings(kSystemSettingsFile, settings_, &error)) << error;
+    ASSERT_TRUE(LoadSystemSettings(kSystemSettingsFile, m_settings, &error)) << error;
     const std::string version = std::to_string(kServerMajor) + "." + std::to_string(kServerMinor);
-    ASSERT_TRUE(server_.Start({"--version", version}, &error)) << error;
-    connection_.SetCodec(settings_.connectionKey.data(), 128, CODEC_AES, 0);
+    ASSERT_TRUE(m_server.Start({"--version", version}, &error)) << error;
+    m_connection.SetCodec(m_settings.connectionKey.data(), 128, CODEC_AES, 0);
   }
-  void TearDown() override { connection_.Close(); }
+  void TearDown() override { m_connection.Close(); }
 
   // The game connection's two steps: the proxy socket negotiates within 10 s, then the
   // connection takes its socket over and greets first. From Attach on the connection alone
   // owns the socket (its failure closes it too), so the proxy socket must let go of it before.
   BOOL ConnectThroughProxy(WatchedProxySocket& proxy, CNetConnection& connection) {
     const Route& r = GetParam();
-    const std::string host = std::string(r.host) == "@" ? peers_.Text("proxy_only_host") : r.host;
-    const std::string user = r.user ? peers_.Text(r.user) : "";
-    const std::string password = r.password ? peers_.Text(r.password) : "";
+    const std::string host = std::string(r.host) == "@" ? m_peers.Text("proxy_only_host") : r.host;
+    const std::string user = r.user ? m_peers.Text(r.user) : "";
+    const std::string password = r.password ? m_peers.Text(r.password) : "";
     proxy.handedOver = false;
-    if (!proxy.ConnectWithTimeout(host.c_str(), server_.Port(), r.type, "127.0.0.1", peers_.Port(r.proxyPort),
+    if (!proxy.ConnectWithTimeout(host.c_str(), m_server.Port(), r.type, "127.0.0.1", m_peers.Port(r.proxyPort),
                                   r.user ? user.c_str() : nullptr, r.password ? password.c_str() : nullptr, 10)) {
       ADD_FAILURE() << "proxy error " << proxy.GetProxyError();
       return FALSE;
     }
-    handedOver_ = proxy.Detach();
+    m_handedOver = proxy.Detach();
     proxy.handedOver = true;
-    return connection.Attach(handedOver_, nullptr, receiver_.ThreadId(), FALSE, settings_.greeting.c_str(), 21,
+    return connection.Attach(m_handedOver, nullptr, m_receiver.ThreadId(), FALSE, m_settings.greeting.c_str(), 21,
                               10000, nullptr, 0, 5);
   }
 
@@ -119,54 +118,53 @@ class ProxyGameServer : public testing::TestWithParam<Route> {
     ASSERT_TRUE(ok) << (timedOut ? "timed out" : "not sent");
     EXPECT_EQ(reply.header.code, 10u);
     ASSERT_EQ(data.size(), 28u);
-    EXPECT_EQ(wire::LoadU32(data.data()), kServerMajor);
-    EXPECT_EQ(wire::LoadU32(data.data() + 4), kServerMinor);
+    EXPECT_EQ(LoadLe32(data.data()), kServerMajor);
+    EXPECT_EQ(LoadLe32(data.data() + 4), kServerMinor);
   }
 
   // The server read the greeting ([u32 21] and the 21 bytes) first, then the request.
   void ExpectServerLog(int client, DWORD requestId) {
     const std::string who = "client=" + std::to_string(client);
-    std::string greeting = "15000000";
-    AppendHex(reinterpret_cast<const BYTE*>(settings_.greeting.c_str()), 21, greeting);
+    const std::string greeting = GreetingLogBytes(m_settings.greeting);
     bool greeted = false;
-    for (const std::string& line : server_.LogLinesStarting("greeting " + who + " ok"))
+    for (const std::string& line : m_server.LogLinesStarting("greeting " + who + " ok"))
       greeted |= LogField(line, "bytes") == greeting;
     EXPECT_TRUE(greeted) << "no good greeting from " << who;
     bool asked = false;
-    for (const std::string& line : server_.LogLinesStarting("msg " + who + " "))
+    for (const std::string& line : m_server.LogLinesStarting("msg " + who + " "))
       asked |= LogField(line, "code") == std::to_string(kCheckVersion) &&
                LogField(line, "id") == std::to_string(requestId);
     EXPECT_TRUE(asked) << "no version check from " << who;
   }
 
-  const ProxyPeers& peers_ = ProxyPeers::Get();
-  SystemSettings settings_;
-  CStandInServer server_;
-  CNetReceiver receiver_;
-  CNetConnection connection_{nullptr, 0, 0, 0, 1, kMaxPieceLimit};
-  SOCKET handedOver_ = INVALID_SOCKET;
+  const ProxyPeers& m_peers = ProxyPeers::Get();
+  SystemSettings m_settings;
+  CStandInServer m_server;
+  CNetReceiver m_receiver;
+  CNetConnection m_connection{nullptr, 0, 0, 0, 1, kMaxPieceLimit};
+  SOCKET m_handedOver = INVALID_SOCKET;
 };
 
 TEST_P(ProxyGameServer, PassesTheVersionCheck) {
   WatchedProxySocket proxy;
-  ASSERT_TRUE(ConnectThroughProxy(proxy, connection_));
+  ASSERT_TRUE(ConnectThroughProxy(proxy, m_connection));
   EXPECT_EQ(proxy.m_hSocket, INVALID_SOCKET);
-  EXPECT_EQ(CAsyncSocket::FromHandle(handedOver_), nullptr);
-  EXPECT_EQ(connection_.GetSocket(), handedOver_);
-  EXPECT_TRUE(connection_.IsConnected());
+  EXPECT_EQ(CAsyncSocket::FromHandle(m_handedOver), nullptr);
+  EXPECT_EQ(m_connection.GetSocket(), m_handedOver);
+  EXPECT_TRUE(m_connection.IsConnected());
 
-  ExpectVersionCheck(connection_);
+  ExpectVersionCheck(m_connection);
   ExpectServerLog(1, 1);
-  EXPECT_EQ(server_.LogLinesStarting("connect ").size(), 1u) << "one connection, through the proxy";
+  EXPECT_EQ(m_server.LogLinesStarting("connect ").size(), 1u) << "one connection, through the proxy";
 
   // Whatever was still queued for the proxy socket is dispatched here: none of it may reach it.
-  PumpMessagesFor(100);
+  PumpFor(100);
   EXPECT_EQ(proxy.lateNotifications, 0);
-  EXPECT_EQ(receiver_.Count(NETMSG_ERROR), 0u);
-  EXPECT_EQ(receiver_.Count(NETMSG_CLOSED), 0u);
+  EXPECT_EQ(m_receiver.Count(NETMSG_ERROR), 0u);
+  EXPECT_EQ(m_receiver.Count(NETMSG_CLOSED), 0u);
 
-  connection_.Close();
-  EXPECT_TRUE(server_.WaitForLog("closed client=1 by-peer", 1, 5000)) << "the proxy relays the close";
+  m_connection.Close();
+  EXPECT_TRUE(m_server.WaitForLog("closed client=1 by-peer", 1, 5000)) << "the proxy relays the close";
 }
 
 const Route kSocks4{"Socks4", kProxySocks4, "socks", "127.0.0.1", nullptr, nullptr};
@@ -193,16 +191,16 @@ TEST_P(ProxyHandOver, ReconnectsWithTheSameObjects) {
     WatchedProxySocket proxy;
     for (int round = 1; round <= 2; ++round) {
       SCOPED_TRACE(round);
-      connection_.Close();
-      ASSERT_TRUE(ConnectThroughProxy(proxy, connection_));
-      ExpectVersionCheck(connection_);
+      m_connection.Close();
+      ASSERT_TRUE(ConnectThroughProxy(proxy, m_connection));
+      ExpectVersionCheck(m_connection);
       ExpectServerLog(round, 1);  // new peer counters on every open
     }
-    connection_.Close();
-    ASSERT_TRUE(server_.WaitForLog("closed client=2 by-peer", 1, 5000));
+    m_connection.Close();
+    ASSERT_TRUE(m_server.WaitForLog("closed client=2 by-peer", 1, 5000));
     fresh = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ASSERT_NE(fresh, INVALID_SOCKET);
-    PumpMessagesFor(100);
+    PumpFor(100);
     EXPECT_EQ(proxy.lateNotifications, 0);
   }
   int type = 0;
@@ -217,14 +215,14 @@ TEST_P(ProxyHandOver, ReconnectsWithTheSameObjects) {
 class LateSelectingConnection : public CNetConnection {
  public:
   explicit LateSelectingConnection(CStandInServer& server)
-      : CNetConnection(nullptr, 0, 0, 0, 1, kMaxPieceLimit), server_(server) {}
+      : CNetConnection(nullptr, 0, 0, 0, 1, kMaxPieceLimit), m_server(server) {}
   // The network thread calls into this class: it must end before this part of the object goes.
   ~LateSelectingConnection() override { Close(); }
   bool pushed = false;
 
  protected:
   HWND CreateSocketWindow() override {
-    if (server_.WaitForLog("greeting client=1 ok", 1, 5000) && server_.Command("notify 400001 data=0102") == "ok 1") {
+    if (m_server.WaitForLog("greeting client=1 ok", 1, 5000) && m_server.Command("notify 400001 data=0102") == "ok 1") {
       u_long waiting = 0;
       for (int i = 0; i < 300 && waiting == 0; ++i) {
         Sleep(10);
@@ -236,20 +234,20 @@ class LateSelectingConnection : public CNetConnection {
   }
 
  private:
-  CStandInServer& server_;
+  CStandInServer& m_server;
 };
 
 // Between the proxy socket letting go and the network thread's select nobody watches the socket:
 // what the server sent meanwhile is read once the connection watches it.
 TEST_P(ProxyHandOver, BytesThatCameBeforeTheSelectAreRead) {
-  LateSelectingConnection connection(server_);
-  connection.SetCodec(settings_.connectionKey.data(), 128, CODEC_AES, 0);
+  LateSelectingConnection connection(m_server);
+  connection.SetCodec(m_settings.connectionKey.data(), 128, CODEC_AES, 0);
   WatchedProxySocket proxy;
   ASSERT_TRUE(ConnectThroughProxy(proxy, connection));
   ASSERT_TRUE(connection.pushed) << "the notification did not arrive before the select";
-  ASSERT_TRUE(receiver_.WaitFor(400001, 1, 3000));
-  EXPECT_EQ(receiver_.Messages()[0].data, (std::vector<BYTE>{1, 2}));
-  EXPECT_EQ(receiver_.Messages()[0].connectionId, static_cast<DWORD>(connection.GetConnectionId()));
+  ASSERT_TRUE(m_receiver.WaitFor(400001, 1, 3000));
+  EXPECT_EQ(m_receiver.Messages()[0].data, (std::vector<BYTE>{1, 2}));
+  EXPECT_EQ(m_receiver.Messages()[0].connectionId, static_cast<DWORD>(connection.GetConnectionId()));
   ExpectVersionCheck(connection);
 }
 

@@ -18,13 +18,13 @@ ProxyPeers::ProxyPeers() {
   std::string line;
   while (std::getline(in, line)) {
     const auto eq = line.find('=');
-    if (eq != std::string::npos) values_[line.substr(0, eq)] = line.substr(eq + 1);
+    if (eq != std::string::npos) m_values[line.substr(0, eq)] = line.substr(eq + 1);
   }
 }
 
 std::string ProxyPeers::Text(const std::string& name) const {
-  auto found = values_.find(name);
-  return found == values_.end() ? "" : found->second;
+  auto found = m_values.find(name);
+  return found == m_values.end() ? "" : found->second;
 }
 
 unsigned ProxyPeers::Port(const std::string& name) const { return static_cast<unsigned>(std::stoul("0" + Text(name))); }

@@ -11,11 +11,11 @@ class ProxyPeers {
   // Where the fixture writes peers.txt, as this program names it.
   static const char* File();
 
-  bool Loaded() const { return !values_.empty(); }
+  bool Loaded() const { return !m_values.empty(); }
   std::string Text(const std::string& name) const;
   unsigned Port(const std::string& name) const;
 
  private:
   ProxyPeers();
-  std::map<std::string, std::string> values_;
+  std::map<std::string, std::string> m_values;
 };

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/classlib_socket/message_pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/proxy/proxy_peers.h"
 
 namespace {
@@ -18,7 +18,7 @@ const char kGreeting[] = "TRUD-TARGET\r\n";
 // Reads what the target sent until `text` has come, pumping the socket's notifications.
 bool ReceiveText(CAsyncSocket& socket, const std::string& text, std::string* got) {
   got->clear();
-  return PumpMessagesUntil(
+  return PumpUntil(
       [&] {
         char buffer[256];
         int n;
@@ -44,7 +44,7 @@ class ProxySocketTest : public testing::Test {
     ASSERT_TRUE(ProxyPeers::Get().Loaded()) << "no " << ProxyPeers::File()
                                             << ": run through ctest (fixture proxy_peers)";
   }
-  const ProxyPeers& peers_ = ProxyPeers::Get();
+  const ProxyPeers& m_peers = ProxyPeers::Get();
 };
 
 // ---- each proxy type, good and wrong credentials ----------------------------------------------
@@ -65,19 +65,19 @@ class Proxies : public ProxySocketTest, public testing::WithParamInterface<Throu
  protected:
   std::string Credential(const char* spec) const {
     if (spec[0] == '=') return spec + 1;
-    return peers_.Text(spec);
+    return m_peers.Text(spec);
   }
 };
 
 TEST_P(Proxies, ReachTheTargetOrFailWithTheirError) {
   const ThroughProxy& c = GetParam();
-  if (peers_.Port(c.proxyPort) == 0) GTEST_SKIP() << c.proxyPort << " needs root to set up";
-  const std::string host = std::string(c.host) == "@" ? peers_.Text("proxy_only_host") : c.host;
+  if (m_peers.Port(c.proxyPort) == 0) GTEST_SKIP() << c.proxyPort << " needs root to set up";
+  const std::string host = std::string(c.host) == "@" ? m_peers.Text("proxy_only_host") : c.host;
   const std::string user = c.user ? Credential(c.user) : "";
   const std::string password = c.password ? Credential(c.password) : "";
   CTimedProxySocket socket;
-  const BOOL ok = socket.ConnectWithTimeout(host.c_str(), peers_.Port("target"), c.type, "127.0.0.1",
-                                            peers_.Port(c.proxyPort), c.user ? user.c_str() : nullptr,
+  const BOOL ok = socket.ConnectWithTimeout(host.c_str(), m_peers.Port("target"), c.type, "127.0.0.1",
+                                            m_peers.Port(c.proxyPort), c.user ? user.c_str() : nullptr,
                                             c.password ? password.c_str() : nullptr, 10);
   EXPECT_EQ(socket.GetProxyError(), c.error);
   if (c.error == 0) {
@@ -121,8 +121,8 @@ class EachType : public ProxySocketTest, public testing::WithParamInterface<int>
 
 TEST_P(EachType, AProxyThatIsDownCannotBeReached) {
   CTimedProxySocket socket;
-  EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", peers_.Port("target"), GetParam(), "127.0.0.1",
-                                         peers_.Port("down"), nullptr, nullptr, 10));
+  EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", m_peers.Port("target"), GetParam(), "127.0.0.1",
+                                         m_peers.Port("down"), nullptr, nullptr, 10));
   EXPECT_EQ(socket.GetProxyError(), kProxyErrorUnreachable);
   EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
 }
@@ -130,8 +130,8 @@ TEST_P(EachType, AProxyThatIsDownCannotBeReached) {
 TEST_P(EachType, AProxyThatSaysNothingEndsAtTheTimeOut) {
   CTimedProxySocket socket;
   const ULONGLONG start = GetTickCount64();
-  EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", peers_.Port("target"), GetParam(), "127.0.0.1",
-                                         peers_.Port("silent"), nullptr, nullptr, 1));
+  EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", m_peers.Port("target"), GetParam(), "127.0.0.1",
+                                         m_peers.Port("silent"), nullptr, nullptr, 1));
   const ULONGLONG elapsed = GetTickCount64() - start;
   EXPECT_GE(elapsed, 950u);
   EXPECT_LT(elapsed, 6000u);
@@ -157,8 +157,8 @@ TEST_F(ProxySocketTest, MessagesDuringTheWaitDoNotExtendIt) {
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, Tick);
   CTimedProxySocket socket;
   const ULONGLONG start = GetTickCount64();
-  EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", peers_.Port("target"), kProxySocks5, "127.0.0.1",
-                                         peers_.Port("silent"), nullptr, nullptr, 1));
+  EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", m_peers.Port("target"), kProxySocks5, "127.0.0.1",
+                                         m_peers.Port("silent"), nullptr, nullptr, 1));
   const ULONGLONG elapsed = GetTickCount64() - start;
   KillTimer(nullptr, timer);
   EXPECT_GT(g_ticks, 3); // the wait did see the messages
@@ -168,8 +168,8 @@ TEST_F(ProxySocketTest, MessagesDuringTheWaitDoNotExtendIt) {
 TEST_F(ProxySocketTest, AQuitMessageEndsTheWaitAndIsPostedAgain) {
   PostQuitMessage(7);
   CTimedProxySocket socket;
-  EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", peers_.Port("target"), kProxySocks5, "127.0.0.1",
-                                         peers_.Port("silent"), nullptr, nullptr, 30));
+  EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", m_peers.Port("target"), kProxySocks5, "127.0.0.1",
+                                         m_peers.Port("silent"), nullptr, nullptr, 30));
   EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
@@ -180,29 +180,29 @@ TEST_F(ProxySocketTest, ATargetTheProxyCannotReachIsARefusal) {
   for (int type : {kProxySocks4, kProxySocks5, kProxyHttp}) {
     CTimedProxySocket socket;
     const char* proxy = type == kProxyHttp ? "http" : "socks";
-    EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", peers_.Port("down"), type, "127.0.0.1",
-                                           peers_.Port(proxy), nullptr, nullptr, 10));
+    EXPECT_FALSE(socket.ConnectWithTimeout("127.0.0.1", m_peers.Port("down"), type, "127.0.0.1",
+                                           m_peers.Port(proxy), nullptr, nullptr, 10));
     EXPECT_EQ(socket.GetProxyError(), kProxyErrorNegotiation) << "type " << type;
   }
 }
 
 TEST_F(ProxySocketTest, Socks4CannotPassANameThatDoesNotResolve) {
   CTimedProxySocket socket;
-  EXPECT_FALSE(socket.ConnectWithTimeout(peers_.Text("proxy_only_host").c_str(), peers_.Port("target"),
-                                         kProxySocks4, "127.0.0.1", peers_.Port("socks4a"), nullptr, nullptr, 10));
+  EXPECT_FALSE(socket.ConnectWithTimeout(m_peers.Text("proxy_only_host").c_str(), m_peers.Port("target"),
+                                         kProxySocks4, "127.0.0.1", m_peers.Port("socks4a"), nullptr, nullptr, 10));
   EXPECT_EQ(socket.GetProxyError(), kProxyErrorSocks4CannotResolve);
 }
 
 TEST_F(ProxySocketTest, AHostThatWouldInjectHeadersIsRefused) {
   CTimedProxySocket socket;
-  EXPECT_FALSE(socket.ConnectWithTimeout("localhost\r\nX-Injected: 1", peers_.Port("target"), kProxyHttp,
-                                         "127.0.0.1", peers_.Port("http"), nullptr, nullptr, 10));
+  EXPECT_FALSE(socket.ConnectWithTimeout("localhost\r\nX-Injected: 1", m_peers.Port("target"), kProxyHttp,
+                                         "127.0.0.1", m_peers.Port("http"), nullptr, nullptr, 10));
   EXPECT_EQ(socket.GetProxyError(), kProxyErrorNegotiation);
 }
 
 TEST_F(ProxySocketTest, NoProxyConnectsDirectly) {
   CTimedProxySocket socket;
-  ASSERT_TRUE(socket.ConnectWithTimeout("127.0.0.1", peers_.Port("target"), kProxyNone, "", 0, nullptr,
+  ASSERT_TRUE(socket.ConnectWithTimeout("127.0.0.1", m_peers.Port("target"), kProxyNone, "", 0, nullptr,
                                         nullptr, 10));
   ExpectTargetReached(socket);
 }
@@ -233,11 +233,11 @@ class RecordingProxySocket : public CProxySocket {
 
 TEST_F(ProxySocketTest, NothingGoesOutOrInWhileTheNegotiationRuns) {
   RecordingProxySocket socket;
-  socket.SetProxyServer(kProxySocks5, "127.0.0.1", peers_.Port("silent"));
+  socket.SetProxyServer(kProxySocks5, "127.0.0.1", m_peers.Port("silent"));
   ASSERT_TRUE(socket.Create());
-  EXPECT_FALSE(socket.Connect("127.0.0.1", peers_.Port("target")));
+  EXPECT_FALSE(socket.Connect("127.0.0.1", m_peers.Port("target")));
   EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
-  PumpMessagesFor(200);
+  PumpFor(200);
   EXPECT_EQ(socket.GetPendingOperation(), kProxyOperationConnect);
   EXPECT_EQ(socket.Send("x", 1), SOCKET_ERROR);
   EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
@@ -248,12 +248,12 @@ TEST_F(ProxySocketTest, NothingGoesOutOrInWhileTheNegotiationRuns) {
 
 TEST_F(ProxySocketTest, AFailedNegotiationClosesThenCallsTheFailureOnce) {
   RecordingProxySocket socket;
-  socket.SetProxyServer(kProxySocks5, "127.0.0.1", peers_.Port("socks_auth"));
-  if (peers_.Port("socks_auth") == 0) GTEST_SKIP() << "needs root to set up";
+  socket.SetProxyServer(kProxySocks5, "127.0.0.1", m_peers.Port("socks_auth"));
+  if (m_peers.Port("socks_auth") == 0) GTEST_SKIP() << "needs root to set up";
   ASSERT_TRUE(socket.Create());
-  socket.Connect("127.0.0.1", peers_.Port("target"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return socket.failures > 0; }));
-  PumpMessagesFor(100);
+  socket.Connect("127.0.0.1", m_peers.Port("target"));
+  ASSERT_TRUE(PumpUntil([&] { return socket.failures > 0; }, 5000));
+  PumpFor(100);
   EXPECT_EQ(socket.failures, 1);
   EXPECT_EQ(socket.failedOperation, kProxyOperationConnect);
   EXPECT_EQ(socket.GetProxyError(), kProxyErrorSocks5NoMethod);
@@ -264,10 +264,10 @@ class Listening : public ProxySocketTest, public testing::WithParamInterface<int
 
 TEST_P(Listening, ThroughTheProxyAcceptsThePeer) {
   RecordingProxySocket socket;
-  socket.SetProxyServer(GetParam(), "127.0.0.1", peers_.Port("socks"));
+  socket.SetProxyServer(GetParam(), "127.0.0.1", m_peers.Port("socks"));
   ASSERT_TRUE(socket.Create());
   socket.ListenViaProxy(inet_addr("127.0.0.1"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return socket.bound || socket.failures > 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return socket.bound || socket.failures > 0; }, 5000));
   ASSERT_TRUE(socket.bound) << "proxy error " << socket.GetProxyError();
   ASSERT_NE(socket.boundPort, 0u);
 
@@ -279,7 +279,7 @@ TEST_P(Listening, ThroughTheProxyAcceptsThePeer) {
   at.sin_addr.s_addr = socket.boundAddress;
   at.sin_port = htons(static_cast<u_short>(socket.boundPort));
   peer.Connect(reinterpret_cast<SOCKADDR*>(&at), sizeof at);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return socket.accepted || socket.failures > 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return socket.accepted || socket.failures > 0; }, 5000));
   ASSERT_TRUE(socket.accepted) << "proxy error " << socket.GetProxyError();
 
   RecordingProxySocket connection;

@@ -1,11 +1,15 @@
 // Helpers for the engine tests: a manual clock installed for the test's lifetime and a game
-// rules object whose protected state a fixture may set directly.
+// rules object with a small fixture API that puts the table straight into a state. Tests go
+// through this API; only here is the engine's protected state written.
 #pragma once
 
+#include "rules/card_codes.h"
 #include "rules/game_rules.h"
 #include "rules/rules_clock.h"
+#include "rules/test_seams.h"
 
 #include <memory>
+#include <vector>
 
 class ScopedRulesClock {
  public:
@@ -27,6 +31,17 @@ class TestRules : public CGameRules {
       u->score = score;
       SeatPlayer(std::move(u), c);
     }
+  }
+  // The deck in index order (codes of indices 0..161), undealt.
+  void UseDeckInIndexOrder() {
+    std::vector<int> list;
+    for (int i = 0; i < 162; ++i) list.push_back(CardCode(i));
+    BuildCardRecords(list);
+  }
+  // Deals the deck starting at the seat.
+  void DealFrom(int seat) {
+    m_dealStartSeat = seat;
+    DealCards();
   }
   // Chair c finished at position pos (255: still playing), with team byte and points won.
   void SetChair(int c, int team, int pos, int points) {

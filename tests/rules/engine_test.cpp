@@ -1,3 +1,4 @@
+#include "rules/test_seams.h"
 #include "tests/rules/engine_fixture.h"
 #include "rules/game_utils.h"
 #include "tests/rules/test_cards.h"
@@ -15,12 +16,9 @@ TEST(RulesEngineDeal, EveryDealStartSeatGives41414040AndDistinctCodes) {
     TestRules rules;
     rules.Shuffle();
     // The deal starts at the banker's seat.
-    struct Dealer : TestRules {
-      void Deal(int s) { m_dealStartSeat = s; DealCards(); }
-    };
-    Dealer d;
+    TestRules d;
     d.Shuffle();
-    d.Deal(start);
+    d.DealFrom(start);
     std::set<int> codes;
     for (int s = 0; s < 4; ++s) {
       const int expected = (s == start || s == d.SeatBefore(start)) ? 41 : 40;

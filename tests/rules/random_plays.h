@@ -12,17 +12,17 @@ namespace test_cards {
 // xorshift64*: small, fully specified, the same everywhere.
 class CardRandom {
  public:
-  explicit CardRandom(std::uint64_t seed) : state_(seed ? seed : 1) {}
+  explicit CardRandom(std::uint64_t seed) : m_state(seed ? seed : 1) {}
   std::uint32_t Next() {
-    state_ ^= state_ >> 12;
-    state_ ^= state_ << 25;
-    state_ ^= state_ >> 27;
-    return static_cast<std::uint32_t>((state_ * 0x2545F4914F6CDD1DULL) >> 32);
+    m_state ^= m_state >> 12;
+    m_state ^= m_state << 25;
+    m_state ^= m_state >> 27;
+    return static_cast<std::uint32_t>((m_state * 0x2545F4914F6CDD1DULL) >> 32);
   }
   int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
 
  private:
-  std::uint64_t state_;
+  std::uint64_t m_state;
 };
 
 // n different cards of the 162.

@@ -1,5 +1,4 @@
 #include "tests/rules/engine_fixture.h"
-#include "rules/card_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +12,12 @@ class FixedTable : public TestRules {
  public:
   FixedTable() {
     SeatFour();
-    std::vector<int> list;
-    for (int i = 0; i < 162; ++i) list.push_back(CardCode(i));
-    BuildCardRecords(list);
-    m_dealStartSeat = 0;
-    DealCards();
-    m_round = 1;
-    m_banker = 0;
-    m_activeSeat = 0;
-    m_status = 0x40101;
+    UseDeckInIndexOrder();
+    DealFrom(0);
+    SetRound(1);
+    SetBanker(0);
+    SetActive(0);
+    SetStatusWord(0x40101);
     AssignTeams();
   }
 };

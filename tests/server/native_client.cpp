@@ -31,7 +31,7 @@ bool CNativeClient::Connect(int port, const std::string* greeting) {
   if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
   std::string text = greeting ? *greeting : m_settings.greeting;
   std::vector<BYTE> bytes(4);
-  wire::StoreU32(bytes.data(), 21);
+  StoreLe32(bytes.data(), 21);
   bytes.insert(bytes.end(), text.begin(), text.end());
   bytes.resize(25, 0);
   return SendRaw(bytes);

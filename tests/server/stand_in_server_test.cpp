@@ -2,7 +2,6 @@
 #include "tests/support/stand_in_server.h"
 
 #include "standins/server/server_script.h"
-#include "netlib/sys_routines.h"
 #include "base/system_settings.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,7 @@ std::vector<BYTE> Words(std::initializer_list<DWORD> values) {
   std::vector<BYTE> bytes;
   for (DWORD v : values) {
     bytes.resize(bytes.size() + 4);
-    wire::StoreU32(bytes.data() + bytes.size() - 4, v);
+    StoreLe32(bytes.data() + bytes.size() - 4, v);
   }
   return bytes;
 }
@@ -53,9 +52,7 @@ TEST_F(StandInServer, AnswersTheVersionCheckAndLogsWhatItReceived) {
 
   auto greetings = server.LogLinesStarting("greeting client=1 ok");
   ASSERT_EQ(greetings.size(), 1u);
-  std::string hex = "15000000";
-  AppendHex(reinterpret_cast<const BYTE*>(settings.greeting.c_str()), 21, hex);
-  EXPECT_EQ(LogField(greetings[0], "bytes"), hex);
+  EXPECT_EQ(LogField(greetings[0], "bytes"), GreetingLogBytes(settings.greeting));
   auto messages = server.LogLinesStarting("msg ");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(LogField(messages[0], "code"), "201001");
@@ -122,14 +119,14 @@ TEST_F(StandInServer, FaultSwitchesBendTheBytesOnTheWire) {
   client->Send(code, {}, true);
   bytes = client->ReadRaw(3000, 4061 + 144);
   ASSERT_EQ(bytes.size(), 4061u + 144u) << "the too-long item, then the real reply";
-  EXPECT_EQ(wire::LoadU32(bytes.data()), 4057u);
+  EXPECT_EQ(LoadLe32(bytes.data()), 4057u);
   EXPECT_EQ(CheckItem(bytes.data() + 4061, 144, ItemCheck{}, &header), PieceVerdict::kGood);
 
   ASSERT_EQ(server.Command("on 300002 reply 10 fault=hugelength"), "ok");
   client->Send(code, {}, true);
   bytes = client->ReadRaw(3000, 144);
   ASSERT_EQ(bytes.size(), 144u);
-  EXPECT_EQ(wire::LoadU32(bytes.data()), 0x7FFFFFF0u);
+  EXPECT_EQ(LoadLe32(bytes.data()), 0x7FFFFFF0u);
 
   ASSERT_EQ(server.Command("on 300002 reply 10 fault=split gap=400"), "ok");
   client->Send(code, {}, true);

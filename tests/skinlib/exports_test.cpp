@@ -50,29 +50,29 @@ ExportTable ReadExportTable(HMODULE module) {
 class SkinLibExports : public testing::Test {
  protected:
   void SetUp() override {
-    module_ = GetModuleHandleA("vaZedu.dll");  // loaded through the import library
-    ASSERT_NE(module_, nullptr);
+    m_module = GetModuleHandleA("vaZedu.dll");  // loaded through the import library
+    ASSERT_NE(m_module, nullptr);
   }
-  HMODULE module_ = nullptr;
+  HMODULE m_module = nullptr;
 };
 
 TEST_F(SkinLibExports, OnlyTheThreeSkinppFunctionsHaveNames) {
-  const ExportTable table = ReadExportTable(module_);
+  const ExportTable table = ReadExportTable(m_module);
   EXPECT_EQ(table.names, (std::set<std::string>{"skinppGetBitmapRes", "skinppSetBackgroundDC",
                                                 "skinppSetDialogEraseBkgnd"}));
   for (const char* name : {"SkinLibLoad", "SkinLibLoad@8", "_SkinLibLoad@8", "SkinLibUnload",
                            "SkinLibRegisterFrame", "SkinLibLoadIcon", "skinppGetBitmapRes@4"})
-    EXPECT_EQ(GetProcAddress(module_, name), nullptr) << name;
+    EXPECT_EQ(GetProcAddress(m_module, name), nullptr) << name;
 }
 
 TEST_F(SkinLibExports, EightFunctionsByOrdinalBesideTheNamedOnes) {
-  const ExportTable table = ReadExportTable(module_);
+  const ExportTable table = ReadExportTable(m_module);
   std::set<DWORD> named;
   for (const std::string& name : table.names) {
-    const FARPROC function = GetProcAddress(module_, name.c_str());
+    const FARPROC function = GetProcAddress(m_module, name.c_str());
     ASSERT_NE(function, nullptr) << name;
     for (DWORD ordinal : table.ordinals)
-      if (GetProcAddress(module_, MAKEINTRESOURCEA(ordinal)) == function) named.insert(ordinal);
+      if (GetProcAddress(m_module, MAKEINTRESOURCEA(ordinal)) == function) named.insert(ordinal);
   }
   std::set<DWORD> unnamed;
   for (DWORD ordinal : table.ordinals)
@@ -84,7 +84,7 @@ TEST_F(SkinLibExports, EightFunctionsByOrdinalBesideTheNamedOnes) {
 TEST_F(SkinLibExports, ImportLibraryBindsEachDeclarationToItsExport) {
   struct Binding {
     const char* what;
-    LPCSTR export_;
+    LPCSTR m_export;
     FARPROC imported;  // what the loader put in this program's import slot
   };
   const Binding bindings[] = {
@@ -101,7 +101,7 @@ TEST_F(SkinLibExports, ImportLibraryBindsEachDeclarationToItsExport) {
       {"background", "skinppSetBackgroundDC", slotSetBackgroundDC},
   };
   for (const Binding& binding : bindings) {
-    const FARPROC exported = GetProcAddress(module_, binding.export_);
+    const FARPROC exported = GetProcAddress(m_module, binding.m_export);
     EXPECT_NE(exported, nullptr) << binding.what;
     EXPECT_EQ(exported, binding.imported) << binding.what;
   }

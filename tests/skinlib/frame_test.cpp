@@ -88,34 +88,34 @@ class SkinLibFrame : public testing::Test {
  protected:
   void SetUp() override {
     buttonLog.rects.clear();
-    frame_ = MakeFrame(20);
-    twin_ = MakeFrame(320);
-    ASSERT_NE(frame_, nullptr);
-    ASSERT_NE(twin_, nullptr);
+    m_frame = MakeFrame(20);
+    m_twin = MakeFrame(320);
+    ASSERT_NE(m_frame, nullptr);
+    ASSERT_NE(m_twin, nullptr);
     Pump();
   }
   void TearDown() override {
     SkinLibUnload();
-    if (IsWindow(frame_)) DestroyWindow(frame_);
-    DestroyWindow(twin_);
+    if (IsWindow(m_frame)) DestroyWindow(m_frame);
+    DestroyWindow(m_twin);
     Pump();
   }
   // Presses at the middle of the area with the code the frame answers there.
   void Press(const RECT& area, UINT message) {
     const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
     RECT bounds;
-    GetWindowRect(frame_, &bounds);
+    GetWindowRect(m_frame, &bounds);
     const LPARAM point = MAKELPARAM(bounds.left + x, bounds.top + y);
-    SendMessageA(frame_, message, static_cast<WPARAM>(HitTest(frame_, x, y)), point);
+    SendMessageA(m_frame, message, static_cast<WPARAM>(HitTest(m_frame, x, y)), point);
   }
 
-  HWND frame_ = nullptr;
-  HWND twin_ = nullptr;
+  HWND m_frame = nullptr;
+  HWND m_twin = nullptr;
 };
 
 TEST_F(SkinLibFrame, CaptionButtonSendsItsRectangle) {
-  ASSERT_TRUE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
-  const RECT button = DifferingArea(frame_, twin_);
+  ASSERT_TRUE(SkinLibRegisterFrame(m_frame, SKINLIB_FRAME_SKIN_BUTTON));
+  const RECT button = DifferingArea(m_frame, m_twin);
   ASSERT_FALSE(IsRectEmpty(&button));
   EXPECT_GE(button.right - button.left, 8);
 
@@ -126,37 +126,37 @@ TEST_F(SkinLibFrame, CaptionButtonSendsItsRectangle) {
   // A double click is one more press, and never maximises the frame.
   Press(button, WM_NCLBUTTONDBLCLK);
   ASSERT_EQ(buttonLog.rects.size(), 2u);
-  EXPECT_FALSE(IsZoomed(frame_));
+  EXPECT_FALSE(IsZoomed(m_frame));
 }
 
 TEST_F(SkinLibFrame, CaptionButtonIsDrawn) {
-  ASSERT_TRUE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
-  const RECT button = DifferingArea(frame_, twin_);
+  ASSERT_TRUE(SkinLibRegisterFrame(m_frame, SKINLIB_FRAME_SKIN_BUTTON));
+  const RECT button = DifferingArea(m_frame, m_twin);
   ASSERT_FALSE(IsRectEmpty(&button));
-  RedrawWindow(frame_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  RedrawWindow(twin_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  RedrawWindow(m_frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  RedrawWindow(m_twin, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   const int x = button.left + 3, y = button.top + 3;
-  HDC frameDc = GetWindowDC(frame_);
-  HDC twinDc = GetWindowDC(twin_);
+  HDC frameDc = GetWindowDC(m_frame);
+  HDC twinDc = GetWindowDC(m_twin);
   EXPECT_EQ(GetPixel(frameDc, x, y), GetSysColor(COLOR_BTNFACE));
   EXPECT_NE(GetPixel(twinDc, x, y), GetSysColor(COLOR_BTNFACE));
-  ReleaseDC(frame_, frameDc);
-  ReleaseDC(twin_, twinDc);
+  ReleaseDC(m_frame, frameDc);
+  ReleaseDC(m_twin, twinDc);
 }
 
 TEST_F(SkinLibFrame, NoButtonWithoutItsFlagOrAfterUnload) {
-  ASSERT_TRUE(SkinLibRegisterFrame(frame_, 0));
+  ASSERT_TRUE(SkinLibRegisterFrame(m_frame, 0));
   {
-    const RECT none = DifferingArea(frame_, twin_);
+    const RECT none = DifferingArea(m_frame, m_twin);
     EXPECT_TRUE(IsRectEmpty(&none));
   }
 
-  ASSERT_TRUE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
-  const RECT button = DifferingArea(frame_, twin_);
+  ASSERT_TRUE(SkinLibRegisterFrame(m_frame, SKINLIB_FRAME_SKIN_BUTTON));
+  const RECT button = DifferingArea(m_frame, m_twin);
   ASSERT_FALSE(IsRectEmpty(&button));
   SkinLibUnload();
   {
-    const RECT none = DifferingArea(frame_, twin_);
+    const RECT none = DifferingArea(m_frame, m_twin);
     EXPECT_TRUE(IsRectEmpty(&none));
   }
   EXPECT_TRUE(buttonLog.rects.empty());
@@ -165,17 +165,17 @@ TEST_F(SkinLibFrame, NoButtonWithoutItsFlagOrAfterUnload) {
 TEST_F(SkinLibFrame, OnlyLiveWindowsOfTheCallingThreadRegister) {
   EXPECT_FALSE(SkinLibRegisterFrame(nullptr, SKINLIB_FRAME_SKIN_BUTTON));
   BOOL fromOtherThread = TRUE;
-  std::thread([&] { fromOtherThread = SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON); }).join();
+  std::thread([&] { fromOtherThread = SkinLibRegisterFrame(m_frame, SKINLIB_FRAME_SKIN_BUTTON); }).join();
   EXPECT_FALSE(fromOtherThread);
 
-  ASSERT_TRUE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
-  DestroyWindow(frame_);  // ends the registration
-  EXPECT_FALSE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
+  ASSERT_TRUE(SkinLibRegisterFrame(m_frame, SKINLIB_FRAME_SKIN_BUTTON));
+  DestroyWindow(m_frame);  // ends the registration
+  EXPECT_FALSE(SkinLibRegisterFrame(m_frame, SKINLIB_FRAME_SKIN_BUTTON));
   SkinLibUnload();
 }
 
 TEST_F(SkinLibFrame, PerWindowCallsLeaveWindowsAsTheyAre) {
-  HWND button = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE, 10, 10, 60, 24, frame_,
+  HWND button = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE, 10, 10, 60, 24, m_frame,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
   HWND messageOnly = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                      GetModuleHandleA(nullptr), nullptr);
@@ -184,7 +184,7 @@ TEST_F(SkinLibFrame, PerWindowCallsLeaveWindowsAsTheyAre) {
   DestroyWindow(destroyed);
   HDC memory = CreateCompatibleDC(nullptr);
 
-  for (HWND window : {frame_, button, messageOnly}) {
+  for (HWND window : {m_frame, button, messageOnly}) {
     const LONG_PTR proc = GetWindowLongPtrA(window, GWLP_WNDPROC);
     const LONG style = GetWindowLongA(window, GWL_STYLE);
     EXPECT_TRUE(SkinLibSetWindowSkin(window, 0));
@@ -201,9 +201,9 @@ TEST_F(SkinLibFrame, PerWindowCallsLeaveWindowsAsTheyAre) {
     EXPECT_FALSE(skinppSetDialogEraseBkgnd(window, 1));
     EXPECT_FALSE(skinppSetBackgroundDC(window, memory));
   }
-  EXPECT_FALSE(skinppSetBackgroundDC(frame_, nullptr));
+  EXPECT_FALSE(skinppSetBackgroundDC(m_frame, nullptr));
   DeleteDC(memory);
-  EXPECT_FALSE(skinppSetBackgroundDC(frame_, memory));
+  EXPECT_FALSE(skinppSetBackgroundDC(m_frame, memory));
   DestroyWindow(messageOnly);
 }
 

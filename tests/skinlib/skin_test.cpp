@@ -17,37 +17,37 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 class SkinLibSkin : public testing::Test {
  protected:
   void SetUp() override {
-    skin_.WriteIni({{"wait", "wait.bmp"},
+    m_skin.WriteIni({{"wait", "wait.bmp"},
                     {"TableCloth", "cloth.bmp"},
                     {"tuoguan", "pics\\tuoguan.bmp"},
                     {"Ready", "淺色.bmp"},
                     {"HengZhuang", "missing.bmp"},
                     {"HengXian", "broken.bmp"},
                     {"ShuZhuang", "..\\outside.bmp"},
-                    {"ShuXian", parent_ + "outside.bmp"},
+                    {"ShuXian", m_parent + "outside.bmp"},
                     {"base1", "C:outside.bmp"}});
-    skin_.WriteBitmap("wait.bmp", 20, 10, kRed, kGreen);
-    skin_.WriteBitmap("cloth.bmp", 64, 48, kBlue, kBlue);
-    CreateDirectoryA((skin_.Folder() + "pics").c_str(), nullptr);
-    skin_.WriteBitmap("pics\\tuoguan.bmp", 7, 5, kGreen, kGreen);
-    skin_.WriteBitmap("淺色.bmp", 3, 4, kBlue, kRed);
-    skin_.WriteBytes("broken.bmp", "BM this is no bitmap");
-    skin_.WriteBitmap("..\\outside.bmp", 5, 5, kRed, kRed);
-    skin_.WriteIcon("arrow_left.ico", 16, kRed);
-    skin_.WriteIcon("Count1.ico", 32, kBlue);
-    skin_.WriteBytes("bomb.ico", "not an icon");
-    skin_.WriteIcon("..\\outside.ico", 16, kRed);
+    m_skin.WriteBitmap("wait.bmp", 20, 10, kRed, kGreen);
+    m_skin.WriteBitmap("cloth.bmp", 64, 48, kBlue, kBlue);
+    CreateDirectoryA((m_skin.Folder() + "pics").c_str(), nullptr);
+    m_skin.WriteBitmap("pics\\tuoguan.bmp", 7, 5, kGreen, kGreen);
+    m_skin.WriteBitmap("淺色.bmp", 3, 4, kBlue, kRed);
+    m_skin.WriteBytes("broken.bmp", "BM this is no bitmap");
+    m_skin.WriteBitmap("..\\outside.bmp", 5, 5, kRed, kRed);
+    m_skin.WriteIcon("arrow_left.ico", 16, kRed);
+    m_skin.WriteIcon("Count1.ico", 32, kBlue);
+    m_skin.WriteBytes("bomb.ico", "not an icon");
+    m_skin.WriteIcon("..\\outside.ico", 16, kRed);
   }
   void TearDown() override { SkinLibUnload(); }
 
-  TestSkin skin_;
-  std::string parent_ = skin_.Folder() + "..\\";
+  TestSkin m_skin;
+  std::string m_parent = m_skin.Folder() + "..\\";
 };
 
 TEST_F(SkinLibSkin, UnusableSkinPathsLoadNothing) {
-  const std::string tooLong = skin_.Folder() + std::string(MAX_PATH, 'a') + "\\skin.ini";
-  const std::string folder = skin_.Folder();
-  const std::string missing = skin_.Folder() + "none.ini";
+  const std::string tooLong = m_skin.Folder() + std::string(MAX_PATH, 'a') + "\\skin.ini";
+  const std::string folder = m_skin.Folder();
+  const std::string missing = m_skin.Folder() + "none.ini";
   const char* paths[] = {nullptr, "", tooLong.c_str(), folder.c_str(), missing.c_str()};
   for (const char* path : paths) {
     EXPECT_FALSE(SkinLibLoad(path, 1)) << (path ? path : "(null)");
@@ -65,7 +65,7 @@ TEST_F(SkinLibSkin, NoSkinLoadedGivesNoPictures) {
 }
 
 TEST_F(SkinLibSkin, BitmapsByNameFromTheSkinFolder) {
-  ASSERT_TRUE(SkinLibLoad(skin_.IniPath().c_str(), 1));
+  ASSERT_TRUE(SkinLibLoad(m_skin.IniPath().c_str(), 1));
   EXPECT_TRUE(SkinLibIsLoaded());
   struct Case {
     const char* name;
@@ -92,7 +92,7 @@ TEST_F(SkinLibSkin, BitmapsByNameFromTheSkinFolder) {
 }
 
 TEST_F(SkinLibSkin, MissingBadOrOutsidePicturesAreNull) {
-  ASSERT_TRUE(SkinLibLoad(skin_.IniPath().c_str(), 1));
+  ASSERT_TRUE(SkinLibLoad(m_skin.IniPath().c_str(), 1));
   const std::string longName(64, 'w');
   const char* names[] = {
       "base2",       // not in skin.ini
@@ -113,7 +113,7 @@ TEST_F(SkinLibSkin, SwitchingSkinsReloadsThePictures) {
   other.WriteIni({{"wait", "w.bmp"}});
   other.WriteBitmap("w.bmp", 11, 13, kBlue, kBlue);
 
-  ASSERT_TRUE(SkinLibLoad(skin_.IniPath().c_str(), 1));
+  ASSERT_TRUE(SkinLibLoad(m_skin.IniPath().c_str(), 1));
   HBITMAP first = skinppGetBitmapRes("wait");
   ASSERT_NE(first, nullptr);
   ASSERT_NE(skinppGetBitmapRes("TableCloth"), nullptr);
@@ -132,13 +132,13 @@ TEST_F(SkinLibSkin, SwitchingSkinsReloadsThePictures) {
   EXPECT_EQ(skinppGetBitmapRes("wait"), second);
 
   // Loading again replaces the skin the same way.
-  ASSERT_TRUE(SkinLibLoad(skin_.IniPath().c_str(), 1));
+  ASSERT_TRUE(SkinLibLoad(m_skin.IniPath().c_str(), 1));
   EXPECT_EQ(BitmapSize(skinppGetBitmapRes("wait")).cx, 20);
   EXPECT_EQ(GetObjectType(second), 0u);
 }
 
 TEST_F(SkinLibSkin, UnloadDeletesThePictures) {
-  ASSERT_TRUE(SkinLibLoad(skin_.IniPath().c_str(), 1));
+  ASSERT_TRUE(SkinLibLoad(m_skin.IniPath().c_str(), 1));
   HBITMAP wait = skinppGetBitmapRes("wait");
   ASSERT_NE(wait, nullptr);
   SkinLibUnload();
@@ -149,7 +149,7 @@ TEST_F(SkinLibSkin, UnloadDeletesThePictures) {
 }
 
 TEST_F(SkinLibSkin, IconsByFileNameBelongToTheCaller) {
-  ASSERT_TRUE(SkinLibLoad(skin_.IniPath().c_str(), 1));
+  ASSERT_TRUE(SkinLibLoad(m_skin.IniPath().c_str(), 1));
   HICON left = SkinLibLoadIcon("arrow_left.ico");
   HICON count = SkinLibLoadIcon("Count1.ico");
   ASSERT_NE(left, nullptr);
@@ -171,8 +171,8 @@ TEST_F(SkinLibSkin, IconsByFileNameBelongToTheCaller) {
 }
 
 TEST_F(SkinLibSkin, MissingBadOrOutsideIconsAreNull) {
-  ASSERT_TRUE(SkinLibLoad(skin_.IniPath().c_str(), 1));
-  const std::string outside = skin_.Folder() + "..\\outside.ico";
+  ASSERT_TRUE(SkinLibLoad(m_skin.IniPath().c_str(), 1));
+  const std::string outside = m_skin.Folder() + "..\\outside.ico";
   const std::string longName = std::string(MAX_PATH, 'i') + ".ico";
   const char* names[] = {"lun.ico", "bomb.ico", "..\\outside.ico", outside.c_str(), "\\outside.ico",
                          "", nullptr, longName.c_str()};

@@ -55,14 +55,14 @@ void RemoveTree(const std::string& folder) {
 TestSkin::TestSkin(const std::string& subFolder) {
   char temp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, temp);
-  root_ = std::string(temp) + "skinlib-" + std::to_string(GetCurrentProcessId()) + "-" +
+  m_root = std::string(temp) + "skinlib-" + std::to_string(GetCurrentProcessId()) + "-" +
           std::to_string(++folderCount) + "\\";
-  CreateDirectoryA(root_.c_str(), nullptr);
-  folder_ = root_ + subFolder + "\\";
-  CreateDirectoryA(folder_.c_str(), nullptr);
+  CreateDirectoryA(m_root.c_str(), nullptr);
+  m_folder = m_root + subFolder + "\\";
+  CreateDirectoryA(m_folder.c_str(), nullptr);
 }
 
-TestSkin::~TestSkin() { RemoveTree(root_); }
+TestSkin::~TestSkin() { RemoveTree(m_root); }
 
 void TestSkin::WriteIni(const std::vector<std::pair<std::string, std::string>>& bitmaps,
                         const std::string& extra) {
@@ -116,7 +116,7 @@ void TestSkin::WriteIcon(const std::string& file, int size, COLORREF colour) {
 }
 
 void TestSkin::WriteBytes(const std::string& file, const std::string& bytes) {
-  std::ofstream out(folder_ + file, std::ios::binary);
+  std::ofstream out(m_folder + file, std::ios::binary);
   out << bytes;
 }
 

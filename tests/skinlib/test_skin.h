@@ -15,8 +15,8 @@ class TestSkin {
   TestSkin(const TestSkin&) = delete;
   TestSkin& operator=(const TestSkin&) = delete;
 
-  const std::string& Folder() const { return folder_; }  // ends with a backslash
-  std::string IniPath() const { return folder_ + "skin.ini"; }
+  const std::string& Folder() const { return m_folder; }  // ends with a backslash
+  std::string IniPath() const { return m_folder + "skin.ini"; }
 
   // skin.ini with a [Bitmaps] section of these name=file lines, and whatever else is given.
   void WriteIni(const std::vector<std::pair<std::string, std::string>>& bitmaps,
@@ -29,8 +29,8 @@ class TestSkin {
   void WriteBytes(const std::string& file, const std::string& bytes);
 
  private:
-  std::string root_;
-  std::string folder_;
+  std::string m_root;
+  std::string m_folder;
 };
 
 // The size of a bitmap; {0, 0} for no bitmap.

@@ -218,3 +218,16 @@ std::string LogField(const std::string& line, const std::string& name) {
     if (word.rfind(name + "=", 0) == 0) return word.substr(name.size() + 1);
   return "";
 }
+
+std::string GreetingLogBytes(const std::string& greeting) {
+  std::string bytes("\x15\0\0\0", 4);
+  bytes += greeting;
+  bytes.resize(4 + 21, '\0');
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : bytes) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 15];
+  }
+  return hex;
+}

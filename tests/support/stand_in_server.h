@@ -40,3 +40,7 @@ class CStandInServer {
 
 // "k=v" fields of a log line; "" when missing.
 std::string LogField(const std::string& line, const std::string& name);
+
+// The bytes= field of the server's "greeting ... ok" line when a client sent `greeting` as it
+// should: [u32 21] and the 20 characters with their NUL, in lower-case hex.
+std::string GreetingLogBytes(const std::string& greeting);

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "ui/bitmap_menu.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"
 #include "tests/ui/ui_menu_test_ids.h"
+#include "ui/test_seams.h"
 
 namespace {
 
@@ -211,17 +212,17 @@ class MenuPicture {
   static constexpr int kWidth = 220;
   static constexpr int kRow = 20;
 
-  explicit MenuPicture(int rows) : rows_(rows) {
+  explicit MenuPicture(int rows) : m_rows(rows) {
     HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, kWidth, kRow * rows);
+    m_dc = CreateCompatibleDC(screen);
+    m_bitmap = CreateCompatibleBitmap(screen, kWidth, kRow * rows);
     ReleaseDC(nullptr, screen);
-    old_ = SelectObject(dc_, bitmap_);
+    m_old = SelectObject(m_dc, m_bitmap);
   }
   ~MenuPicture() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
   }
   void Draw(CBitmapMenu& menu, int row, UINT state) {
     DRAWITEMSTRUCT draw{};
@@ -230,17 +231,17 @@ class MenuPicture {
     draw.itemAction = ODA_DRAWENTIRE;
     draw.itemState = state;
     draw.hwndItem = reinterpret_cast<HWND>(menu.m_hMenu);
-    draw.hDC = dc_;
+    draw.hDC = m_dc;
     draw.rcItem = {0, row * kRow, kWidth, (row + 1) * kRow};
     draw.itemData = reinterpret_cast<ULONG_PTR>(menu.Items()[static_cast<size_t>(row)].get());
     menu.DrawItem(&draw);
   }
-  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
   // Keeps the picture for people to look at.
   void Save(const std::string& name) const {
     ScreenImage image;
     image.width = kWidth;
-    image.height = kRow * rows_;
+    image.height = kRow * m_rows;
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         COLORREF c = At(x, y);
@@ -270,10 +271,10 @@ class MenuPicture {
     return -1;
   }
 
-  int rows_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
+  int m_rows;
+  HDC m_dc;
+  HBITMAP m_bitmap;
+  HGDIOBJ m_old;
 };
 
 constexpr COLORREF kFace = RGB(200, 200, 200);
@@ -301,12 +302,12 @@ class BitmapMenuLookTest : public testing::TestWithParam<LookCase> {
  protected:
   void SetUp() override {
     g_menuColour = GetParam().menuColour;
-    CBitmapMenu::SetSysColorSource(&TestColours);
+    SetMenuSysColorSource(&TestColours);
     ASSERT_TRUE(menu.LoadMenuById(IDM_TEST_MENU));
     file = Popup(menu, 0);
     ASSERT_NE(file, nullptr);
   }
-  void TearDown() override { CBitmapMenu::SetSysColorSource(nullptr); }
+  void TearDown() override { SetMenuSysColorSource(nullptr); }
   CBitmapMenu menu;
   CBitmapMenu* file = nullptr;
 };

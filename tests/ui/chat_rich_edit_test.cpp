@@ -7,7 +7,7 @@
 
 #include "ui/bitmap_data_object.h"
 #include "ui/chat_rich_edit.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "ui/rich_edit2_loader.h"
 #include "ui/rich_edit_picture.h"
 #include "tests/ui/ui_fixtures.h"
@@ -157,12 +157,12 @@ TEST_F(ChatPictureTest, MissingUnreadableAndOverlongPicturesAreSkipped) {
 // Passes everything to the control's interface but fails the insertion itself.
 class FailingRichEditOle : public IRichEditOle {
  public:
-  explicit FailingRichEditOle(IRichEditOle* real) : real_(real) {}
+  explicit FailingRichEditOle(IRichEditOle* real) : m_real(real) {}
   STDMETHODIMP QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
   STDMETHODIMP_(ULONG) AddRef() override { return 2; }
   STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP GetClientSite(IOleClientSite** site) override { return real_->GetClientSite(site); }
-  STDMETHODIMP_(LONG) GetObjectCount() override { return real_->GetObjectCount(); }
+  STDMETHODIMP GetClientSite(IOleClientSite** site) override { return m_real->GetClientSite(site); }
+  STDMETHODIMP_(LONG) GetObjectCount() override { return m_real->GetObjectCount(); }
   STDMETHODIMP_(LONG) GetLinkCount() override { return 0; }
   STDMETHODIMP GetObject(LONG, REOBJECT*, DWORD) override { return E_NOTIMPL; }
   STDMETHODIMP InsertObject(REOBJECT*) override { return E_OUTOFMEMORY; }
@@ -179,7 +179,7 @@ class FailingRichEditOle : public IRichEditOle {
   STDMETHODIMP ImportDataObject(LPDATAOBJECT, CLIPFORMAT, HGLOBAL) override { return E_NOTIMPL; }
 
  private:
-  IRichEditOle* real_;
+  IRichEditOle* m_real;
 };
 
 ULONG References(IUnknown* object) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/controls_dialog.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"
 

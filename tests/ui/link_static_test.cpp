@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/controls_dialog.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 

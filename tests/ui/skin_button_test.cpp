@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/ui/controls_dialog.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 

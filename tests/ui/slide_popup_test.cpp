@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "ui/slide_popup_dlg.h"
 #include "tests/ui/ui_controls_ids.h"
 
@@ -17,17 +17,17 @@ struct PopupLog {
 
 class ProbePopup : public CSlidePopupDlg {
  public:
-  explicit ProbePopup(PopupLog* log) : log_(log) {}
-  ~ProbePopup() override { log_->deleted = true; }
+  explicit ProbePopup(PopupLog* log) : m_log(log) {}
+  ~ProbePopup() override { m_log->deleted = true; }
 
  protected:
   void OnRiseComplete() override {
-    log_->roseFully = true;
-    GetWindowRect(&log_->fullRect);
+    m_log->roseFully = true;
+    GetWindowRect(&m_log->fullRect);
   }
 
  private:
-  PopupLog* log_;
+  PopupLog* m_log;
 };
 
 RECT WorkArea() {

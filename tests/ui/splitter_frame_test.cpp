@@ -6,7 +6,7 @@
 
 #include "ui/bk_dialog_bar.h"
 #include "tests/ui/frame_web_ids.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "ui/skin_splitter_wnd.h"
 
 namespace {
@@ -376,7 +376,9 @@ TEST(SplitterGeometryTest, BitmapPlacementModes) {
   for (const ModeCase& c : cases) {
     const std::vector<CRect> places = BkBitmapPlacements(c.mode, area, bitmap);
     ASSERT_EQ(places.size(), c.count) << "mode " << c.mode;
-    if (c.count) EXPECT_EQ(places[0], c.first) << "mode " << c.mode;
+    if (c.count) {
+      EXPECT_EQ(places[0], c.first) << "mode " << c.mode;
+    }
   }
   // A bitmap larger than the bar starts left of and above it when centred.
   EXPECT_EQ(BkBitmapPlacements(1, CRect(0, 0, 3, 3), CSize(6, 8))[0], CRect(-2, -3, 4, 5));

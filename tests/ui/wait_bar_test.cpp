@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
 #include "ui/wait_bar.h"
 
@@ -18,29 +18,29 @@ class CBarThread : public CWinThread {
 
  public:
   BOOL InitInstance() override {
-    if (!frame_.CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP | WS_VISIBLE, 300, 300, 120, 20, nullptr, nullptr)) {
+    if (!m_frame.CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP | WS_VISIBLE, 300, 300, 120, 20, nullptr, nullptr)) {
       return FALSE;
     }
-    if (!bar_.Create("", WS_VISIBLE, CRect(0, 0, 120, 20), &frame_, 1)) return FALSE;
-    bar_.SetColors(0x1A462E, 0x429473);
-    bar_.Start(30);
-    m_pMainWnd = &frame_;
-    g_barKnownOnItsThread = CWnd::FromHandlePermanent(bar_.m_hWnd) == &bar_;
-    g_barWindow = bar_.m_hWnd;
+    if (!m_bar.Create("", WS_VISIBLE, CRect(0, 0, 120, 20), &m_frame, 1)) return FALSE;
+    m_bar.SetColors(0x1A462E, 0x429473);
+    m_bar.Start(30);
+    m_pMainWnd = &m_frame;
+    g_barKnownOnItsThread = CWnd::FromHandlePermanent(m_bar.m_hWnd) == &m_bar;
+    g_barWindow = m_bar.m_hWnd;
     return TRUE;
   }
 
  protected:
   void OnQuit(WPARAM, LPARAM) {
-    bar_.Stop();
-    frame_.DestroyWindow();
+    m_bar.Stop();
+    m_frame.DestroyWindow();
     AfxEndThread(0);
   }
   DECLARE_MESSAGE_MAP()
 
  private:
-  CWnd frame_;
-  CWaitBar bar_;
+  CWnd m_frame;
+  CWaitBar m_bar;
 };
 
 IMPLEMENT_DYNCREATE(CBarThread, CWinThread)

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/test_seams.h"
 #include "ui/fix_html_view.h"
 #include "tests/ui/frame_web_ids.h"
 #include "ui/host_filter.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/ui/ui_fixtures.h"
 
 namespace {
@@ -102,7 +103,7 @@ class WebViewTest : public ::testing::Test {
   void TearDown() override {
     ctrl.DestroyWindow();
     host.DestroyWindow();
-    CHtmlView::SetBrowserFactory(nullptr);
+    SetBrowserFactory(nullptr);
   }
   void WriteList(const std::vector<std::string>& hosts) {
     Bytes file;
@@ -162,7 +163,7 @@ class WebViewTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(WebViewTest, ControlTakesThePlaceAndIdOfTheStatic) {
-  CHtmlView::SetBrowserFactory(&MakeFake);
+  SetBrowserFactory(&MakeFake);
   CRect place;
   ::GetWindowRect(::GetDlgItem(host, IDC_WEB_PLACE), &place);
   host.ScreenToClient(&place);
@@ -180,7 +181,7 @@ TEST_F(WebViewTest, ControlTakesThePlaceAndIdOfTheStatic) {
 }
 
 TEST_F(WebViewTest, NavigatePassesEveryArgument) {
-  CHtmlView::SetBrowserFactory(&MakeFake);
+  SetBrowserFactory(&MakeFake);
   ASSERT_TRUE(ctrl.CreateFromStatic(IDC_WEB_PLACE, &host));
   ctrl.Navigate("http://b.c/x", 2, "_blank", "X-A: 1\r\n", "a=1&b", 3);
   ctrl.Navigate("http://b.c/y", 0, nullptr, nullptr, "abcd");
@@ -201,7 +202,7 @@ TEST_F(WebViewTest, NavigatePassesEveryArgument) {
 }
 
 TEST_F(WebViewTest, FilterCancelsRefusedHostsOnBeforeNavigate) {
-  CHtmlView::SetBrowserFactory(&MakeFake);
+  SetBrowserFactory(&MakeFake);
   ASSERT_TRUE(ctrl.CreateFromStatic(IDC_WEB_PLACE, &host));
   WriteList({"b.c"});
   EXPECT_EQ(RaiseBeforeNavigate(L"http://evil.example#.b.c"), VARIANT_FALSE) << "filter off: all pass";
@@ -227,7 +228,7 @@ TEST_F(WebViewTest, FilterCancelsRefusedHostsOnBeforeNavigate) {
 }
 
 TEST_F(WebViewTest, DocumentCompleteAndNavigateErrorReachTheView) {
-  CHtmlView::SetBrowserFactory(&MakeFake);
+  SetBrowserFactory(&MakeFake);
   ASSERT_TRUE(ctrl.CreateFromStatic(IDC_WEB_PLACE, &host));
   VARIANT url, frame, status;
   VariantInit(&url);

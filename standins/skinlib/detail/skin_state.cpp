@@ -12,13 +12,13 @@ constexpr size_t kMaxBitmapName = 63;
 
 class Guard {
  public:
-  explicit Guard(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
-  ~Guard() { LeaveCriticalSection(&lock_); }
+  explicit Guard(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
+  ~Guard() { LeaveCriticalSection(&m_lock); }
   Guard(const Guard&) = delete;
   Guard& operator=(const Guard&) = delete;
 
  private:
-  CRITICAL_SECTION& lock_;
+  CRITICAL_SECTION& m_lock;
 };
 
 // The cache key of a picture name: lower case (double-byte aware), or empty for an unusable name.
@@ -33,11 +33,11 @@ std::string BitmapKey(const char* name) {
 
 }  // namespace
 
-SkinState::SkinState() { InitializeCriticalSection(&lock_); }
+SkinState::SkinState() { InitializeCriticalSection(&m_lock); }
 
 SkinState::~SkinState() {
   DeleteBitmaps();
-  DeleteCriticalSection(&lock_);
+  DeleteCriticalSection(&m_lock);
 }
 
 bool SkinState::Load(const char* skinIniPath) {
@@ -46,43 +46,43 @@ bool SkinState::Load(const char* skinIniPath) {
   if (length == 0 || length >= MAX_PATH) return false;
   const std::string path(skinIniPath, length);
   if (!IsExistingFile(path)) return false;
-  Guard guard(lock_);
+  Guard guard(m_lock);
   DeleteBitmaps();
-  iniPath_ = path;
-  folder_ = FolderOf(path);
+  m_iniPath = path;
+  m_folder = FolderOf(path);
   return true;
 }
 
 void SkinState::Unload() {
-  Guard guard(lock_);
+  Guard guard(m_lock);
   DeleteBitmaps();
-  iniPath_.clear();
-  folder_.clear();
+  m_iniPath.clear();
+  m_folder.clear();
 }
 
 bool SkinState::IsLoaded() {
-  Guard guard(lock_);
-  return !iniPath_.empty();
+  Guard guard(m_lock);
+  return !m_iniPath.empty();
 }
 
 HBITMAP SkinState::Bitmap(const char* name) {
   const std::string key = BitmapKey(name);
   if (key.empty()) return nullptr;
-  Guard guard(lock_);
-  if (iniPath_.empty()) return nullptr;
-  const auto found = bitmaps_.find(key);
-  if (found != bitmaps_.end()) return found->second;
+  Guard guard(m_lock);
+  if (m_iniPath.empty()) return nullptr;
+  const auto found = m_bitmaps.find(key);
+  if (found != m_bitmaps.end()) return found->second;
   HBITMAP bitmap = LoadBitmapFile(key);
-  if (bitmap != nullptr) bitmaps_.emplace(key, bitmap);
+  if (bitmap != nullptr) m_bitmaps.emplace(key, bitmap);
   return bitmap;
 }
 
 HBITMAP SkinState::LoadBitmapFile(const std::string& key) {
   char file[MAX_PATH] = {};
   const DWORD copied = GetPrivateProfileStringA(kBitmapSection, key.c_str(), "", file, MAX_PATH,
-                                                iniPath_.c_str());
+                                                m_iniPath.c_str());
   if (copied == 0 || copied >= MAX_PATH - 1) return nullptr;  // none, or cut short
-  const std::string path = FileInFolder(folder_, file);
+  const std::string path = FileInFolder(m_folder, file);
   if (path.empty()) return nullptr;
   return static_cast<HBITMAP>(
       LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
@@ -91,17 +91,17 @@ HBITMAP SkinState::LoadBitmapFile(const std::string& key) {
 HICON SkinState::LoadIcon(const char* fileName) {
   std::string path;
   {
-    Guard guard(lock_);
-    if (iniPath_.empty()) return nullptr;
-    path = FileInFolder(folder_, fileName);
+    Guard guard(m_lock);
+    if (m_iniPath.empty()) return nullptr;
+    path = FileInFolder(m_folder, fileName);
   }
   if (path.empty() || !IsExistingFile(path)) return nullptr;
   return static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
 }
 
 void SkinState::DeleteBitmaps() {
-  for (const auto& entry : bitmaps_) DeleteObject(entry.second);
-  bitmaps_.clear();
+  for (const auto& entry : m_bitmaps) DeleteObject(entry.second);
+  m_bitmaps.clear();
 }
 
 }  // namespace skinlib

@@ -30,10 +30,10 @@ class SkinState {
   void DeleteBitmaps();  // the lock is held
   HBITMAP LoadBitmapFile(const std::string& key);  // the lock is held
 
-  CRITICAL_SECTION lock_;
-  std::string iniPath_;  // empty: no skin
-  std::string folder_;
-  std::map<std::string, HBITMAP> bitmaps_;  // by lower-case name; only pictures found
+  CRITICAL_SECTION m_lock;
+  std::string m_iniPath;  // empty: no skin
+  std::string m_folder;
+  std::map<std::string, HBITMAP> m_bitmaps;  // by lower-case name; only pictures found
 };
 
 }  // namespace skinlib

@@ -1,4 +1,4 @@
-#include "platform/classlib/async_socket.h"
+#include "platform/classlib/cl_async_socket.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "tests/netconn/net_receiver.h"
+#include "tests/support/net_receiver.h"
 
 #include "netlib/net_connection.h"
 #include "netlib/net_message_blocks.h"

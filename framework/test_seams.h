@@ -1,0 +1,32 @@
+// Every process-wide behaviour of the framework that a test may replace (all of them Win32).
+// Each setter changes the whole process at once: install before the code under test runs, and
+// restore the default (nullptr, or the interval given) when done.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+// The folder of the hall's shared ini "fenq.ini" (hall_paths.cpp); nullptr: the system folder.
+void SetHallIniFolderForTesting(const char* folder);
+
+// The Ethernet adapter list behind the machine identifier (machine_id.cpp), with the contract
+// of GetEthernetMacAddresses: the number of addresses written, -1 when there is no list;
+// nullptr: the system's.
+using EthernetAddressSource = int (*)(BYTE* out, size_t outSize);
+void SetEthernetAddressSourceForTesting(EthernetAddressSource source);
+
+// What plays the resource sounds (sound_res.cpp); nullptr: sndPlaySoundA.
+using SoundPlayer = BOOL(WINAPI*)(LPCSTR sound, UINT flags);
+void SetSoundPlayerForTesting(SoundPlayer player);
+
+// What opens the link of the link box (link_msg_box.cpp); nullptr: ShellExecuteA.
+using ShellRunner = HINSTANCE(WINAPI*)(HWND, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show);
+void SetShellRunnerForTesting(ShellRunner runner);
+
+// The step of the timed message boxes' countdown (timed_msg_box.cpp): 1000 ms unless a test
+// lengthens it so that no step comes by itself.
+void SetTimedMsgBoxTickInterval(UINT milliseconds);
+
+// Replaceable through the framework's own interface, not listed again here: the link box's
+// link signer, CLinkMsgBox::SetLinkSigner (link_msg_box.h), which the application installs.
