@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 struct SetCase {
@@ -19,7 +21,9 @@ struct SetCase {
 };
 
 std::string Saved(const CIniFile& ini) {
-  const std::string path = ::testing::TempDir() + "ini_file_test.ini";
+  // ctest runs every case as a process of its own, in parallel: one file per process.
+  const std::string path =
+      ::testing::TempDir() + "ini_file_test_" + std::to_string(getpid()) + ".ini";
   EXPECT_TRUE(ini.Save(path));
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
