@@ -64,8 +64,10 @@ bool CLogRecorder::Contains(const std::string& part) {
 CHallFolder::CHallFolder() {
   char temp[MAX_PATH] = {};
   ::GetTempPathA(MAX_PATH, temp);
-  m_root = std::string(temp) + "trud_app_" + std::to_string(::GetCurrentProcessId()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : test)
+    if (c == '/') c = '_';  // parameterised tests
+  m_root = std::string(temp) + "trud_app_" + std::to_string(::GetCurrentProcessId()) + "_" + test;
   RemoveTree(m_root);
   for (const char* sub : {"", "\\hall", "\\hall\\Share", "\\hall\\Share\\Image", "\\hall\\Share\\Image\\portrait"})
     ::CreateDirectoryA((m_root + sub).c_str(), nullptr);
