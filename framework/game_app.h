@@ -157,6 +157,26 @@ class CGameApp : public CWinApp {
   // The hall's answer to a query (WM_COPYDATA id 14), on the thread of the reply window.
   BOOL OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data);
   void FreeHallQueries() { m_HallQueries.FreeAll(); }
+  // The messages to the hall window; each goes out only while the hall window is a window, and a
+  // hall that doesn't answer holds the client at most 5 s.
+  // 0x9105: the main window and the table number (sent).
+  BOOL TellHallGameWindow(HWND mainWindow);
+  // 0x9107: an event of the server's for the hall (posted).
+  BOOL PostHallServerEvent(HWND mainWindow, int event);
+  // 0x9108: show a user's details (posted; the hall answers with CDS_USER_DETAILS).
+  BOOL PostHallShowUser(HWND mainWindow, int userId);
+  // The 188-byte status report as the application's values are now (window: the main window,
+  // or null before the frame exists).
+  HallStatusReport MakeStatusReport(HWND window) const;
+  // The report as WM_COPYDATA id 2, or 5 when the connection dropped while the turn clock ran.
+  BOOL SendStatusReport(HWND window);
+  // What the report carries: the version the server requires, and the clock's timer id when
+  // the connection dropped during a turn.
+  void SetRequiredVersion(int major, int minor) {
+    m_nRequiredMajor = major;
+    m_nRequiredMinor = minor;
+  }
+  void SetDroppedWhileClock(int clockId) { m_nDroppedWhileClock = clockId; }
   size_t GetPendingHallQueryCount() const { return m_HallQueries.Count(); }
   static void SetHallQueryTimeoutForTesting(DWORD milliseconds);
 

@@ -4,8 +4,11 @@
 #include "framework/hall_payloads.h"
 #include "netlib/text_log.h"
 
+#include <cstring>
+
 namespace {
 DWORD g_hallQueryTimeoutMs = 6000;
+constexpr UINT kHallSendTimeoutMs = 5000;
 // The largest hall payload: a snapshot of 8 seats and 64 watchers with its titles is ~24 KB.
 constexpr DWORD kMaxHallPayload = 64 * 1024;
 }  // namespace
@@ -87,4 +90,50 @@ BOOL CGameApp::OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data) {
     return FALSE;
   }
   return TRUE;
+}
+
+BOOL CGameApp::TellHallGameWindow(HWND mainWindow) {
+  const HWND hall = GetHallWnd();
+  if (!::IsWindow(hall)) return FALSE;
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutA(hall, kWmHallGameWindow, reinterpret_cast<WPARAM>(mainWindow),
+                               static_cast<LPARAM>(GetTableNo()), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                               kHallSendTimeoutMs, &result) != 0;
+}
+
+BOOL CGameApp::PostHallServerEvent(HWND mainWindow, int event) {
+  const HWND hall = GetHallWnd();
+  return ::IsWindow(hall) &&
+         ::PostMessageA(hall, kWmHallServerEvent, reinterpret_cast<WPARAM>(mainWindow), static_cast<LPARAM>(event));
+}
+
+BOOL CGameApp::PostHallShowUser(HWND mainWindow, int userId) {
+  const HWND hall = GetHallWnd();
+  return ::IsWindow(hall) &&
+         ::PostMessageA(hall, kWmHallShowUser, reinterpret_cast<WPARAM>(mainWindow), static_cast<LPARAM>(userId));
+}
+
+HallStatusReport CGameApp::MakeStatusReport(HWND window) const {
+  HallStatusReport report;
+  std::memset(&report, 0, sizeof report);
+  report.mainWindow = static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(window));
+  report.userId = GetUserId();
+  report.tableNo = GetTableNo();
+  report.chair = GetChair();
+  report.requiredMajor = m_nRequiredMajor;
+  report.watcher = IsWatching();
+  report.droppedWhileClock = m_nDroppedWhileClock;
+  report.gameId = GetGameId();
+  report.requiredMinor = m_nRequiredMinor;
+  return report;
+}
+
+BOOL CGameApp::SendStatusReport(HWND window) {
+  const HWND hall = GetHallWnd();
+  if (!::IsWindow(hall)) return FALSE;
+  HallStatusReport report = MakeStatusReport(window);
+  COPYDATASTRUCT data = {m_nDroppedWhileClock ? CDS_GAME_STATUS_DROPPED : CDS_GAME_STATUS, sizeof report, &report};
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutA(hall, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&data),
+                               SMTO_NORMAL | SMTO_ABORTIFHUNG, kHallSendTimeoutMs, &result) != 0;
 }
