@@ -10,6 +10,7 @@
 #include "tests/framework/app_test_support.h"
 #include "tests/framework/body_bytes.h"
 #include "tests/framework/hall_test_records.h"
+#include "tests/framework/reply_texts.h"
 #include "tests/netconn/net_receiver.h"
 #include "tests/proxy/proxy_peers.h"
 #include "tests/support/stand_in_server.h"
@@ -321,27 +322,11 @@ TEST_F(GameConnectionTest, WithoutTheOwnRecordNothingIsSent) {
 TEST_F(GameConnectionTest, EachRefusalOfEnterGameGivesItsText) {
   StoreRoom();
   ASSERT_TRUE(Connect());
-  struct Case {
-    DWORD code;
-    const char* text;
-  } cases[] = {
-      {1000, "对象不存在。"},
-      {1001, "对象已存在。"},
-      {1010, "请求处理失败。"},
-      {10000, "不支持的请求。"},
-      {210008, "用户认证失败。"},
-      {210010, "游戏还没有准备好,请稍候再旁观。"},
-      {210020, "没有空余的旁观位置。"},
-      {210060, "进入游戏失败，请重新开始。"},
-      {210070, "进入游戏失败，请重新开始。"},
-      {210078, "进入游戏失败，请重新开始。"},
-      {12345, "before"},  // a code without a text leaves the caller's
-  };
-  for (const Case& c : cases) {
+  for (const ReplyText& c : kServerReplyTexts) {
     ASSERT_EQ(server.Command("on 200110 reply " + std::to_string(c.code)), "ok");
     CString text = "before";
     EXPECT_FALSE(connection.EnterGame(text)) << c.code;
-    EXPECT_EQ(std::string(text), c.text) << c.code;
+    EXPECT_EQ(std::string(text), c.text ? c.text : "before") << c.code;  // no text: the caller's stays
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "tests/framework/body_bytes.h"
 #include "tests/framework/hall_test_records.h"
+#include "tests/framework/reply_texts.h"
 
 namespace {
 
@@ -89,34 +90,21 @@ TEST(ConnectionRules, RequestTimeoutsInSeconds) {
   for (const Case& c : cases) EXPECT_EQ(RequestTimeoutSeconds(c.code), c.seconds) << c.code;
 }
 
-TEST(ConnectionRules, ReplyCodeTexts) {
-  struct Case {
-    DWORD code;
-    const char* text;
-  } cases[] = {
-      {1000, "对象不存在。"},
-      {1001, "对象已存在。"},
-      {1010, "请求处理失败。"},
-      {10000, "不支持的请求。"},
-      {210008, "用户认证失败。"},
-      {210010, "游戏还没有准备好,请稍候再旁观。"},
-      {210020, "没有空余的旁观位置。"},
-      {210060, "进入游戏失败，请重新开始。"},
-      {210070, "进入游戏失败，请重新开始。"},
-      {210078, "进入游戏失败，请重新开始。"},
-      {1030, "请求处理超时。"},
-      {1031, "与服务器连接断开。"},
-      {10, nullptr},
-      {200500, nullptr},
-  };
-  for (const Case& c : cases) {
-    const char* text = ReplyCodeText(c.code);
-    if (!c.text) {
-      EXPECT_EQ(text, nullptr) << c.code;
-    } else {
-      EXPECT_STREQ(text, c.text) << c.code;
-    }
+void ExpectReplyText(const ReplyText& c) {
+  const char* text = ReplyCodeText(c.code);
+  if (!c.text) {
+    EXPECT_EQ(text, nullptr) << c.code;
+  } else {
+    EXPECT_STREQ(text, c.text) << c.code;
   }
+}
+
+TEST(ConnectionRules, ReplyCodeTexts) {
+  for (const ReplyText& c : kServerReplyTexts) ExpectReplyText(c);
+  // The connection's own codes, and two that have no text.
+  for (const ReplyText& c : {ReplyText{1030, "请求处理超时。"}, ReplyText{1031, "与服务器连接断开。"}, ReplyText{10, nullptr},
+                             ReplyText{200500, nullptr}})
+    ExpectReplyText(c);
 }
 
 TEST(ConnectionRules, VersionVerdictsAgainstTheClientsOwn32) {
