@@ -38,19 +38,16 @@ CGameApp::~CGameApp() {
 }
 
 BOOL CGameApp::LoadSharedSettings() {
-  m_settingsLoaded = true;
-  std::string error;
-  SystemSettings settings;
-  if (!::LoadSystemSettings(std::string(GetExeDir()) + kSystemSettingsFile, settings, &error)) {
-    LogPrintf("settings: %s", error.c_str());
-    return FALSE;
-  }
-  m_settings = settings;
-  return TRUE;
+  std::call_once(m_settingsRead, [this] {
+    std::string error;
+    m_settingsGood = ::LoadSystemSettings(std::string(GetExeDir()) + kSystemSettingsFile, m_settings, &error);
+    if (!m_settingsGood) LogPrintf("settings: %s", error.c_str());
+  });
+  return m_settingsGood ? TRUE : FALSE;
 }
 
 const SystemSettings& CGameApp::GetSharedSettings() {
-  if (!m_settingsLoaded) LoadSharedSettings();
+  LoadSharedSettings();
   return m_settings;
 }
 

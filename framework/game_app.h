@@ -12,6 +12,7 @@
 #include "base/system_settings.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,8 @@ class CGameApp : public CWinApp {
   virtual CString BuildSignedUrl(const CString& address, BOOL withSign);
 
   // ---- the shared settings (greeting and keys) ----
-  // Reads trudsys.ini beside the program; FALSE (with a log line) when it is missing or bad.
+  // Reads trudsys.ini beside the program, once (the comm thread reads the hall key too); FALSE
+  // (with a log line the first time) when it is missing or bad.
   BOOL LoadSharedSettings();
   // Read on first use; empty values when the file could not be read.
   const SystemSettings& GetSharedSettings();
@@ -236,6 +238,7 @@ class CGameApp : public CWinApp {
   char m_szLastAdvertUrl[256] = {};
 
  private:
-  bool m_settingsLoaded = false;
+  std::once_flag m_settingsRead;
+  bool m_settingsGood = false;
   SystemSettings m_settings;
 };
