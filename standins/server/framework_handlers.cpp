@@ -130,7 +130,8 @@ std::optional<HandlerReply> CFrameworkHandlers::QueryTableInfo(const ClientView&
   ClientPlace place;
   CServerTable* table = TableOf(client, &place);
   if (!table) return Refuse(1000);
-  const int chair = place.watcher ? table->FindWatcher(place.userId)->chair : table->ChairOf(place.userId);
+  const int chair = table->PlaceChair(place.userId);
+  if (chair < 0) return Refuse(1000);
   TableInfo record;
   if (!table->FillTableInfo(chair, place.watcher, record)) return Refuse(1010);
   return HandlerReply{kReplyAccepted, RecordBytes(record)};
@@ -157,7 +158,7 @@ std::optional<HandlerReply> CFrameworkHandlers::Leave(const ClientView& client, 
     return asked ? std::optional<HandlerReply>(Refuse(1000)) : std::nullopt;
   }
   const bool watcher = table->FindWatcher(report.userId) != nullptr;
-  const int chair = watcher ? table->FindWatcher(report.userId)->chair : table->ChairOf(report.userId);
+  const int chair = table->PlaceChair(report.userId);
   const int leaving = m_rooms.ClientOf(place.roomId, place.tableNo, report.userId);
   table->Remove(report.userId);
   if (leaving) m_rooms.ForgetPlace(leaving);
@@ -232,7 +233,8 @@ void DropClientFromTable(int clientId, CServerRooms& rooms, CServerOutbox& outbo
     outbox.Log("away user=" + std::to_string(place->userId));
     return;
   }
-  const int chair = place->watcher ? table->FindWatcher(place->userId)->chair : table->ChairOf(place->userId);
+  const int chair = table->PlaceChair(place->userId);
+  if (chair < 0) return;
   table->Remove(place->userId);
   CFrameworkHandlers(rooms, outbox).TellLeave(*table, place->userId, chair, place->watcher);
   outbox.Log("gone user=" + std::to_string(place->userId));

@@ -25,6 +25,12 @@ int CServerTable::ChairOf(int userId) const {
   return -1;
 }
 
+int CServerTable::PlaceChair(int userId) const {
+  if (const int chair = ChairOf(userId); chair >= 0) return chair;
+  const Watcher* watcher = FindWatcher(userId);
+  return watcher ? watcher->chair : -1;
+}
+
 DWORD CServerTable::SeatPlayer(int clientId, const UserInfo& user, int chair) {
   Member* seat = Seat(chair);
   if (!seat) return 1000;

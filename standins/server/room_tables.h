@@ -49,7 +49,9 @@ class CServerTable {
   const Watcher* FindWatcher(int userId) const;
   // The chair of a seated user, -1 when he doesn't sit here.
   int ChairOf(int userId) const;
-  bool Has(int userId) const { return ChairOf(userId) >= 0 || FindWatcher(userId); }
+  // The chair of a seated user or the chair a watcher watches; -1 when he isn't at the table.
+  int PlaceChair(int userId) const;
+  bool Has(int userId) const { return PlaceChair(userId) >= 0; }
   // The connected clients at the table, players first.
   std::vector<int> Clients() const;
   const std::vector<Watcher>& Watchers() const { return m_watchers; }
