@@ -1,5 +1,6 @@
 #include "framework/connection_rules.h"
 
+#include "base/little_endian.h"
 #include "framework/request_bodies.h"
 
 #include <algorithm>
@@ -48,8 +49,8 @@ const char* ReplyCodeText(DWORD code) {
 
 bool ParseVersionReply(const BYTE* data, std::size_t length, int& major, int& minor) {
   if (!data || length < 8) return false;
-  std::memcpy(&major, data, 4);
-  std::memcpy(&minor, data + 4, 4);
+  major = LoadLeInt32(data);
+  minor = LoadLeInt32(data + 4);
   return true;
 }
 
@@ -85,8 +86,7 @@ bool JudgeAskLeave(BOOL sent, DWORD replyCode, const BYTE* data, std::size_t len
       text = kLeaveRefusedText;
       return true;
     }
-    std::int32_t seconds = 0;
-    std::memcpy(&seconds, data, 4);
+    const std::int32_t seconds = LoadLeInt32(data);
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, kLeaveWaitFormat, seconds);
     text = buffer;

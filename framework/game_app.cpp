@@ -22,13 +22,13 @@ CString SignThroughApp(const CString& address, int withSign) {
 
 CGameApp::CGameApp(const char* gameName, int defaultPort, int versionMajor, int versionMinor)
     : CWinApp(nullptr),
-      m_nVersionMajor(versionMajor),
-      m_nVersionMinor(versionMinor),
-      m_nDefaultPort(defaultPort),
-      m_strGameName(gameName) {
-  m_bSmallScreen = ::GetSystemMetrics(SM_CYSCREEN) <= 600;
-  m_LargeFaces.Create(32, 32, ILC_COLORDDB | ILC_MASK, 4, 1);
-  m_SmallFaces.Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 1);
+      m_versionMajor(versionMajor),
+      m_versionMinor(versionMinor),
+      m_defaultPort(defaultPort),
+      m_gameName(gameName) {
+  m_smallScreen = ::GetSystemMetrics(SM_CYSCREEN) <= 600;
+  m_largeFaces.Create(32, 32, ILC_COLORDDB | ILC_MASK, 4, 1);
+  m_smallFaces.Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 1);
   CLinkMsgBox::SetLinkSigner(&SignThroughApp);
 }
 
@@ -56,8 +56,8 @@ HWND CGameApp::GetHallWnd() const {
 }
 
 void CGameApp::SetLastAdvertUrl(const char* address) {
-  std::strncpy(m_szLastAdvertUrl, address ? address : "", sizeof m_szLastAdvertUrl - 1);
-  m_szLastAdvertUrl[sizeof m_szLastAdvertUrl - 1] = '\0';
+  std::strncpy(m_lastAdvertUrl, address ? address : "", sizeof m_lastAdvertUrl - 1);
+  m_lastAdvertUrl[sizeof m_lastAdvertUrl - 1] = '\0';
 }
 
 // ---- boxes and chat ----

@@ -77,15 +77,15 @@ class CGameApp : public CWinApp {
   BOOL IsWatching() const { return m_handOver.watcher; }
   BOOL IsRelaunched() const { return m_handOver.relaunched; }
   // The hand-over's port, or the default port when it gave none.
-  int GetServerPort() const { return m_handOver.serverPort ? m_handOver.serverPort : m_nDefaultPort; }
+  int GetServerPort() const { return m_handOver.serverPort ? m_handOver.serverPort : m_defaultPort; }
   CString GetWindowTitle() const { return m_handOver.windowTitle; }
-  CString GetGameName() const { return m_strGameName; }
-  int GetVersionMajor() const { return m_nVersionMajor; }
-  int GetVersionMinor() const { return m_nVersionMinor; }
-  BOOL IsSmallScreen() const { return m_bSmallScreen; }
-  void SetRelaunchOnExit(BOOL relaunch) { m_bRelaunchOnExit = relaunch; }
-  void SetRejoinedPlayer(BOOL rejoined) { m_bRejoinedPlayer = rejoined; }
-  BOOL IsRejoinedPlayer() const { return m_bRejoinedPlayer; }
+  CString GetGameName() const { return m_gameName; }
+  int GetVersionMajor() const { return m_versionMajor; }
+  int GetVersionMinor() const { return m_versionMinor; }
+  BOOL IsSmallScreen() const { return m_smallScreen; }
+  void SetRelaunchOnExit(BOOL relaunch) { m_relaunchOnExit = relaunch; }
+  void SetRejoinedPlayer(BOOL rejoined) { m_rejoinedPlayer = rejoined; }
+  BOOL IsRejoinedPlayer() const { return m_rejoinedPlayer; }
 
   // ---- users ----
   void UserInfoToRecord(UserRecord* record, const UserInfo* info);
@@ -135,15 +135,15 @@ class CGameApp : public CWinApp {
   CString GetMoreSkinsUrl();
   CString GetAdvertUrl() const;
   void SetLastAdvertUrl(const char* address);
-  const char* GetLastAdvertUrl() const { return m_szLastAdvertUrl; }
+  const char* GetLastAdvertUrl() const { return m_lastAdvertUrl; }
 
   // ---- portraits and level titles ----
   // Adds the face's portrait (or the default face) to both lists, once per face id.
   void LoadFace(int faceId);
   int GetFaceIndex(int faceId) const;  // -1 when not loaded
   void ReloadSeatFaces();
-  CImageList& GetLargeFaceList() { return m_LargeFaces; }
-  CImageList& GetSmallFaceList() { return m_SmallFaces; }
+  CImageList& GetLargeFaceList() { return m_largeFaces; }
+  CImageList& GetSmallFaceList() { return m_smallFaces; }
   CString GetLevelTitle(int level) const { return m_room.LevelTitle(level); }
 
   // ---- the hall ----
@@ -158,7 +158,7 @@ class CGameApp : public CWinApp {
   CString QueryHall();
   // The hall's answer to a query (WM_COPYDATA id 14), on the thread of the reply window.
   BOOL OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data);
-  void FreeHallQueries() { m_HallQueries.FreeAll(); }
+  void FreeHallQueries() { m_hallQueries.FreeAll(); }
   // The messages to the hall window; each goes out only while the hall window is a window, and a
   // hall that doesn't answer holds the client at most 5 s.
   // 0x9105: the main window and the table number (sent).
@@ -175,12 +175,11 @@ class CGameApp : public CWinApp {
   // What the report carries: the version the server requires, and the clock's timer id when
   // the connection dropped during a turn.
   void SetRequiredVersion(int major, int minor) {
-    m_nRequiredMajor = major;
-    m_nRequiredMinor = minor;
+    m_requiredMajor = major;
+    m_requiredMinor = minor;
   }
-  void SetDroppedWhileClock(int clockId) { m_nDroppedWhileClock = clockId; }
-  size_t GetPendingHallQueryCount() const { return m_HallQueries.Count(); }
-  static void SetHallQueryTimeoutForTesting(DWORD milliseconds);
+  void SetDroppedWhileClock(int clockId) { m_droppedWhileClock = clockId; }
+  size_t GetPendingHallQueryCount() const { return m_hallQueries.Count(); }
 
   // ---- boxes, chat and web pages ----
   // A modal timed box; the seconds that were left come back through *seconds.
@@ -200,8 +199,6 @@ class CGameApp : public CWinApp {
   // The main window's handler of WM_OPEN_URL_DONE: frees the block when this process issued it
   // and it is still out; FALSE for anything else.
   static BOOL FreeOpenUrlBlock(WPARAM block);
-  using ShellRunner = HINSTANCE(WINAPI*)(HWND, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show);
-  static void SetShellRunnerForTesting(ShellRunner runner);
 
   // ---- the wait dialog ----
   // Shows the text without time-out (show 1) or hides the dialog (show 0); nothing while no
@@ -219,23 +216,23 @@ class CGameApp : public CWinApp {
   // there is none.
   virtual HWND GetHallReplyWindow() { return nullptr; }
 
-  BOOL m_bSmallScreen = FALSE;
-  BOOL m_bRelaunchOnExit = FALSE;
-  int m_nRequiredMajor = 0;
-  int m_nRequiredMinor = 0;
-  int m_nVersionMajor;
-  int m_nVersionMinor;
-  int m_nDefaultPort;
-  CString m_strGameName;
-  int m_nDroppedWhileClock = 0;
-  BOOL m_bRejoinedPlayer = FALSE;
+  BOOL m_smallScreen = FALSE;
+  BOOL m_relaunchOnExit = FALSE;
+  int m_requiredMajor = 0;
+  int m_requiredMinor = 0;
+  int m_versionMajor;
+  int m_versionMinor;
+  int m_defaultPort;
+  CString m_gameName;
+  int m_droppedWhileClock = 0;
+  BOOL m_rejoinedPlayer = FALSE;
   HandOverValues m_handOver;
   CRoomStore m_room;  // room block, table block, seat and watcher records, level titles
-  CImageList m_LargeFaces;
-  CImageList m_SmallFaces;
-  std::map<int, int> m_FaceIndex;  // face id -> image index in both lists
-  CHallQueryRegistry m_HallQueries;
-  char m_szLastAdvertUrl[256] = {};
+  CImageList m_largeFaces;
+  CImageList m_smallFaces;
+  std::map<int, int> m_faceIndex;  // face id -> image index in both lists
+  CHallQueryRegistry m_hallQueries;
+  char m_lastAdvertUrl[256] = {};
 
  private:
   std::once_flag m_settingsRead;

@@ -2,6 +2,7 @@
 #include "framework/game_app.h"
 
 #include "framework/hall_payloads.h"
+#include "framework/test_seams.h"
 #include "netlib/text_log.h"
 
 #include <cstring>
@@ -13,9 +14,7 @@ constexpr UINT kHallSendTimeoutMs = 5000;
 constexpr DWORD kMaxHallPayload = 64 * 1024;
 }  // namespace
 
-void CGameApp::SetHallQueryTimeoutForTesting(DWORD milliseconds) {
-  g_hallQueryTimeoutMs = milliseconds ? milliseconds : 6000;
-}
+void SetHallQueryTimeoutForTesting(DWORD milliseconds) { g_hallQueryTimeoutMs = milliseconds ? milliseconds : 6000; }
 
 BOOL CGameApp::DecipherHallMessage(HWND sender, const COPYDATASTRUCT* data, std::vector<BYTE>& out) {
   out.clear();
@@ -64,15 +63,15 @@ CString CGameApp::QueryHall() {
   }
   CWaitCursor wait;
   HANDLE answered = nullptr;
-  const DWORD token = m_HallQueries.Begin(GetUserId(), &answered);
+  const DWORD token = m_hallQueries.Begin(GetUserId(), &answered);
   if (!token) return CString();
   // The question is listed before the hall hears of it, so that an answer in time finds it.
   if (!::PostMessageA(hall, kWmHallQuery, reinterpret_cast<WPARAM>(replyWindow), static_cast<LPARAM>(token))) {
-    m_HallQueries.End(token);
+    m_hallQueries.End(token);
     return CString();
   }
   ::WaitForSingleObject(answered, g_hallQueryTimeoutMs);
-  return CString(m_HallQueries.End(token));
+  return CString(m_hallQueries.End(token));
 }
 
 BOOL CGameApp::OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data) {
@@ -85,7 +84,7 @@ BOOL CGameApp::OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data) {
     LogPrintf("hall query reply refused: %s", why.c_str());
     return FALSE;
   }
-  if (!m_HallQueries.Answer(reply.token, reply.userId, reply.answer)) {
+  if (!m_hallQueries.Answer(reply.token, reply.userId, reply.answer)) {
     LogPrintf("hall query reply for token %08lx, which waits for nothing: dropped", static_cast<unsigned long>(reply.token));
     return FALSE;
   }
@@ -120,11 +119,11 @@ HallStatusReport CGameApp::MakeStatusReport(HWND window) const {
   report.userId = GetUserId();
   report.tableNo = GetTableNo();
   report.chair = GetChair();
-  report.requiredMajor = m_nRequiredMajor;
+  report.requiredMajor = m_requiredMajor;
   report.watcher = IsWatching();
-  report.droppedWhileClock = m_nDroppedWhileClock;
+  report.droppedWhileClock = m_droppedWhileClock;
   report.gameId = GetGameId();
-  report.requiredMinor = m_nRequiredMinor;
+  report.requiredMinor = m_requiredMinor;
   return report;
 }
 
@@ -132,7 +131,7 @@ BOOL CGameApp::SendStatusReport(HWND window) {
   const HWND hall = GetHallWnd();
   if (!::IsWindow(hall)) return FALSE;
   HallStatusReport report = MakeStatusReport(window);
-  COPYDATASTRUCT data = {m_nDroppedWhileClock ? CDS_GAME_STATUS_DROPPED : CDS_GAME_STATUS, sizeof report, &report};
+  COPYDATASTRUCT data = {m_droppedWhileClock ? CDS_GAME_STATUS_DROPPED : CDS_GAME_STATUS, sizeof report, &report};
   DWORD_PTR result = 0;
   return ::SendMessageTimeoutA(hall, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&data),
                                SMTO_NORMAL | SMTO_ABORTIFHUNG, kHallSendTimeoutMs, &result) != 0;

@@ -27,7 +27,7 @@ CString CGameApp::GetTempDir() const {
 
 CString CGameApp::GetGameIniPath() const {
   CString path;
-  path.Format("%s%s.ini", static_cast<const char*>(GetExeDir()), static_cast<const char*>(m_strGameName));
+  path.Format("%s%s.ini", static_cast<const char*>(GetExeDir()), static_cast<const char*>(m_gameName));
   return path;
 }
 
@@ -43,7 +43,7 @@ CString CGameApp::GetPortraitDir() const { return GetHallDir() + "Share\\Image\\
 
 CString CGameApp::GetMoreSkinsUrl() {
   CString address;
-  address.Format("%sskin/%s/", GetSharedSettings().webHome.c_str(), static_cast<const char*>(m_strGameName));
+  address.Format("%sskin/%s/", GetSharedSettings().webHome.c_str(), static_cast<const char*>(m_gameName));
   return address;
 }
 

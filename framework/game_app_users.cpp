@@ -13,7 +13,7 @@ void CGameApp::UserRecordToInfo(UserInfo* info, const UserRecord* record) {
 }
 
 void CGameApp::LoadFace(int faceId) {
-  if (m_FaceIndex.count(faceId)) return;
+  if (m_faceIndex.count(faceId)) return;
   CString path;
   path.Format("%s%d_0.bmp", static_cast<const char*>(GetPortraitDir()), faceId);
   int index = -1;
@@ -22,26 +22,26 @@ void CGameApp::LoadFace(int faceId) {
   if (HANDLE picture = ::LoadImageA(nullptr, path, IMAGE_BITMAP, 32, 32, LR_LOADFROMFILE)) {
     CBitmap bitmap;
     bitmap.Attach(picture);
-    index = m_LargeFaces.Add(&bitmap, kPortraitMaskColour);
+    index = m_largeFaces.Add(&bitmap, kPortraitMaskColour);
   }
   if (index < 0) {
     HICON face = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kDefaultFaceIconId));
-    index = m_LargeFaces.Add(face);
+    index = m_largeFaces.Add(face);
   }
   if (index < 0) {
     LogPrintf("face %d: neither its portrait nor the default face could be added", faceId);
     return;
   }
-  HICON small = m_LargeFaces.ExtractIcon(index);
-  const int smallIndex = m_SmallFaces.Add(small);
+  HICON small = m_largeFaces.ExtractIcon(index);
+  const int smallIndex = m_smallFaces.Add(small);
   if (small) ::DestroyIcon(small);
   if (smallIndex != index) LogPrintf("face %d: the small list is at %d, the large one at %d", faceId, smallIndex, index);
-  m_FaceIndex[faceId] = index;
+  m_faceIndex[faceId] = index;
 }
 
 int CGameApp::GetFaceIndex(int faceId) const {
-  auto found = m_FaceIndex.find(faceId);
-  return found == m_FaceIndex.end() ? -1 : found->second;
+  auto found = m_faceIndex.find(faceId);
+  return found == m_faceIndex.end() ? -1 : found->second;
 }
 
 void CGameApp::ReloadSeatFaces() {

@@ -2,11 +2,10 @@
 #include "framework/game_app.h"
 
 #include "framework/gbk_text.h"
+#include "framework/shell_runner.h"
 #include "framework/web_address.h"
 #include "netlib/net_locks.h"
 #include "netlib/text_log.h"
-
-#include <shellapi.h>
 
 #include <cstring>
 #include <set>
@@ -19,8 +18,6 @@ struct OpenUrlBlock {
   char address[1024];
 };
 static_assert(sizeof(OpenUrlBlock) == 1028);
-
-CGameApp::ShellRunner g_shellRunner = &::ShellExecuteA;
 
 // Blocks that are out (with the thread or posted and not yet freed): WM_OPEN_URL_DONE can be
 // posted by any program, so only these are freed.
@@ -41,10 +38,7 @@ bool TakeBlock(OpenUrlBlock* block) {
 DWORD WINAPI OpenUrlThreadProc(void* parameter) {
   auto* block = static_cast<OpenUrlBlock*>(parameter);
   // One quoted argument, so that the browser reads the address as one.
-  const std::string quoted = std::string("\"") + block->address + "\"";
-  HINSTANCE opened = g_shellRunner(nullptr, nullptr, "iexplore", quoted.c_str(), nullptr, SW_SHOWNORMAL);
-  if (reinterpret_cast<INT_PTR>(opened) <= 32)
-    g_shellRunner(nullptr, "open", block->address, nullptr, nullptr, SW_SHOWNORMAL);
+  OpenInBrowser(block->address, true);
   if (!block->mainWindow || !::PostMessageA(block->mainWindow, WM_OPEN_URL_DONE, reinterpret_cast<WPARAM>(block), 0)) {
     if (TakeBlock(block)) delete block;
   }
@@ -52,8 +46,6 @@ DWORD WINAPI OpenUrlThreadProc(void* parameter) {
 }
 
 }  // namespace
-
-void CGameApp::SetShellRunnerForTesting(ShellRunner runner) { g_shellRunner = runner ? runner : &::ShellExecuteA; }
 
 BOOL CGameApp::FreeOpenUrlBlock(WPARAM block) {
   auto* taken = reinterpret_cast<OpenUrlBlock*>(block);

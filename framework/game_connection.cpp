@@ -3,6 +3,7 @@
 #include "framework/game_app.h"
 #include "framework/gbk_text.h"
 #include "framework/machine_id.h"
+#include "framework/test_seams.h"
 #include "netlib/codec_flags.h"
 #include "netlib/text_log.h"
 
@@ -24,9 +25,9 @@ void CopyProfileText(const char* section, const char* key, const char* iniPath, 
 
 CGameConnection::CGameConnection() : CNetConnection(nullptr, 0, 0, 0, 1, kMaxPieceLimit) {}
 
-CGameConnection::~CGameConnection() { m_ProxySocket.Close(); }
+CGameConnection::~CGameConnection() { m_proxySocket.Close(); }
 
-void CGameConnection::SetTimeoutUnitForTesting(DWORD milliseconds) { g_timeoutUnitMs = milliseconds ? milliseconds : 1000; }
+void SetRequestTimeoutUnitForTesting(DWORD milliseconds) { g_timeoutUnitMs = milliseconds ? milliseconds : 1000; }
 
 void CGameConnection::FreeReplyData(BYTE*& data) {
   std::free(data);
@@ -43,21 +44,21 @@ BOOL CGameConnection::InitCodec() {
 }
 
 BOOL CGameConnection::Disconnect() {
-  m_ProxySocket.Close();
+  m_proxySocket.Close();
   return Close();
 }
 
-CString CGameConnection::GetProxyHost() { return m_szProxyHost; }
+CString CGameConnection::GetProxyHost() { return m_proxyHost; }
 
-void CGameConnection::SetNotifyThread(DWORD threadId) { m_dwNotifyThread = threadId; }
+void CGameConnection::SetNotifyThread(DWORD threadId) { m_notifyThreadId = threadId; }
 
 void CGameConnection::ReadProxySettings(const char* iniPath) {
-  m_nProxyNeeded = static_cast<int>(::GetPrivateProfileIntA("PROXY", "Need", 0, iniPath));
-  m_nProxyPort = static_cast<int>(::GetPrivateProfileIntA("PROXY", "Port", 1080, iniPath));
-  m_nProxyType = static_cast<int>(::GetPrivateProfileIntA("PROXY", "Sock", 3, iniPath));
-  CopyProfileText("PROXY", "Host", iniPath, m_szProxyHost);
-  CopyProfileText("PROXY", "User", iniPath, m_szProxyUser);
-  CopyProfileText("PROXY", "pwd", iniPath, m_szProxyPassword);
+  m_proxyNeeded = static_cast<int>(::GetPrivateProfileIntA("PROXY", "Need", 0, iniPath));
+  m_proxyPort = static_cast<int>(::GetPrivateProfileIntA("PROXY", "Port", 1080, iniPath));
+  m_proxyType = static_cast<int>(::GetPrivateProfileIntA("PROXY", "Sock", 3, iniPath));
+  CopyProfileText("PROXY", "Host", iniPath, m_proxyHost);
+  CopyProfileText("PROXY", "User", iniPath, m_proxyUser);
+  CopyProfileText("PROXY", "pwd", iniPath, m_proxyPassword);
 }
 
 BOOL CGameConnection::Connect(const char* serverName, const char* host, int port, int& errorKind) {
@@ -71,29 +72,29 @@ BOOL CGameConnection::Connect(const char* serverName, const char* host, int port
     return FALSE;
   }
   BOOL connected = FALSE;
-  if (m_nProxyNeeded) {
+  if (m_proxyNeeded) {
     // An empty user name means no authentication, not authenticating as nobody.
-    const char* user = m_szProxyUser[0] ? m_szProxyUser : nullptr;
-    if (!m_ProxySocket.ConnectWithTimeout(host, static_cast<UINT>(port), m_nProxyType, m_szProxyHost,
-                                          static_cast<UINT>(m_nProxyPort), user, user ? m_szProxyPassword : nullptr,
+    const char* user = m_proxyUser[0] ? m_proxyUser : nullptr;
+    if (!m_proxySocket.ConnectWithTimeout(host, static_cast<UINT>(port), m_proxyType, m_proxyHost,
+                                          static_cast<UINT>(m_proxyPort), user, user ? m_proxyPassword : nullptr,
                                           kConnectSeconds)) {
-      LogPrintf("connect: the proxy %s:%d did not take us to %s:%d (error %d)", m_szProxyHost, m_nProxyPort, host, port,
-                m_ProxySocket.GetProxyError());
+      LogPrintf("connect: the proxy %s:%d did not take us to %s:%d (error %d)", m_proxyHost, m_proxyPort, host, port,
+                m_proxySocket.GetProxyError());
       errorKind = 1;
       return FALSE;
     }
     // From here the connection alone owns the socket.
-    const SOCKET socket = m_ProxySocket.Detach();
-    connected = Attach(socket, nullptr, m_dwNotifyThread, FALSE, greeting.c_str(), kGreetingLength, kGreetingTimeoutMs,
+    const SOCKET socket = m_proxySocket.Detach();
+    connected = Attach(socket, nullptr, m_notifyThreadId, FALSE, greeting.c_str(), kGreetingLength, kGreetingTimeoutMs,
                        nullptr, 0, 5);
   } else {
-    connected = Open(host, port, kConnectSeconds, nullptr, m_dwNotifyThread, FALSE, greeting.c_str(), kGreetingLength,
+    connected = Open(host, port, kConnectSeconds, nullptr, m_notifyThreadId, FALSE, greeting.c_str(), kGreetingLength,
                      kGreetingTimeoutMs);
   }
   if (connected) {
-    m_nPort = port;
-    CopyGbkText(m_szServerName, sizeof m_szServerName, serverName ? serverName : "", serverName ? std::strlen(serverName) : 0);
-    CopyGbkText(m_szHost, sizeof m_szHost, host, std::strlen(host));
+    m_port = port;
+    CopyGbkText(m_serverName, sizeof m_serverName, serverName ? serverName : "", serverName ? std::strlen(serverName) : 0);
+    CopyGbkText(m_host, sizeof m_host, host, std::strlen(host));
   }
   return connected;
 }

@@ -65,8 +65,6 @@ class CGameConnection : public CNetConnection {
   virtual void StoreTableInfo(const BYTE* data, int length);
 
   static void FreeReplyData(BYTE*& data);
-  // Request time-outs are seconds x this many milliseconds (1000); tests shorten them.
-  static void SetTimeoutUnitForTesting(DWORD milliseconds);
 
   const CRoundTripStats& RoundTrips() const { return m_roundTrips; }
 
@@ -76,16 +74,16 @@ class CGameConnection : public CNetConnection {
   BOOL SendOneWay(DWORD code, const std::vector<BYTE>& body);
   BOOL SendChatRequest(DWORD code, const char* text);
 
-  int m_nPort = 0;
-  char m_szServerName[32] = {};
-  char m_szHost[32] = {};
-  int m_nProxyNeeded = 0;
-  int m_nProxyPort = 0;
-  int m_nProxyType = 0;
-  char m_szProxyHost[32] = {};
-  char m_szProxyUser[32] = {};
-  char m_szProxyPassword[32] = {};  // the user's own: never logged or shown
-  DWORD m_dwNotifyThread = 0;
-  CTimedProxySocket m_ProxySocket;
+  int m_port = 0;
+  char m_serverName[32] = {};
+  char m_host[32] = {};
+  int m_proxyNeeded = 0;
+  int m_proxyPort = 0;
+  int m_proxyType = 0;
+  char m_proxyHost[32] = {};
+  char m_proxyUser[32] = {};
+  char m_proxyPassword[32] = {};  // the user's own: never logged or shown
+  DWORD m_notifyThreadId = 0;
+  CTimedProxySocket m_proxySocket;
   CRoundTripStats m_roundTrips;
 };

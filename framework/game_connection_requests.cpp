@@ -1,6 +1,7 @@
 // CGameConnection: the framework's own requests.
 #include "framework/game_connection.h"
 
+#include "base/little_endian.h"
 #include "framework/game_app.h"
 #include "netlib/text_log.h"
 
@@ -109,9 +110,7 @@ BOOL CGameConnection::QueryGameRunning() {
   Exchange exchange;
   if (!Ask(*this, exchange, REQ_QueryGameRunning, BuildHeaderBody(Identity(), 32))) return FALSE;
   if (exchange.length >= 4 && exchange.data) {
-    std::int32_t options = 0;
-    std::memcpy(&options, exchange.data, 4);
-    if (CGameApp* app = GetApp()) app->SetRoomOptions(options);
+    if (CGameApp* app = GetApp()) app->SetRoomOptions(LoadLeInt32(exchange.data));
   }
   return exchange.code == kReplyGameRunning ? TRUE : FALSE;
 }

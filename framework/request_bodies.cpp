@@ -1,5 +1,6 @@
 #include "framework/request_bodies.h"
 
+#include "base/little_endian.h"
 #include "framework/gbk_text.h"
 
 #include <cstring>
@@ -8,7 +9,7 @@ namespace {
 RequestHeader MakeHeader(const RequestIdentity& who) { return RequestHeader{who.userId, who.roomId, who.tableNo, who.chair}; }
 
 void PutWord(std::vector<BYTE>& body, std::size_t offset, std::int32_t value) {
-  std::memcpy(body.data() + offset, &value, 4);
+  StoreLe32(body.data() + offset, static_cast<std::uint32_t>(value));
 }
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include "framework/game_app.h"
 #include "netlib/socket_window.h"
-#include "tests/netconn/net_receiver.h"
+#include "tests/support/net_receiver.h"
 #include "tests/support/stand_in_server.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "standins/server/framework_handlers.h"
 
+#include "base/little_endian.h"
 #include "framework/request_bodies.h"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ std::vector<BYTE> Words(std::initializer_list<std::int32_t> values, size_t size)
   std::vector<BYTE> bytes(size, 0);
   size_t at = 0;
   for (std::int32_t v : values) {
-    std::memcpy(bytes.data() + at, &v, 4);
+    StoreLe32(bytes.data() + at, static_cast<std::uint32_t>(v));
     at += 4;
   }
   return bytes;
@@ -57,8 +58,7 @@ class CFrameworkHandlers {
       return;
     }
     std::vector<BYTE> body = Words({userId, chair}, 32);
-    const std::int32_t tableNo = table.TableNo();
-    std::memcpy(body.data() + 28, &tableNo, 4);
+    StoreLe32(body.data() + 28, static_cast<std::uint32_t>(table.TableNo()));
     NotifyTable(table, NTF_UserLeaveTable, body, 0);
   }
 
@@ -191,7 +191,8 @@ std::optional<HandlerReply> CFrameworkHandlers::CallPlayer(const ClientView& cli
 
 std::optional<HandlerReply> CFrameworkHandlers::NetStats(const ClientView& client, const NetMessage& request) {
   std::int32_t words[4] = {};
-  if (request.dataLength >= 16) std::memcpy(words, request.data, sizeof words);
+  if (request.dataLength >= 16)
+    for (int i = 0; i < 4; ++i) words[i] = LoadLeInt32(request.data + 4 * i);
   m_outbox.Log("stats client=" + std::to_string(client.clientId) + " user=" + std::to_string(words[0]) +
                " average=" + std::to_string(words[1]) + " longest=" + std::to_string(words[2]));
   return std::nullopt;

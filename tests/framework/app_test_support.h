@@ -4,6 +4,8 @@
 #pragma once
 
 #include "framework/game_app.h"
+#include "framework/test_seams.h"
+#include "tests/support/message_pump.h"
 
 #include <condition_variable>
 #include <functional>
@@ -92,9 +94,6 @@ class CHelperThread {
   std::condition_variable m_changed;
   std::vector<ThreadMessage> m_messages;
 };
-
-// Runs the calling thread's messages until done() holds (true) or the time is up (false).
-bool PumpUntilTrue(const std::function<bool()>& done, DWORD timeoutMs = 3000);
 
 // Sends a WM_COPYDATA with the payload enciphered under the hall key, as the hall does.
 LRESULT SendHallCopyData(HWND to, HWND from, ULONG_PTR id, const void* payload, size_t length);

@@ -66,8 +66,8 @@ BOOL WINAPI NoSound(LPCSTR, UINT) { return TRUE; }
 class AppBoxesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CTimedMsgBox::SetTickInterval(3600 * 1000);  // ticks only when a test wants them
-    CLinkMsgBox::SetShellRunnerForTesting(&RecordShell);
+    SetTimedMsgBoxTickInterval(3600 * 1000);  // ticks only when a test wants them
+    SetShellRunnerForTesting(&RecordShell);
     SetSoundPlayerForTesting(&NoSound);
     g_shellCalls.clear();
     HandOverValues values;
@@ -77,8 +77,8 @@ class AppBoxesTest : public ::testing::Test {
   }
   void TearDown() override {
     app.m_pMainWnd = nullptr;
-    CTimedMsgBox::SetTickInterval(1000);
-    CLinkMsgBox::SetShellRunnerForTesting(nullptr);
+    SetTimedMsgBoxTickInterval(1000);
+    SetShellRunnerForTesting(nullptr);
     SetSoundPlayerForTesting(nullptr);
   }
   CTestApp app;
@@ -114,7 +114,7 @@ TEST_F(AppBoxesTest, TheModalBoxShowsItsTextsAndGivesBackTheAnswerAndTheSecondsL
 }
 
 TEST_F(AppBoxesTest, TheModalBoxAnswersByItselfWhenTheCountRunsOut) {
-  CTimedMsgBox::SetTickInterval(20);
+  SetTimedMsgBoxTickInterval(20);
   int seconds = 2;
   EXPECT_EQ(app.ShowMessageModal("x", "确定", "取消", &seconds, 33, 0, 0, FALSE, FALSE), IDCANCEL);
   EXPECT_EQ(seconds, 0);
@@ -127,7 +127,7 @@ TEST_F(AppBoxesTest, AModelessBoxEndsTheClientWhenItCloses) {
   EXPECT_EQ(ItemText(box, IDC_MSGBOX_TEXT), "这一桌的局数超出限制(8局)，游戏结束。");
   EXPECT_EQ(ItemText(box, IDC_MSGBOX_SECONDS), "30");
   ::SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
-  ASSERT_TRUE(PumpUntilTrue([&] { return main.closes == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return main.closes == 1; }));
   EXPECT_FALSE(::IsWindow(box));
   EXPECT_TRUE(g_shellCalls.empty());
 }
@@ -143,7 +143,7 @@ TEST_F(AppBoxesTest, TheLinkBoxOpensItsAddressSignedByTheApplication) {
   ASSERT_EQ(g_shellCalls.size(), 1u);
   // No hall here to sign it: the parameters are there with an empty signature.
   EXPECT_EQ(g_shellCalls[0].params, "http://127.0.0.1/result?id=9&uid=101&sign=");
-  ASSERT_TRUE(PumpUntilTrue([&] { return main.closes == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return main.closes == 1; }));
 }
 
 }  // namespace

@@ -221,8 +221,8 @@ class WebPageTest : public GameAppTest {
  protected:
   void SetUp() override {
     GameAppTest::SetUp();
-    CGameApp::SetShellRunnerForTesting(&RecordShell);
-    CGameApp::SetHallQueryTimeoutForTesting(2000);
+    SetShellRunnerForTesting(&RecordShell);
+    SetHallQueryTimeoutForTesting(2000);
     g_shellCalls.clear();
     g_shellResult = 42;
     app.GetSharedSettings();
@@ -257,8 +257,8 @@ class WebPageTest : public GameAppTest {
       reply.reset();
       hallWindow.reset();
     });
-    CGameApp::SetShellRunnerForTesting(nullptr);
-    CGameApp::SetHallQueryTimeoutForTesting(0);
+    SetShellRunnerForTesting(nullptr);
+    SetHallQueryTimeoutForTesting(0);
     CGameApp::s_pCommThread = nullptr;
   }
 
@@ -305,7 +305,7 @@ TEST_F(WebPageTest, AWebAddressOpensOnAThreadOfItsOwnAndTheBlockComesBackToTheMa
 
   const std::string address = "http://127.0.0.1/a/very/long/address/of/40";  // 42 characters
   app.OpenUrl(address.c_str(), TRUE);
-  ASSERT_TRUE(PumpUntilTrue([&] { return !blocks.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !blocks.empty(); }));
   {
     std::lock_guard<std::mutex> guard(g_shellLock);
     ASSERT_EQ(g_shellCalls.size(), 1u);
@@ -327,7 +327,7 @@ TEST_F(WebPageTest, AWebAddressOpensOnAThreadOfItsOwnAndTheBlockComesBackToTheMa
 TEST_F(WebPageTest, WhenTheBrowserWontStartTheShellOpensTheAddress) {
   g_shellResult = 2;  // ERROR_FILE_NOT_FOUND
   app.OpenUrl("https://elsewhere.example/x", TRUE);  // opened unsigned; no main window to tell
-  ASSERT_TRUE(PumpUntilTrue([] {
+  ASSERT_TRUE(PumpUntil([] {
     std::lock_guard<std::mutex> guard(g_shellLock);
     return g_shellCalls.size() == 2;
   }));

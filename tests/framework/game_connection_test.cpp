@@ -11,8 +11,8 @@
 #include "tests/framework/body_bytes.h"
 #include "tests/framework/hall_test_records.h"
 #include "tests/framework/reply_texts.h"
-#include "tests/netconn/net_receiver.h"
-#include "tests/proxy/proxy_peers.h"
+#include "tests/support/net_receiver.h"
+#include "tests/support/proxy_peers.h"
 #include "tests/support/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ class GameConnectionTest : public ::testing::Test {
   void SetUp() override { StartServer({}); }
   void TearDown() override {
     connection.Disconnect();
-    CGameConnection::SetTimeoutUnitForTesting(0);
+    SetRequestTimeoutUnitForTesting(0);
   }
 
   void StartServer(const std::vector<std::string>& args) {
@@ -178,7 +178,7 @@ TEST_P(VersionOutcomes, TextAndRequiredVersionOfEachOutcome) {
   if (c.rule) {
     ASSERT_EQ(server.Command(c.rule), "ok");
   }
-  CGameConnection::SetTimeoutUnitForTesting(20);  // 15 s become 300 ms
+  SetRequestTimeoutUnitForTesting(20);  // 15 s become 300 ms
   if (c.where == VersionCase::kNoServer) app.HandOver().serverPort = DeadPort();
   if (c.where == VersionCase::kProxyDown) WriteProxyIni(DeadPort(), "127.0.0.1", "someone", "Secret-Pw-1");
   CLogRecorder log;
@@ -343,7 +343,7 @@ TEST_F(GameConnectionTest, TheConnectionsOwnCodes) {
 
   ASSERT_TRUE(Connect());
   // No reply in time: 1030.
-  CGameConnection::SetTimeoutUnitForTesting(20);
+  SetRequestTimeoutUnitForTesting(20);
   ASSERT_EQ(server.Command("on 200110 noreply"), "ok");
   text = "";
   EXPECT_FALSE(connection.EnterGame(text));

@@ -127,13 +127,13 @@ TEST_F(HallIniTest, MissingOrBlankIdIsMadeUpWrittenAndKept) {
 }
 
 TEST_F(HallIniTest, TheProcessKeepsOneIdentifierWhenTheIniCannotBeWritten) {
-  adapters_ = 0;
-  SetHallIniFolderForTesting((folder_ + "\\no such folder").c_str());
+  m_adapters = 0;
+  SetHallIniFolderForTesting((m_folder + "\\no such folder").c_str());
   EXPECT_NE(MachineId(), MachineId()) << "nothing stored: each look makes a new one";
   char first[kMachineIdSize], second[kMachineIdSize];
   GetProcessMachineId(first);
-  adapters_ = 1;
-  std::memcpy(addresses_, "\x00\x16\x3e\x5a\x7b\x9c", 6);
+  m_adapters = 1;
+  std::memcpy(m_addresses, "\x00\x16\x3e\x5a\x7b\x9c", 6);
   GetProcessMachineId(second);
   EXPECT_EQ(std::string(first), std::string(second));
   EXPECT_EQ(std::strlen(first), 30u);

@@ -52,7 +52,7 @@ class HallMessagesTest : public ::testing::Test {
     helper.Run([this] { hall.reset(); });
   }
   std::vector<HallMessage> Heard(size_t count) {
-    PumpUntilTrue([&] {
+    PumpUntil([&] {
       std::lock_guard<std::mutex> guard(lock);
       return heard.size() >= count;
     }, 2000);

@@ -32,7 +32,7 @@ class HallQueryTest : public ::testing::Test {
     values.tableNo = 0;
     app.SetHandOver(values);
     app.GetSharedSettings();
-    CGameApp::SetHallQueryTimeoutForTesting(kWaitMs);
+    SetHallQueryTimeoutForTesting(kWaitMs);
     helper.Run([this] {
       replyWindow = std::make_unique<CProbeWindow>([this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
         if (message != WM_COPYDATA) return LRESULT(0);
@@ -58,7 +58,7 @@ class HallQueryTest : public ::testing::Test {
       replyWindow.reset();
       foreign.reset();
     });
-    CGameApp::SetHallQueryTimeoutForTesting(0);
+    SetHallQueryTimeoutForTesting(0);
   }
 
   struct Pending {
@@ -100,7 +100,7 @@ class HallQueryTest : public ::testing::Test {
   }
   // The replies the wait dialog took (TRUE) or refused, once `count` have come.
   std::vector<BOOL> Replies(size_t count) {
-    PumpUntilTrue([&] {
+    PumpUntil([&] {
       std::lock_guard<std::mutex> guard(lock);
       return replies.size() >= count;
     }, 2000);

@@ -1,6 +1,8 @@
 // The user records: the two conversions field by field against the offsets of the layout, and
 // the lookups of the seat and watcher table.
 #include "framework/user_records.h"
+
+#include "base/little_endian.h"
 #include "framework/user_table.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +23,9 @@ constexpr FieldPair kIntFields[] = {
     {112, 132}, {116, 136},
 };
 
-std::int32_t IntAt(const void* record, size_t offset) {
-  std::int32_t value;
-  std::memcpy(&value, static_cast<const BYTE*>(record) + offset, 4);
-  return value;
-}
+std::int32_t IntAt(const void* record, size_t offset) { return LoadLeInt32(static_cast<const BYTE*>(record) + offset); }
 void SetIntAt(void* record, size_t offset, std::int32_t value) {
-  std::memcpy(static_cast<BYTE*>(record) + offset, &value, 4);
+  StoreLe32(static_cast<BYTE*>(record) + offset, static_cast<std::uint32_t>(value));
 }
 
 TEST(UserRecordConversion, EveryFieldOfTheInfoLandsAtItsRecordOffset) {

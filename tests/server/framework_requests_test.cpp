@@ -6,6 +6,7 @@
 
 #include "framework/request_bodies.h"
 #include "rules/round_records.h"
+#include "base/little_endian.h"
 #include "base/system_settings.h"
 
 #include <gtest/gtest.h>
@@ -102,11 +103,7 @@ class FrameworkRequests : public ::testing::Test {
   CStandInServer server;
 };
 
-std::int32_t WordAt(const std::vector<BYTE>& bytes, size_t offset) {
-  std::int32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, 4);
-  return value;
-}
+std::int32_t WordAt(const std::vector<BYTE>& bytes, size_t offset) { return LoadLeInt32(bytes.data() + offset); }
 
 TEST_F(FrameworkRequests, FourPlayersEnterAndEachEarlierOneHearsOfTheLaterOnes) {
   std::vector<Player> players;
