@@ -48,6 +48,8 @@ bool ParseSystemSettings(const CIniFile& ini, SystemSettings& out, std::string* 
     host = Lower(Trim(host));
     if (!host.empty()) s.platformHosts.push_back(host);
   }
+  s.webHome = ini.Get("Web", "WebHome");
+  if (!s.webHome.empty() && s.webHome.back() != '/') s.webHome += '/';
   out = s;
   return true;
 }

@@ -14,6 +14,7 @@ struct SystemSettings {
   AesKey hallKey{};
   AesKey domainListKey{};
   std::vector<std::string> platformHosts;
+  std::string webHome;  // the platform's web home address, ending with "/" (empty when not set)
 };
 
 const char* const kSystemSettingsFile = "trudsys.ini";

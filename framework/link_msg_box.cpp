@@ -1,10 +1,9 @@
 #include "framework/link_msg_box.h"
 
-#include <shellapi.h>
-
 #include <cstring>
 
-#include "framework/test_seams.h"
+#include "framework/shell_runner.h"
+#include "framework/web_address.h"
 #include "netlib/text_log.h"
 #include "resources/resource_ids.h"
 
@@ -13,25 +12,12 @@ namespace {
 CString UnsignedLink(const CString& address, int) { return address; }
 
 CLinkMsgBox::LinkSigner g_signer = &UnsignedLink;
-ShellRunner g_shellRunner = &::ShellExecuteA;
-
-bool StartsWithNoCase(const char* text, const char* prefix) {
-  return _strnicmp(text, prefix, std::strlen(prefix)) == 0;
-}
 
 }  // namespace
 
 void CLinkMsgBox::SetLinkSigner(LinkSigner signer) { g_signer = signer ? signer : &UnsignedLink; }
-void SetShellRunnerForTesting(ShellRunner runner) { g_shellRunner = runner ? runner : &::ShellExecuteA; }
 
-bool CLinkMsgBox::IsOpenableLink(const CString& address) {
-  const char* text = address;
-  if (!StartsWithNoCase(text, "http://") && !StartsWithNoCase(text, "https://")) return false;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    if (*p <= ' ' || *p == '"' || *p == 0x7F) return false;
-  }
-  return true;
-}
+bool CLinkMsgBox::IsOpenableLink(const CString& address) { return IsOpenableWebAddress(address.str()); }
 
 CLinkMsgBox::CLinkMsgBox(CWnd* parent) : CTimedMsgBox(IDD_MESSAGE_BOX, parent) {}
 
@@ -74,8 +60,7 @@ void CLinkMsgBox::OpenLink() {
     LogPrintf("link box: not a web address, not opened: %.200s", static_cast<const char*>(address));
     return;
   }
-  HINSTANCE opened = g_shellRunner(nullptr, nullptr, "iexplore", address, nullptr, SW_SHOWNORMAL);
-  if (reinterpret_cast<INT_PTR>(opened) <= 32) g_shellRunner(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+  OpenInBrowser(address, false);
 }
 
 void CLinkMsgBox::OnOK() {

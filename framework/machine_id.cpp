@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <mutex>
+
 namespace {
 EthernetAddressSource g_addressSource = nullptr;
 }  // namespace
@@ -26,4 +29,11 @@ void GetMachineId(char (&out)[kMachineIdSize]) {
   }
   TrimSpaces(out);
   if (MakeUniqueIdIfEmpty(out) && !ini.empty()) ::WritePrivateProfileStringA("SYSTEM", "UniqueID", out, ini.c_str());
+}
+
+void GetProcessMachineId(char (&out)[kMachineIdSize]) {
+  static char id[kMachineIdSize];
+  static std::once_flag made;
+  std::call_once(made, [] { GetMachineId(id); });
+  std::memcpy(out, id, sizeof id);
 }

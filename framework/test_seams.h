@@ -20,13 +20,21 @@ void SetEthernetAddressSourceForTesting(EthernetAddressSource source);
 using SoundPlayer = BOOL(WINAPI*)(LPCSTR sound, UINT flags);
 void SetSoundPlayerForTesting(SoundPlayer player);
 
-// What opens the link of the link box (link_msg_box.cpp); nullptr: ShellExecuteA.
+// What opens web addresses in the browser (shell_runner.cpp: the link box's link and
+// CGameApp::OpenUrl); nullptr: ShellExecuteA.
 using ShellRunner = HINSTANCE(WINAPI*)(HWND, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show);
 void SetShellRunnerForTesting(ShellRunner runner);
 
 // The step of the timed message boxes' countdown (timed_msg_box.cpp): 1000 ms unless a test
 // lengthens it so that no step comes by itself.
 void SetTimedMsgBoxTickInterval(UINT milliseconds);
+
+// How long CGameApp::QueryHall waits for the hall's answer (game_app_hall.cpp); 0: 6000 ms.
+void SetHallQueryTimeoutForTesting(DWORD milliseconds);
+
+// The milliseconds of one second of a request's time-out (game_connection.cpp), so that the
+// 10, 15 and 30 s of the requests become short; 0: 1000.
+void SetRequestTimeoutUnitForTesting(DWORD milliseconds);
 
 // Replaceable through the framework's own interface, not listed again here: the link box's
 // link signer, CLinkMsgBox::SetLinkSigner (link_msg_box.h), which the application installs.

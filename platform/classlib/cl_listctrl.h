@@ -19,7 +19,9 @@ class CImageList : public CObject {
   BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
   BOOL DeleteImageList();
   int Add(HICON icon) { return ImageList_AddIcon(m_hImageList, icon); }
-  int Add(CBitmap* bitmap, COLORREF mask) { return ImageList_AddMasked(m_hImageList, *bitmap, mask); }
+  int Add(CBitmap* bitmap, COLORREF mask) { return bitmap ? ImageList_AddMasked(m_hImageList, *bitmap, mask) : -1; }
+  // A new icon of the image, which the caller destroys; null when there is no such image.
+  HICON ExtractIcon(int image) const { return ImageList_GetIcon(m_hImageList, image, ILD_NORMAL); }
   int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
   BOOL Draw(CDC* dc, int image, POINT at, UINT style) { return ImageList_Draw(m_hImageList, image, *dc, at.x, at.y, style); }
 };

@@ -14,4 +14,5 @@
 #include "platform/classlib/cl_richedit.h"
 #include "platform/classlib/cl_string.h"
 #include "platform/classlib/cl_thread.h"
+#include "platform/classlib/cl_wait_cursor.h"
 #include "platform/classlib/cl_wnd.h"

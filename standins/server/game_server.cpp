@@ -1,5 +1,6 @@
 #include "standins/server/game_server.h"
 
+#include "standins/server/framework_handlers.h"
 #include "netlib/net_message.h"
 #include "netlib/sys_routines.h"
 #include "netlib/wire_format.h"
@@ -59,6 +60,7 @@ void RequestServerStop() { g_stopRequested = true; }
 CGameServer::CGameServer(const ServerOptions& options, const SystemSettings& settings)
     : m_options(options), m_settings(settings), m_started(Clock::now()) {
   AddProtocolHandlers(m_handlers, options.version);
+  AddFrameworkHandlers(m_handlers, m_rooms, *this);
 }
 
 CGameServer::~CGameServer() {
@@ -255,6 +257,29 @@ void CGameServer::CloseClient(Client& client, const char* why) {
   Log("closed client=" + std::to_string(client.id) + " " + why);
   close(client.fd);
   client.fd = -1;
+  DropClientFromTable(client.id, m_rooms, *this);
+}
+
+bool CGameServer::Notify(int clientId, DWORD code, const std::vector<BYTE>& data) {
+  for (auto& client : m_clients) {
+    if (client->id != clientId || client->fd < 0 || !client->greeted) continue;
+    ScriptAction action;
+    action.kind = ScriptAction::kNotify;
+    action.code = code;
+    Log("notify client=" + std::to_string(clientId) + " code=" + std::to_string(code) + " len=" +
+        std::to_string(data.size()));
+    SendMessage(*client, action, PIECE_MESSAGE, ++client->notificationId, data);
+    return true;
+  }
+  return false;
+}
+
+std::optional<HandlerReply> CGameServer::BuiltInReply(const Client& client, const NetRouting& routing,
+                                                      const NetMessage& request) {
+  auto handler = m_handlers.find(request.header.code);
+  if (handler != m_handlers.end()) return handler->second(ClientView{client.id}, routing, request);
+  if (routing.needReply) return HandlerReply{kReplyUnsupported, {}};
+  return std::nullopt;
 }
 
 void CGameServer::ReadClient(Client& client) {
@@ -337,10 +362,7 @@ void CGameServer::HandleMessage(Client& client, const CByteBuffer& assembled) {
   if (rule != m_rules.end()) {
     RunActions(client, rule->second, routing, message);
   } else {
-    auto handler = m_handlers.find(message.header.code);
-    std::optional<HandlerReply> reply;
-    if (handler != m_handlers.end()) reply = handler->second(ClientView{client.id}, routing, message);
-    else if (routing.needReply) reply = HandlerReply{kReplyUnsupported, {}};
+    std::optional<HandlerReply> reply = BuiltInReply(client, routing, message);
     if (reply) {
       ScriptAction action;
       action.kind = ScriptAction::kReply;
@@ -377,6 +399,15 @@ void CGameServer::RunActions(Client& client, const std::vector<ScriptAction>& ac
         OutgoingWrite write;
         write.closeAfter = true;
         Schedule(client, {write}, action.delayMs);
+        break;
+      }
+      case ScriptAction::kHandle: {
+        // The built-in answer, bent by the action's delay and fault.
+        std::optional<HandlerReply> reply = BuiltInReply(client, routing, request);
+        if (!reply) break;
+        ScriptAction answer = action;
+        answer.code = reply->code;
+        SendMessage(client, answer, PIECE_REPLY, routing.requestId, reply->data);
         break;
       }
       case ScriptAction::kNoReply:
@@ -505,6 +536,33 @@ std::string CGameServer::Command(const std::string& line) {
       return "error cannot listen";
     return "ok " + std::to_string(ntohs(address.sin_port));
   }
+  if (verb == "room") {
+    long room = 0, options = 0;
+    char* end = nullptr;
+    if (words.size() == 3 && words[2].rfind("options=", 0) == 0) {
+      room = std::strtol(words[1].c_str(), &end, 10);
+      if (*end == 0) {
+        options = std::strtol(words[2].c_str() + 8, &end, 0);
+        if (*end == 0) {
+          m_rooms.SetRoomOptions(static_cast<int>(room), static_cast<int>(options));
+          return "ok";
+        }
+      }
+    }
+    return "error room needs ROOM options=WORD";
+  }
+  if (verb == "start-round") {
+    char* end1 = nullptr;
+    char* end2 = nullptr;
+    const long room = words.size() == 3 ? std::strtol(words[1].c_str(), &end1, 10) : 0;
+    const long tableNo = words.size() == 3 ? std::strtol(words[2].c_str(), &end2, 10) : 0;
+    if (words.size() != 3 || *end1 || *end2) return "error start-round needs ROOM TABLE";
+    CServerTable* table = m_rooms.FindTable(static_cast<int>(room), static_cast<int>(tableNo));
+    if (!table) return "error no such table";
+    const int started = table->StartRound();
+    return started == 1 ? "ok" : "error " + std::to_string(started);
+  }
+  if (verb == "tables") return "ok " + m_rooms.Describe();
   if (verb == "sync") return "ok";  // answered, as every command is, once the log is written
   if (verb == "quit") {
     m_quit = true;

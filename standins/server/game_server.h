@@ -4,12 +4,13 @@
 // control channel (a second port, text lines) lets a test script it while it runs.
 #pragma once
 
-#include "standins/server/outgoing_message.h"
+#include "base/system_settings.h"
 #include "netlib/piece_assembly.h"
+#include "standins/server/outgoing_message.h"
 #include "standins/server/request_handlers.h"
+#include "standins/server/room_tables.h"
 #include "standins/server/server_options.h"
 #include "standins/server/server_script.h"
-#include "base/system_settings.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class CGameServer {
+class CGameServer : public CServerOutbox {
  public:
   CGameServer(const ServerOptions& options, const SystemSettings& settings);
   ~CGameServer();
@@ -33,6 +34,10 @@ class CGameServer {
   int Port() const { return m_port; }
   int ControlPort() const { return m_controlPort; }
   RequestHandlerTable& Handlers() { return m_handlers; }
+  CServerRooms& Rooms() { return m_rooms; }
+
+  bool Notify(int clientId, DWORD code, const std::vector<BYTE>& data) override;
+  void Log(const std::string& line) override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -57,7 +62,6 @@ class CGameServer {
     std::string out;
   };
 
-  void Log(const std::string& line);
   void FlushLog();
   void AcceptClient();
   void AcceptControl();
@@ -66,6 +70,9 @@ class CGameServer {
   void HandleMessage(Client& client, const CByteBuffer& assembled);
   void RunActions(Client& client, const std::vector<ScriptAction>& actions, const NetRouting& routing,
                   const NetMessage& request);
+  // The built-in handler's answer: the handler of the code, else "unsupported" when a reply is
+  // wanted, else nothing.
+  std::optional<HandlerReply> BuiltInReply(const Client& client, const NetRouting& routing, const NetMessage& request);
   void SendMessage(Client& client, const ScriptAction& action, DWORD kind, DWORD requestId,
                    const std::vector<BYTE>& data);
   void Schedule(Client& client, std::vector<OutgoingWrite> writes, int delayMs);
@@ -81,6 +88,7 @@ class CGameServer {
   ServerOptions m_options;
   SystemSettings m_settings;
   RequestHandlerTable m_handlers;
+  CServerRooms m_rooms;
   std::map<DWORD, std::vector<ScriptAction>> m_rules;
   int m_listenFd = -1;
   int m_controlFd = -1;

@@ -1,19 +1,18 @@
-// The stand-in server's built-in answers, keyed by request code. Later floors add the
-// framework's and the game's requests here; a test's rule for a code takes precedence.
+// The stand-in server's built-in answers, keyed by request code: the protocol floor (version
+// check) and the framework's requests on the rooms' tables. A test's rule for a code takes
+// precedence over them.
 #pragma once
 
+#include "framework/connection_rules.h"
 #include "netlib/net_message.h"
 #include "platform/compat/wintypes.h"
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
-// Reply code of an accepted request.
-constexpr DWORD kReplyAccepted = 10;
-// Reply code for a code that nobody handles ("unsupported request").
-constexpr DWORD kReplyUnsupported = 10000;
 constexpr DWORD kRequestCheckVersion = 201001;
 
 struct HandlerReply {
@@ -25,8 +24,16 @@ struct ClientView {
   int clientId;
 };
 
-// A handler answers a request (nullopt: no reply) and may push notifications through the
-// server that calls it.
+// What a handler may do besides answering: push notifications to clients and log.
+class CServerOutbox {
+ public:
+  virtual ~CServerOutbox() = default;
+  // A notification to a connected client; false when there is no such client.
+  virtual bool Notify(int clientId, DWORD code, const std::vector<BYTE>& data) = 0;
+  virtual void Log(const std::string& line) = 0;
+};
+
+// A handler answers a request (nullopt: no reply).
 using RequestHandler = std::function<std::optional<HandlerReply>(const ClientView& client, const NetRouting& routing,
                                                                  const NetMessage& request)>;
 using RequestHandlerTable = std::map<DWORD, RequestHandler>;

@@ -67,17 +67,25 @@ bool ParseAction(const std::vector<std::string>& words, ScriptAction& action, st
     return (words.size() == 2 && ParseHex(words[1], action.data) && !action.data.empty()) ||
            Fail(error, "garbage needs hex bytes");
   }
-  if (verb != "reply" && verb != "notify") return Fail(error, "unknown action " + verb);
-  action.kind = verb == "reply" ? ScriptAction::kReply : ScriptAction::kNotify;
+  if (verb != "reply" && verb != "notify" && verb != "handle") return Fail(error, "unknown action " + verb);
   long value = 0;
-  if (words.size() < 2 || !ParseNumber(words[1], 0, 0x7FFFFFFF, value)) return Fail(error, verb + " needs a code");
-  action.code = static_cast<DWORD>(value);
-  for (size_t i = 2; i < words.size(); ++i) {
+  size_t first = 1;
+  if (verb == "handle") {
+    action.kind = ScriptAction::kHandle;
+  } else {
+    action.kind = verb == "reply" ? ScriptAction::kReply : ScriptAction::kNotify;
+    if (words.size() < 2 || !ParseNumber(words[1], 0, 0x7FFFFFFF, value)) return Fail(error, verb + " needs a code");
+    action.code = static_cast<DWORD>(value);
+    first = 2;
+  }
+  for (size_t i = first; i < words.size(); ++i) {
     const std::string& word = words[i];
     size_t eq = word.find('=');
     std::string name = word.substr(0, eq), text = eq == std::string::npos ? "" : word.substr(eq + 1);
     if (word == "echo" && action.kind == ScriptAction::kReply) {
       action.dataSource = ScriptAction::kEcho;
+    } else if (action.kind == ScriptAction::kHandle && name != "delay" && name != "fault" && name != "gap") {
+      return Fail(error, "handle takes delay, fault and gap");
     } else if (name == "data" && ParseHex(text, action.data)) {
       action.dataSource = ScriptAction::kGiven;
     } else if (name == "size" && ParseNumber(text, 0, 16 << 20, value)) {

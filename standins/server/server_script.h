@@ -3,10 +3,14 @@
 //   on CODE ACTION [; ACTION ...]      replace the rule of a request code; "off CODE" removes it
 //   ACTION: reply CODE [data=HEX|echo|size=N] [delay=MS] [id=+K|-K] [fault=F] [gap=MS]
 //           notify CODE [data=HEX|size=N] [delay=MS] [fault=F] [gap=MS]
+//           handle [delay=MS] [fault=F] [gap=MS]   the built-in answer (late, or bent by a fault)
 //           noreply | garbage HEX | close
 //   F: badcrc, badlength, hugelength, split, closemid
 // Control commands add: notify ..., garbage HEX, close (to every client), pause-read,
-// resume-read, clients, echo-listen (a raw echo port for benchmarks), quit.
+// resume-read, clients, echo-listen (a raw echo port for benchmarks), quit, and on the rooms:
+//   room ROOM options=WORD     the room's first option word (the game-running query's data)
+//   start-round ROOM TABLE     a round on the table's rules engine (four seated players)
+//   tables                     "ok room=R table=T seats=U,-,U,- watchers=U@C playing=0 ; ..."
 #pragma once
 
 #include "platform/compat/wintypes.h"
@@ -17,7 +21,7 @@
 enum class SendFault { kNone, kBadCrc, kBadLength, kHugeLength, kSplit, kCloseMid };
 
 struct ScriptAction {
-  enum Kind { kReply, kNotify, kNoReply, kGarbage, kClose } kind = kNoReply;
+  enum Kind { kReply, kNotify, kHandle, kNoReply, kGarbage, kClose } kind = kNoReply;
   DWORD code = 0;
   enum DataSource { kGiven, kEcho, kPattern } dataSource = kGiven;
   std::vector<BYTE> data;     // kGiven; the raw bytes of kGarbage

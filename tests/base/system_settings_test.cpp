@@ -11,6 +11,7 @@ TEST(SystemSettings, ShippedFileIsComplete) {
   EXPECT_NE(s.connectionKey, AesKey{});
   EXPECT_NE(s.connectionKey, s.hallKey);
   EXPECT_FALSE(s.platformHosts.empty());
+  EXPECT_EQ(s.webHome.back(), '/');
 }
 
 TEST(SystemSettings, ValuesAreCheckedAndReadAsTheProfileApiWould) {
@@ -18,7 +19,7 @@ TEST(SystemSettings, ValuesAreCheckedAndReadAsTheProfileApiWould) {
       "; comment\r\n[server]\r\n  greeting = ABCDEFGHIJKLMNOPQRST \r\nConnectionKey=000102030405060708090A0B0C0D0E0F\r\n"
       "ConnectionKey=ffffffffffffffffffffffffffffffff\r\n"
       "[HALL]\nHallKey=101112131415161718191a1b1c1d1e1f\n[Web]\nDomainListKey=202122232425262728292a2b2c2d2e2f\n"
-      "PlatformHosts= Games.Example ; ;b.example\n";
+      "PlatformHosts= Games.Example ; ;b.example\nWebHome=http://games.example\n";
   CIniFile ini;
   ini.Parse(good);
   SystemSettings s;
@@ -29,6 +30,7 @@ TEST(SystemSettings, ValuesAreCheckedAndReadAsTheProfileApiWould) {
   EXPECT_EQ(s.connectionKey[15], 0x0F);  // the first of two equal keys counts
   EXPECT_EQ(s.hallKey[1], 0x11);
   EXPECT_EQ(s.platformHosts, (std::vector<std::string>{"games.example", "b.example"}));
+  EXPECT_EQ(s.webHome, "http://games.example/");  // the home address always ends with "/"
 
   const struct {
     const char* from;

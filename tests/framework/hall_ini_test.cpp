@@ -125,3 +125,16 @@ TEST_F(HallIniTest, MissingOrBlankIdIsMadeUpWrittenAndKept) {
     ::DeleteFileA(m_ini.c_str());
   }
 }
+
+TEST_F(HallIniTest, TheProcessKeepsOneIdentifierWhenTheIniCannotBeWritten) {
+  m_adapters = 0;
+  SetHallIniFolderForTesting((m_folder + "\\no such folder").c_str());
+  EXPECT_NE(MachineId(), MachineId()) << "nothing stored: each look makes a new one";
+  char first[kMachineIdSize], second[kMachineIdSize];
+  GetProcessMachineId(first);
+  m_adapters = 1;
+  std::memcpy(m_addresses, "\x00\x16\x3e\x5a\x7b\x9c", 6);
+  GetProcessMachineId(second);
+  EXPECT_EQ(std::string(first), std::string(second));
+  EXPECT_EQ(std::strlen(first), 30u);
+}

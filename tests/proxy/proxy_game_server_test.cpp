@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/support/message_pump.h"
-#include "tests/proxy/proxy_peers.h"
+#include "tests/support/proxy_peers.h"
 
 namespace {
 

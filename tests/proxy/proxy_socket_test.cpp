@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/message_pump.h"
-#include "tests/proxy/proxy_peers.h"
+#include "tests/support/proxy_peers.h"
 
 namespace {
 

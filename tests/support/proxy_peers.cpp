@@ -1,4 +1,4 @@
-#include "tests/proxy/proxy_peers.h"
+#include "tests/support/proxy_peers.h"
 
 #include <fstream>
 

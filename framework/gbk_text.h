@@ -1,0 +1,16 @@
+// Cutting GBK texts to a width without splitting a double-byte character.
+#pragma once
+
+#include <cstddef>
+
+// The length of the longest prefix of text (which ends at its NUL or after length bytes) that
+// fits in maxBytes and ends on a character boundary: a lead byte (0x81-0xFE) and the byte after
+// it are one character.
+std::size_t GbkFitLength(const char* text, std::size_t length, std::size_t maxBytes);
+
+// Copies the text of a field of sourceWidth bytes (up to its NUL) into a field of width bytes as
+// a NUL-terminated text, cut at a character boundary, the rest of the field zeroed.
+void CopyGbkText(char* destination, std::size_t width, const char* source, std::size_t sourceWidth);
+
+// Whether a field of width bytes holds a NUL, so that its text ends inside it.
+bool HasNul(const char* field, std::size_t width);

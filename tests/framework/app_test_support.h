@@ -1,0 +1,99 @@
+// What the tests of the application class share: a test application with the hooks that the
+// frame and the comm thread fill in later, the hall's folders for one test, a log recorder,
+// message-only windows and a helper thread that owns windows and takes thread messages.
+#pragma once
+
+#include "framework/game_app.h"
+#include "framework/test_seams.h"
+#include "tests/support/message_pump.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CTestApp : public CGameApp {
+ public:
+  CTestApp() : CGameApp("trud", 21310, 3, 2) {}
+  HWND chatPane = nullptr;
+  HWND replyWindow = nullptr;
+  std::vector<BYTE> tableInfo;
+
+  void* GetTableInfoBuffer() override { return tableInfo.empty() ? nullptr : tableInfo.data(); }
+  int GetTableInfoBufferSize() override { return static_cast<int>(tableInfo.size()); }
+
+ protected:
+  HWND GetChatPaneWindow() override { return chatPane; }
+  HWND GetHallReplyWindow() override { return replyWindow; }
+};
+
+// The log's lines while the object lives.
+class CLogRecorder {
+ public:
+  CLogRecorder();
+  ~CLogRecorder();
+  std::vector<std::string> Lines();
+  bool Contains(const std::string& part);
+};
+
+// The hall's shared ini in a folder of this test's own, naming a hall program in its "hall"
+// folder, with the portrait folder made.
+class CHallFolder {
+ public:
+  CHallFolder();
+  ~CHallFolder();
+  const std::string& Root() const { return m_root; }
+  std::string HallDir() const { return m_root + "\\hall\\"; }
+
+ private:
+  std::string m_root;
+};
+
+// A message-only window whose messages go to a function first (handled = true keeps them).
+class CProbeWindow : public CWnd {
+ public:
+  using Handler = std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)>;
+  explicit CProbeWindow(Handler handler = nullptr) : m_handler(std::move(handler)) {}
+  ~CProbeWindow() override { DestroyWindow(); }
+  BOOL CreateMessageOnly() { return CreateEx(0, nullptr, "probe", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr); }
+  void SetHandler(Handler handler) { m_handler = std::move(handler); }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  Handler m_handler;
+};
+
+// A thread with a message loop: runs tasks (which may own windows) and keeps the thread
+// messages it is posted, the way the comm thread takes its wait texts (heap text, seconds).
+class CHelperThread {
+ public:
+  struct ThreadMessage {
+    UINT message;
+    std::string text;  // the wait text of WM_COMMTHREAD_WAIT_TEXT, freed here
+    bool hadText;
+    LPARAM lParam;
+  };
+  CHelperThread();
+  ~CHelperThread();
+  DWORD ThreadId() const { return m_threadId; }
+  // Runs the task on the thread and waits for it.
+  void Run(const std::function<void()>& task);
+  bool WaitForMessages(size_t count, DWORD timeoutMs);
+  std::vector<ThreadMessage> Messages();
+
+ private:
+  void Loop();
+
+  std::thread m_thread;
+  DWORD m_threadId = 0;
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  std::vector<ThreadMessage> m_messages;
+};
+
+// Sends a WM_COPYDATA with the payload enciphered under the hall key, as the hall does.
+LRESULT SendHallCopyData(HWND to, HWND from, ULONG_PTR id, const void* payload, size_t length);

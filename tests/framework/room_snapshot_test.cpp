@@ -1,0 +1,257 @@
+// The hall's payloads: the room snapshot stored into the room store (and every malformed one
+// refused whole), the other payloads' length and text checks, and deciphering under the hall key.
+#include "framework/hall_payloads.h"
+#include "framework/room_store.h"
+#include "base/system_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/framework/hall_test_records.h"
+
+namespace {
+
+using Result = CRoomStore::SnapshotResult;
+
+TEST(RoomSnapshot, StoresTheBlocksTheRecordsByChairAndTheLevelTitles) {
+  CRoomStore store;
+  UserRecord untouched = MakeUser(555, 1, 0, "旧");
+  *store.Users().Seat(1) = untouched;
+  SnapshotParts parts = MakeSnapshotParts({MakeUser(100, 0), MakeUser(102, 2), MakeUser(103, 3)},
+                                          {MakeUser(200, 2, 1), MakeUser(201, 0, 1)});
+  parts.levelTitles = true;
+  parts.titles = "新手|高手|";  // two titles, each followed by "|": the empty third ends the list
+  const std::vector<BYTE> bytes = SnapshotBytes(parts);
+
+  std::string why;
+  EXPECT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), 102, 2, 0, &why), Result::kStoredWithOwn) << why;
+
+  EXPECT_EQ(store.Room().roomKey, 77);
+  EXPECT_STREQ(store.Room().roomName, "双扣一区");
+  EXPECT_EQ(store.Table().tableNo, 3);
+  EXPECT_EQ(store.Users().GetSeatUserId(0), 100);
+  EXPECT_EQ(std::memcmp(store.Users().Seat(1), &untouched, sizeof untouched), 0);  // chair 1 was not in it
+  EXPECT_EQ(store.Users().GetSeatUserId(2), 102);
+  EXPECT_EQ(store.Users().GetSeatUserId(3), 103);
+  EXPECT_EQ(store.Users().Watcher(0)->userId, 200);
+  EXPECT_EQ(store.Users().Watcher(1)->userId, 201);
+  EXPECT_EQ(store.Users().Watcher(2)->userId, 0);
+  EXPECT_EQ(store.LevelTitle(0), "新手");
+  EXPECT_EQ(store.LevelTitle(1), "高手");
+  EXPECT_EQ(store.LevelTitles().size(), 2u);
+  EXPECT_EQ(store.LevelTitle(2), "");
+}
+
+TEST(RoomSnapshot, AnEmptyTitleEndsTheListAndLaterSnapshotsReplaceTitles) {
+  CRoomStore store;
+  SnapshotParts parts = MakeSnapshotParts({MakeUser(100, 0)}, {});
+  parts.levelTitles = true;
+  parts.titles = "一|二||四|";
+  std::vector<BYTE> bytes = SnapshotBytes(parts);
+  ASSERT_NE(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, nullptr), Result::kRefused);
+  EXPECT_EQ(store.LevelTitles().size(), 2u);
+  parts.titles = "壹|";
+  bytes = SnapshotBytes(parts);
+  ASSERT_NE(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, nullptr), Result::kRefused);
+  EXPECT_EQ(store.LevelTitle(0), "壹");
+  EXPECT_EQ(store.LevelTitle(1), "二");
+}
+
+TEST(RoomSnapshot, TheOwnRecordMustMatchTheHandOversChairAndWatcherFlag) {
+  const std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts({MakeUser(100, 0)}, {MakeUser(200, 0, 1)}));
+  struct Case {
+    int userId, chair, watcher;
+    Result result;
+  } cases[] = {
+      {100, 0, 0, Result::kStoredWithOwn},
+      {100, 1, 0, Result::kStoredWithoutOwn},  // another chair
+      {100, 0, 1, Result::kStoredWithoutOwn},  // another watcher flag
+      {200, 0, 1, Result::kStoredWithOwn},     // a watcher of chair 0
+      {300, 0, 0, Result::kStoredWithoutOwn},  // not in it at all
+  };
+  for (const Case& c : cases) {
+    CRoomStore store;
+    EXPECT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), c.userId, c.chair, c.watcher, nullptr), c.result)
+        << c.userId << " " << c.chair << " " << c.watcher;
+  }
+}
+
+TEST(RoomSnapshot, PaddedToWholeCipherBlocksIsAccepted) {
+  std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts({MakeUser(100, 0)}, {}));
+  const size_t padded = bytes.size() - bytes.size() % 16 + 16;
+  bytes.resize(padded, 0);
+  CRoomStore store;
+  EXPECT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, nullptr), Result::kStoredWithOwn);
+}
+
+struct Malformed {
+  const char* name;
+  std::vector<BYTE> bytes;
+};
+
+std::vector<Malformed> MalformedSnapshots() {
+  const std::vector<UserRecord> four = {MakeUser(100, 0), MakeUser(101, 1), MakeUser(102, 2), MakeUser(103, 3)};
+  std::vector<Malformed> cases;
+  auto add = [&cases](const char* name, SnapshotParts parts, bool setCounts = true) {
+    cases.push_back({name, SnapshotBytes(std::move(parts), setCounts)});
+  };
+  {
+    std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts(four, {}));
+    bytes.resize(619);
+    cases.push_back({"shorter than the two blocks", bytes});
+  }
+  {
+    std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts(four, {}));
+    bytes.resize(bytes.size() - 1);
+    cases.push_back({"one byte short of its records", bytes});
+  }
+  {
+    std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts(four, {}));
+    bytes.resize(bytes.size() + 320, 0);
+    cases.push_back({"a record more than the counts say", bytes});
+  }
+  {
+    SnapshotParts parts = MakeSnapshotParts(four, {});
+    parts.table.seated = 9;
+    add("seated count 9", parts, false);
+  }
+  {
+    SnapshotParts parts = MakeSnapshotParts(four, {});
+    parts.table.seated = 4;
+    parts.table.watchers = 65;
+    for (int i = 0; i < 65; ++i) parts.watchers.push_back(MakeUser(300 + i, 0, 1));
+    add("65 watchers", parts, false);
+  }
+  {
+    SnapshotParts parts = MakeSnapshotParts(four, {});
+    parts.table.seated = -1;
+    add("a negative count", parts, false);
+  }
+  add("chair 8", MakeSnapshotParts({MakeUser(100, 8)}, {}));
+  add("chair -1", MakeSnapshotParts({MakeUser(100, -1)}, {}));
+  add("two records in one chair", MakeSnapshotParts({MakeUser(100, 1), MakeUser(101, 1)}, {}));
+  {
+    SnapshotParts parts = MakeSnapshotParts(four, {});
+    parts.levelTitles = true;
+    parts.titles = std::string(kLevelTitleBlockSize, 'x');
+    add("no NUL in the titles", parts);
+  }
+  {
+    SnapshotParts parts = MakeSnapshotParts(four, {});
+    parts.levelTitles = true;
+    std::vector<BYTE> bytes = SnapshotBytes(parts);
+    bytes.resize(bytes.size() - kLevelTitleBlockSize);
+    cases.push_back({"the title flag without the titles", bytes});
+  }
+  {
+    UserRecord unterminated = MakeUser(101, 1);
+    std::memset(unterminated.name, 'n', sizeof unterminated.name);
+    add("a user name without its NUL", MakeSnapshotParts({MakeUser(100, 0), unterminated}, {}));
+  }
+  {
+    UserRecord unterminated = MakeUser(200, 0, 1);
+    std::memset(unterminated.levelTitle, 't', sizeof unterminated.levelTitle);
+    add("a watcher's title without its NUL", MakeSnapshotParts(four, {unterminated}));
+  }
+  {
+    SnapshotParts parts = MakeSnapshotParts(four, {});
+    std::memset(parts.room.location, 'l', sizeof parts.room.location);
+    add("a room text without its NUL", parts);
+  }
+  return cases;
+}
+
+TEST(RoomSnapshot, AMalformedSnapshotIsRefusedWholeAndChangesNothing) {
+  for (const Malformed& c : MalformedSnapshots()) {
+    SCOPED_TRACE(c.name);
+    CRoomStore store;
+    const std::vector<BYTE> good = SnapshotBytes(MakeSnapshotParts({MakeUser(1, 0), MakeUser(3, 3)}, {MakeUser(9, 0, 1)}));
+    ASSERT_EQ(store.StoreSnapshot(good.data(), good.size(), 1, 0, 0, nullptr), Result::kStoredWithOwn);
+    CRoomStore before = store;
+
+    std::string why;
+    EXPECT_EQ(store.StoreSnapshot(c.bytes.data(), c.bytes.size(), 100, 0, 0, &why), Result::kRefused);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(std::memcmp(&store.Room(), &before.Room(), sizeof(RoomInfo)), 0);
+    EXPECT_EQ(std::memcmp(&store.Table(), &before.Table(), sizeof(TableBlock)), 0);
+    for (int chair = 0; chair < CUserTable::kSeats; ++chair)
+      EXPECT_EQ(std::memcmp(store.Users().Seat(chair), before.Users().Seat(chair), sizeof(UserRecord)), 0) << chair;
+    for (int i = 0; i < CUserTable::kWatchers; ++i)
+      EXPECT_EQ(std::memcmp(store.Users().Watcher(i), before.Users().Watcher(i), sizeof(UserRecord)), 0) << i;
+    EXPECT_EQ(store.LevelTitles(), before.LevelTitles());
+  }
+}
+
+TEST(HallPayloads, RecordLengthsAreTheRecordOrTheRecordPaddedToWholeBlocks) {
+  struct Case {
+    size_t length;
+    bool user, quit, reply;
+  } cases[] = {
+      {15, false, false, false},  {16, false, true, false},   {32, false, true, false},   {33, false, false, false},
+      {271, false, false, false}, {272, false, false, true},  {288, false, false, true},  {304, false, false, false},
+      {319, false, false, false}, {320, true, false, false},  {336, true, false, false},  {337, false, false, false},
+      {352, false, false, false},
+  };
+  std::vector<BYTE> bytes(400, 0);
+  const UserRecord user = MakeUser(7, 1);
+  std::memcpy(bytes.data(), &user, sizeof user);
+  for (const Case& c : cases) {
+    UserRecord record;
+    PlayerQuitInfo quit;
+    HallQueryReply reply;
+    EXPECT_EQ(DecodeUserRecordPayload(bytes.data(), c.length, record, nullptr), c.user) << c.length;
+    EXPECT_EQ(DecodePlayerQuit(bytes.data(), c.length, quit, nullptr), c.quit) << c.length;
+    EXPECT_EQ(DecodeQueryReply(bytes.data(), c.length, reply, nullptr), c.reply) << c.length;
+  }
+}
+
+TEST(HallPayloads, UserRecordTextsMustEndInsideTheirWidth) {
+  UserRecord record = MakeUser(7, 1);
+  UserRecord out{};
+  EXPECT_TRUE(DecodeUserRecordPayload(reinterpret_cast<const BYTE*>(&record), sizeof record, out, nullptr));
+  EXPECT_EQ(out.userId, 7);
+  std::memset(record.nickname, 'k', sizeof record.nickname);
+  out.userId = 0;
+  EXPECT_FALSE(DecodeUserRecordPayload(reinterpret_cast<const BYTE*>(&record), sizeof record, out, nullptr));
+  EXPECT_EQ(out.userId, 0);
+}
+
+TEST(HallPayloads, AQueryAnswerIsTakenToAt255Characters) {
+  HallQueryReply reply{};
+  reply.userId = 5;
+  reply.token = 0x1234;
+  std::memset(reply.answer, 's', sizeof reply.answer);
+  HallQueryReply out;
+  ASSERT_TRUE(DecodeQueryReply(reinterpret_cast<const BYTE*>(&reply), sizeof reply, out, nullptr));
+  EXPECT_EQ(std::strlen(out.answer), 255u);
+  EXPECT_EQ(out.token, 0x1234u);
+  EXPECT_EQ(out.userId, 5);
+}
+
+TEST(HallPayloads, DeciphersUnderTheHallKeyOfTheSettings) {
+  SystemSettings settings;
+  std::string error;
+  ASSERT_TRUE(LoadSystemSettings(TRUD_SETTINGS_FILE, settings, &error)) << error;
+  // Enciphered by the openssl command line: aes-128-ecb, no padding, under trudsys.ini's
+  // HallKey, of the player quit {0x11223344, 1234, 5, 2} and 16 zero bytes.
+  const std::vector<BYTE> cipher = {0xc9, 0xd7, 0x35, 0xd5, 0x7a, 0x09, 0x8d, 0x47, 0x90, 0x98, 0xba,
+                                    0xe1, 0x6f, 0xbe, 0x0e, 0x3e, 0x6e, 0xb6, 0x88, 0xa5, 0xed, 0xeb,
+                                    0x44, 0xac, 0x95, 0xd3, 0xaf, 0x20, 0x3c, 0x62, 0xc1, 0xf5};
+  std::vector<BYTE> plain(cipher.size());
+  ASSERT_TRUE(DecipherHallData(static_cast<int>(cipher.size()), plain.data(), cipher.data(), settings.hallKey));
+  PlayerQuitInfo quit;
+  ASSERT_TRUE(DecodePlayerQuit(plain.data(), plain.size(), quit, nullptr));
+  EXPECT_EQ(quit.hallWindow, 0x11223344);
+  EXPECT_EQ(quit.userId, 1234);
+  EXPECT_EQ(quit.tableNo, 5);
+  EXPECT_EQ(quit.chair, 2);
+
+  const PlayerQuitInfo sent = {0x11223344, 1234, 5, 2};
+  EXPECT_EQ(EncipherHallData(&sent, sizeof sent, settings.hallKey), cipher);
+  // Only whole blocks are deciphered.
+  EXPECT_FALSE(DecipherHallData(31, plain.data(), cipher.data(), settings.hallKey));
+  EXPECT_FALSE(DecipherHallData(0, plain.data(), cipher.data(), settings.hallKey));
+}
+
+}  // namespace
