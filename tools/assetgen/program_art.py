@@ -4,15 +4,16 @@ default face) and 152 (the chat pane's face button).
 """
 import art
 import glyphs
-from paint import GREEN_KEY, TEAL_KEY, Canvas, bmp_24, ico_file, shade
+from paint import GREEN_KEY, TEAL_KEY, Canvas, bmp_24, ico_file
 
 
 def digit_strip():
     """Ten digits 0-9 of 13 x 23 side by side on green, which the clock leaves out."""
     c = Canvas(130, 23)
     for d in range(10):
-        glyphs.draw_text(c, str(d), 13 * d + 1.2, 2.5, 18, (255, 206, 48), weight=0.15,
-                         outline=(96, 32, 0), outline_width=1.0)
+        # 16 high with a thin border: every stroke stays inside its own 13-pixel cell.
+        glyphs.draw_text(c, str(d), 13 * d + 1.2, 3.5, 16, (255, 206, 48), weight=0.13,
+                         outline=(96, 32, 0), outline_width=0.6)
     return c
 
 

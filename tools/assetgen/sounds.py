@@ -104,7 +104,8 @@ def sparkle(freqs, step, seed):
 
 
 def beep(freq, seconds):
-    return envelope(tone(freq, seconds, (1.0, 0.0, 0.2)), 0.003, 9)
+    """A hollow, square-like beep, apart from the bells of the other sounds."""
+    return envelope(tone(freq, seconds, (1.0, 0.0, 0.33, 0.0, 0.2)), 0.003, 9)
 
 
 def c(semitones):
@@ -143,12 +144,12 @@ def catalogue():
         2033: ("runs of identical triples", sparkle((c(7), c(11), c(14), c(19)), 0.06, 20)),
         2034: ("linked bombs", mix((0, boom(0.2, 21, 180), 1.0), (0.16, boom(0.28, 22, 140, 0.6), 1.0))),
         29000: ("the clock runs out", mix((0, beep(440, 0.28), 0.8), (0, beep(445, 0.28), 0.5))),
-        29001: ("one second left", beep(1760, 0.07)),
-        29002: ("two seconds left", beep(1568, 0.07)),
-        29003: ("three seconds left", beep(1397, 0.07)),
-        29004: ("four seconds left", beep(1319, 0.07)),
-        29005: ("five seconds left", beep(1175, 0.07)),
-        29006: ("six seconds left", beep(1047, 0.07)),
+        29001: ("one second left", beep(1900, 0.07)),
+        29002: ("two seconds left", beep(1750, 0.07)),
+        29003: ("three seconds left", beep(1600, 0.07)),
+        29004: ("four seconds left", beep(1450, 0.07)),
+        29005: ("five seconds left", beep(1300, 0.07)),
+        29006: ("six seconds left", beep(1150, 0.07)),
         29010: ("a button", mix((0, highpass(envelope(noise(0.025, 30), 0.0005, 200), 2000), 0.7),
                                 (0, envelope(tone(2200, 0.02), 0.0005, 150), 0.3))),
         29012: ("somebody calls you", mix(*[(i * 0.09, envelope(tone(1000 if i % 2 == 0 else 1300, 0.08, (1.0, 0.2)),
