@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/program_folder.h"
 #include "base/text_utils.h"
 #include "framework/rgb_text.h"
 #include "netlib/sys_routines.h"
-#include "netlib/sys_routines_win32.h"
 #include "resources/resource_ids.h"
 #include "standins/skinlib/skinlib_api.h"
 #include "ui/bitmap_menu.h"
@@ -51,26 +51,23 @@ bool IsPlainFolderName(const std::string& name) {
 }  // namespace
 
 void CGameSkinManager::SetProgramPaths(const char* exeDir, const char* gameIniPath) {
-  m_strExeDir = exeDir ? exeDir : "";
-  m_strGameIni = gameIniPath ? gameIniPath : "";
+  m_exeDir = exeDir ? exeDir : "";
+  m_gameIni = gameIniPath ? gameIniPath : "";
 }
 
 const CString& CGameSkinManager::ExeDir() const {
-  if (m_strExeDir.IsEmpty()) {
-    std::string folder;
-    if (GetModuleDirectory(folder)) m_strExeDir = folder.c_str();
-  }
-  return m_strExeDir;
+  if (m_exeDir.IsEmpty()) m_exeDir = ProgramFolder().c_str();
+  return m_exeDir;
 }
 
 const CString& CGameSkinManager::GameIniPath() const {
-  if (m_strGameIni.IsEmpty()) {
+  if (m_gameIni.IsEmpty()) {
     char program[MAX_PATH + 1] = {};
     const DWORD length = ::GetModuleFileNameA(nullptr, program, MAX_PATH);
     program[length < MAX_PATH ? length : MAX_PATH] = '\0';
-    m_strGameIni = (ExeDir() + ComposePath(program, PATH_NAME).c_str()) + ".ini";
+    m_gameIni = (ExeDir() + ComposePath(program, PATH_NAME).c_str()) + ".ini";
   }
-  return m_strGameIni;
+  return m_gameIni;
 }
 
 CString CGameSkinManager::GetSkinsDir() const { return ExeDir() + "skins\\"; }
@@ -93,24 +90,24 @@ BOOL CGameSkinManager::LoadSkin() {
   // Only a skin of the program's own skins folder is taken: the library would load a
   // skin.ini from anywhere.
   if (IsInSkinsFolder(chosen) && IsExistingFile(chosen)) {
-    m_strCurrentSkin = chosen;
+    m_currentSkin = chosen;
   } else {
     const CString fallback = GetDefaultSkinPath();
     if (IsExistingFile(fallback)) {
       SetSkin(fallback);
     } else {
-      m_strCurrentSkin.Empty();
+      m_currentSkin.Empty();
     }
   }
   EnumSkins();
   if (!HasSkin()) return FALSE;
-  return SkinLibLoad(m_strCurrentSkin, 1);
+  return SkinLibLoad(m_currentSkin, 1);
 }
 
 void CGameSkinManager::UnloadSkin() {
   if (!HasSkin()) return;
   SkinLibUnload();
-  m_strCurrentSkin.Empty();
+  m_currentSkin.Empty();
 }
 
 void CGameSkinManager::EnumSkins() {
@@ -131,14 +128,14 @@ void CGameSkinManager::EnumSkins() {
 }
 
 void CGameSkinManager::SetSkin(const char* skinIniPath) {
-  m_strCurrentSkin = skinIniPath ? skinIniPath : "";
-  ::WritePrivateProfileStringA("SKIN", "Path", m_strCurrentSkin, GameIniPath());
+  m_currentSkin = skinIniPath ? skinIniPath : "";
+  ::WritePrivateProfileStringA("SKIN", "Path", m_currentSkin, GameIniPath());
 }
 
-BOOL CGameSkinManager::HasSkin() const { return !m_strCurrentSkin.IsEmpty(); }
+BOOL CGameSkinManager::HasSkin() const { return !m_currentSkin.IsEmpty(); }
 
 BOOL CGameSkinManager::IsCurrentSkin(const char* skinIniPath) const {
-  return m_strCurrentSkin.CompareNoCase(skinIniPath ? skinIniPath : "") == 0;
+  return m_currentSkin.CompareNoCase(skinIniPath ? skinIniPath : "") == 0;
 }
 
 int CGameSkinManager::GetCurrentSkinIndex() const {
@@ -176,15 +173,15 @@ UINT CGameSkinManager::ShowSkinMenu(int x, int y, CWnd* owner) {
   return chosen > 0 ? static_cast<UINT>(chosen) : 0;
 }
 
-CString CGameSkinManager::GetSkinIniPath() const { return m_strCurrentSkin; }
+CString CGameSkinManager::GetSkinIniPath() const { return m_currentSkin; }
 
 CString CGameSkinManager::GetSkinDir() const {
-  return CString(ComposePath(m_strCurrentSkin.str(), PATH_DRIVE | PATH_DIRECTORY));
+  return CString(ComposePath(m_currentSkin.str(), PATH_DRIVE | PATH_DIRECTORY));
 }
 
 CString CGameSkinManager::ResourcePath(const char* section, const char* key) const {
   if (!HasSkin()) return GetSkinDir();
-  const CString value = ProfileString(section, key, "", kValueBuffer, m_strCurrentSkin);
+  const CString value = ProfileString(section, key, "", kValueBuffer, m_currentSkin);
   return GetSkinDir() + std::string(Trim(value.str())).c_str();
 }
 
@@ -208,7 +205,7 @@ HICON CGameSkinManager::LoadSkinIcon(const char* skinIniPath) const {
 
 COLORREF CGameSkinManager::ReadColor(const char* section, const char* key, COLORREF fallback) const {
   if (!HasSkin()) return fallback;
-  const CString value = ProfileString(section, key, "", kValueBuffer, m_strCurrentSkin);
+  const CString value = ProfileString(section, key, "", kValueBuffer, m_currentSkin);
   const std::string trimmed(Trim(value.str()));
   if (trimmed.empty()) return fallback;
   return ParseRgb(trimmed.c_str(), fallback);
@@ -216,7 +213,7 @@ COLORREF CGameSkinManager::ReadColor(const char* section, const char* key, COLOR
 
 int CGameSkinManager::ReadInt(const char* section, const char* key, int fallback) const {
   if (!HasSkin()) return fallback;
-  return static_cast<int>(::GetPrivateProfileIntA(section, key, fallback, m_strCurrentSkin));
+  return static_cast<int>(::GetPrivateProfileIntA(section, key, fallback, m_currentSkin));
 }
 
 int CGameSkinManager::GetDlgBarBkLeftWidth() const { return ReadInt("BitmapResource", "DlgBarBKLeftWidth", 0); }

@@ -70,8 +70,8 @@ class CGameSkinManager {
   CString GetListedSkin(int index) const;
 
   // The skin that the frame is about to switch to.
-  void SetPendingSkin(const char* skinIniPath) { m_strPendingSkin = skinIniPath ? skinIniPath : ""; }
-  const CString& GetPendingSkin() const { return m_strPendingSkin; }
+  void SetPendingSkin(const char* skinIniPath) { m_pendingSkin = skinIniPath ? skinIniPath : ""; }
+  const CString& GetPendingSkin() const { return m_pendingSkin; }
 
  protected:
   // An integer of the chosen skin.ini; the default with no skin chosen.
@@ -81,14 +81,14 @@ class CGameSkinManager {
   // True for a skin.ini path of the form "<skins folder><name>\skin.ini".
   bool IsInSkinsFolder(const char* skinIniPath) const;
 
-  CString m_strCurrentSkin;
-  CString m_strPendingSkin;
+  CString m_currentSkin;
+  CString m_pendingSkin;
   std::map<int, CString> m_skinList;
 
  private:
   const CString& ExeDir() const;
   const CString& GameIniPath() const;
 
-  mutable CString m_strExeDir;
-  mutable CString m_strGameIni;
+  mutable CString m_exeDir;
+  mutable CString m_gameIni;
 };

@@ -1,12 +1,8 @@
 #include "tests/assets/asset_paths.h"
 
-std::string SkinsDir() {
-  char program[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, program, MAX_PATH);
-  std::string folder = program;
-  folder.erase(folder.find_last_of('\\') + 1);
-  return folder + "skins\\";
-}
+#include "base/program_folder.h"
+
+std::string SkinsDir() { return ProgramFolder() + "skins\\"; }
 
 std::string HallDir() {
   std::string folder = TRUD_HALL_DIR;

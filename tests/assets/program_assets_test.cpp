@@ -14,7 +14,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/assets/asset_paths.h"
-#include "tests/skinlib/test_skin.h"
+#include "tests/support/test_skin.h"
 #include "tests/support/screen_capture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "framework/game_skin_manager.h"
 #include "standins/skinlib/skinlib_api.h"
 #include "tests/assets/asset_paths.h"
-#include "tests/skinlib/test_skin.h"
+#include "tests/support/test_skin.h"
 #include "tests/support/screen_capture.h"
 #include "ui/asl_exception.h"
 #include "ui/asl_resource_reader.h"
@@ -47,13 +47,13 @@ size_t Count(const ScreenImage& image, std::uint32_t colour) {
 class SkinAssets : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    ini_ = SkinsDir() + GetParam() + "\\skin.ini";
-    ASSERT_TRUE(SkinLibLoad(ini_.c_str(), 1)) << ini_;
+    m_ini = SkinsDir() + GetParam() + "\\skin.ini";
+    ASSERT_TRUE(SkinLibLoad(m_ini.c_str(), 1)) << m_ini;
   }
   void TearDown() override { SkinLibUnload(); }
   std::string File(const std::string& name) const { return SkinsDir() + GetParam() + "\\" + name; }
 
-  std::string ini_;
+  std::string m_ini;
 };
 
 TEST_P(SkinAssets, EveryPictureAtItsSizeOnItsKeyColour) {
@@ -64,8 +64,8 @@ TEST_P(SkinAssets, EveryPictureAtItsSizeOnItsKeyColour) {
     int keyX, keyY;
     int inkX = -1, inkY = -1;  // a drawn pixel (-1: the middle)
   };
-  const int ver = IniInt(ini_, "SPLITTER", "VerWidth");
-  const int hor = IniInt(ini_, "SPLITTER", "HorHeight");
+  const int ver = IniInt(m_ini, "SPLITTER", "VerWidth");
+  const int hor = IniInt(m_ini, "SPLITTER", "HorHeight");
   const Picture pictures[] = {
       {"base1", 70, 29, kMagenta, 0, 0},       {"base2", 130, 29, kMagenta, 0, 0},
       {"base3", 26, 29, kMagenta, 25, 0},      {"Ready", 86, 39, kMagenta, 0, 0},
@@ -104,7 +104,7 @@ TEST_P(SkinAssets, EveryIconAndTheSkinIcon) {
     DestroyIcon(icon);
   }
   CGameSkinManager manager;
-  HICON skinIcon = manager.LoadSkinIcon(ini_.c_str());
+  HICON skinIcon = manager.LoadSkinIcon(m_ini.c_str());
   ASSERT_NE(skinIcon, nullptr);
   EXPECT_EQ(IconSize(skinIcon).cx, 32);
   DestroyIcon(skinIcon);
@@ -120,15 +120,15 @@ TEST_P(SkinAssets, SkinIniHoldsEveryKeyOfTheProgram) {
       {"CommColors", {"TableColor", "WaitBarfg", "WaitBarbg"}},
   };
   for (const auto& [section, names] : keys)
-    for (const char* key : names) EXPECT_NE(IniValue(ini_, section.c_str(), key), "(missing)") << section << "/" << key;
+    for (const char* key : names) EXPECT_NE(IniValue(m_ini, section.c_str(), key), "(missing)") << section << "/" << key;
   for (const std::string& name : kSkinBitmapNames)
-    EXPECT_NE(IniValue(ini_, "Bitmaps", name.c_str()), "(missing)") << "the library's own section: " << name;
-  EXPECT_GT(IniInt(ini_, "DLGBAR", "BTNWidth"), 0);
-  EXPECT_GT(IniInt(ini_, "DLGBAR", "BTNHeight"), 0);
+    EXPECT_NE(IniValue(m_ini, "Bitmaps", name.c_str()), "(missing)") << "the library's own section: " << name;
+  EXPECT_GT(IniInt(m_ini, "DLGBAR", "BTNWidth"), 0);
+  EXPECT_GT(IniInt(m_ini, "DLGBAR", "BTNHeight"), 0);
 
   // The wait dialog's background: stretched over its 207 x 45 units, light enough for its
   // black text.
-  const std::string background = File(IniValue(ini_, "BitmapResource", "CommDlgBK"));
+  const std::string background = File(IniValue(m_ini, "BitmapResource", "CommDlgBK"));
   HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, background.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   ASSERT_NE(bitmap, nullptr) << background;
   const ScreenImage image = ReadPixels(bitmap);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/framework/skin_test_tree.h"
-#include "tests/skinlib/test_skin.h"
+#include "tests/support/skin_test_tree.h"
+#include "tests/support/test_skin.h"
 
 namespace {
 
@@ -18,22 +18,22 @@ using Lines = std::vector<std::string>;
 
 class SkinManagerTest : public testing::Test {
  protected:
-  void SetUp() override { manager_.SetProgramPaths(tree_.ExeDir().c_str(), tree_.GameIni().c_str()); }
-  void TearDown() override { manager_.UnloadSkin(); }
+  void SetUp() override { m_manager.SetProgramPaths(m_tree.ExeDir().c_str(), m_tree.GameIni().c_str()); }
+  void TearDown() override { m_manager.UnloadSkin(); }
 
   std::string PathInIni() const {
     char path[400] = {};
-    GetPrivateProfileStringA("SKIN", "Path", "", path, sizeof path, tree_.GameIni().c_str());
+    GetPrivateProfileStringA("SKIN", "Path", "", path, sizeof path, m_tree.GameIni().c_str());
     return path;
   }
   std::set<std::string> ListedSkins() const {
     std::set<std::string> skins;
-    for (int i = 0; i < manager_.GetSkinCount(); ++i) skins.insert(manager_.GetListedSkin(i).str());
+    for (int i = 0; i < m_manager.GetSkinCount(); ++i) skins.insert(m_manager.GetListedSkin(i).str());
     return skins;
   }
 
-  SkinTestTree tree_;
-  CGameSkinManager manager_;
+  SkinTestTree m_tree;
+  CGameSkinManager m_manager;
 };
 
 // --- Choosing the skin at start-up ---------------------------------------------------------
@@ -96,69 +96,69 @@ TEST_F(SkinManagerTest, StartUpChoosesTheSkinOfTheIniFileOrTheDefault) {
 }
 
 TEST_F(SkinManagerTest, PathsThatDifferOnlyInCaseAreTheSameSkin) {
-  const std::string skin1 = tree_.AddSkin("skin1");
-  const std::string listed = tree_.AddSkin("Skin2");
+  const std::string skin1 = m_tree.AddSkin("skin1");
+  const std::string listed = m_tree.AddSkin("Skin2");
   std::string shouted = listed;
   CharUpperBuffA(shouted.data(), static_cast<DWORD>(shouted.size()));
   std::string quiet = listed;
   CharLowerBuffA(quiet.data(), static_cast<DWORD>(quiet.size()));
-  tree_.WriteGameIni({"[SKIN]", "Path=" + shouted});
+  m_tree.WriteGameIni({"[SKIN]", "Path=" + shouted});
 
-  ASSERT_TRUE(manager_.LoadSkin());
-  EXPECT_EQ(manager_.GetSkinIniPath().str(), shouted) << "taken as written";
-  EXPECT_TRUE(manager_.IsCurrentSkin(listed.c_str()));
-  EXPECT_TRUE(manager_.IsCurrentSkin(quiet.c_str()));
-  EXPECT_FALSE(manager_.IsCurrentSkin(skin1.c_str()));
-  EXPECT_FALSE(manager_.IsCurrentSkin((tree_.ExeDir() + "skins\\skin22\\skin.ini").c_str()));
-  EXPECT_FALSE(manager_.IsCurrentSkin(nullptr));
-  ASSERT_GE(manager_.GetCurrentSkinIndex(), 0);
-  EXPECT_EQ(manager_.GetListedSkin(manager_.GetCurrentSkinIndex()).str(), listed);
+  ASSERT_TRUE(m_manager.LoadSkin());
+  EXPECT_EQ(m_manager.GetSkinIniPath().str(), shouted) << "taken as written";
+  EXPECT_TRUE(m_manager.IsCurrentSkin(listed.c_str()));
+  EXPECT_TRUE(m_manager.IsCurrentSkin(quiet.c_str()));
+  EXPECT_FALSE(m_manager.IsCurrentSkin(skin1.c_str()));
+  EXPECT_FALSE(m_manager.IsCurrentSkin((m_tree.ExeDir() + "skins\\skin22\\skin.ini").c_str()));
+  EXPECT_FALSE(m_manager.IsCurrentSkin(nullptr));
+  ASSERT_GE(m_manager.GetCurrentSkinIndex(), 0);
+  EXPECT_EQ(m_manager.GetListedSkin(m_manager.GetCurrentSkinIndex()).str(), listed);
 }
 
 TEST_F(SkinManagerTest, SetSkinIsWhatTheNextStartChooses) {
-  tree_.AddSkin("skin1");
-  const std::string skin2 = tree_.AddSkin("skin2");
-  ASSERT_TRUE(manager_.LoadSkin());
-  manager_.SetSkin(skin2.c_str());
+  m_tree.AddSkin("skin1");
+  const std::string skin2 = m_tree.AddSkin("skin2");
+  ASSERT_TRUE(m_manager.LoadSkin());
+  m_manager.SetSkin(skin2.c_str());
   EXPECT_EQ(PathInIni(), skin2);
-  EXPECT_EQ(manager_.GetSkinIniPath().str(), skin2);
+  EXPECT_EQ(m_manager.GetSkinIniPath().str(), skin2);
 
   CGameSkinManager next;
-  next.SetProgramPaths(tree_.ExeDir().c_str(), tree_.GameIni().c_str());
-  tree_.TakeLibraryCalls();
+  next.SetProgramPaths(m_tree.ExeDir().c_str(), m_tree.GameIni().c_str());
+  m_tree.TakeLibraryCalls();
   ASSERT_TRUE(next.LoadSkin());
   EXPECT_EQ(next.GetSkinIniPath().str(), skin2);
-  EXPECT_EQ(tree_.TakeLibraryCalls(), Lines{"3 SkinLibLoad " + skin2 + " 1"});
+  EXPECT_EQ(m_tree.TakeLibraryCalls(), Lines{"3 SkinLibLoad " + skin2 + " 1"});
 }
 
 // --- The skin list ---------------------------------------------------------------------------
 
 TEST_F(SkinManagerTest, EverySubFolderWithASkinIniIsASkin) {
-  const std::string skin1 = tree_.AddSkin("skin1");
-  const std::string blue = tree_.AddSkin("蓝色");
-  tree_.Write("skins\\empty\\readme.txt", "no skin here");
-  tree_.Write("skins\\skin.ini", "[SKIN]\r\n");  // a file, not a folder
-  tree_.Write("skins\\file\\skin.ini\\inner.txt", "skin.ini is a folder here");
-  manager_.EnumSkins();
+  const std::string skin1 = m_tree.AddSkin("skin1");
+  const std::string blue = m_tree.AddSkin("蓝色");
+  m_tree.Write("skins\\empty\\readme.txt", "no skin here");
+  m_tree.Write("skins\\skin.ini", "[SKIN]\r\n");  // a file, not a folder
+  m_tree.Write("skins\\file\\skin.ini\\inner.txt", "skin.ini is a folder here");
+  m_manager.EnumSkins();
   EXPECT_EQ(ListedSkins(), (std::set<std::string>{skin1, blue}));
-  EXPECT_EQ(manager_.GetListedSkin(2).str(), "") << "no such index";
-  EXPECT_EQ(manager_.GetListedSkin(-1).str(), "");
-  EXPECT_EQ(manager_.GetCurrentSkinIndex(), -1) << "nothing chosen";
+  EXPECT_EQ(m_manager.GetListedSkin(2).str(), "") << "no such index";
+  EXPECT_EQ(m_manager.GetListedSkin(-1).str(), "");
+  EXPECT_EQ(m_manager.GetCurrentSkinIndex(), -1) << "nothing chosen";
 }
 
 TEST_F(SkinManagerTest, UnloadingCallsTheLibraryOnlyForALoadedSkin) {
-  manager_.UnloadSkin();
-  EXPECT_TRUE(tree_.TakeLibraryCalls().empty());
+  m_manager.UnloadSkin();
+  EXPECT_TRUE(m_tree.TakeLibraryCalls().empty());
 
-  const std::string skin1 = tree_.AddSkin("skin1");
-  ASSERT_TRUE(manager_.LoadSkin());
-  tree_.TakeLibraryCalls();
-  manager_.UnloadSkin();
-  EXPECT_EQ(tree_.TakeLibraryCalls(), Lines{"2 SkinLibUnload"});
-  EXPECT_FALSE(manager_.HasSkin());
-  EXPECT_EQ(manager_.GetSkinIniPath().str(), "");
-  manager_.UnloadSkin();
-  EXPECT_TRUE(tree_.TakeLibraryCalls().empty());
+  const std::string skin1 = m_tree.AddSkin("skin1");
+  ASSERT_TRUE(m_manager.LoadSkin());
+  m_tree.TakeLibraryCalls();
+  m_manager.UnloadSkin();
+  EXPECT_EQ(m_tree.TakeLibraryCalls(), Lines{"2 SkinLibUnload"});
+  EXPECT_FALSE(m_manager.HasSkin());
+  EXPECT_EQ(m_manager.GetSkinIniPath().str(), "");
+  m_manager.UnloadSkin();
+  EXPECT_TRUE(m_tree.TakeLibraryCalls().empty());
   EXPECT_EQ(PathInIni(), skin1) << "the choice stays for the next start";
 }
 
@@ -201,38 +201,38 @@ void ExpectDefaults(const CGameSkinManager& manager) {
 
 TEST_F(SkinManagerTest, WithoutASkinEveryReaderGivesItsDefault) {
   // A skin.ini in the program's own folder must not be read while no skin is chosen.
-  tree_.Write("skin.ini", "[DLGBAR]\r\nBTNWidth=99\r\n");
-  ExpectDefaults(manager_);
-  EXPECT_EQ(manager_.GetSkinDir().str(), "");
-  EXPECT_EQ(manager_.GetSkinName(nullptr).str(), "方案");
+  m_tree.Write("skin.ini", "[DLGBAR]\r\nBTNWidth=99\r\n");
+  ExpectDefaults(m_manager);
+  EXPECT_EQ(m_manager.GetSkinDir().str(), "");
+  EXPECT_EQ(m_manager.GetSkinName(nullptr).str(), "方案");
 }
 
 TEST_F(SkinManagerTest, AnEmptySkinIniGivesTheDefaultsToo) {
-  tree_.AddSkin("skin1");
-  ASSERT_TRUE(manager_.LoadSkin());
-  ExpectDefaults(manager_);
-  EXPECT_EQ(manager_.GetSkinName(manager_.GetSkinIniPath()).str(), "方案");
+  m_tree.AddSkin("skin1");
+  ASSERT_TRUE(m_manager.LoadSkin());
+  ExpectDefaults(m_manager);
+  EXPECT_EQ(m_manager.GetSkinName(m_manager.GetSkinIniPath()).str(), "方案");
 }
 
 TEST_F(SkinManagerTest, ReadersTakeTheChosenSkinsValues) {
-  tree_.AddSkin("skin1");
-  const std::string skin2 = tree_.AddSkin("skin2", kFullSkin);
-  tree_.WriteGameIni({"[SKIN]", "Path=" + skin2});
-  ASSERT_TRUE(manager_.LoadSkin());
-  for (const IntReader& reader : kIntReaders) EXPECT_EQ((manager_.*reader.read)(), reader.value) << reader.key;
+  m_tree.AddSkin("skin1");
+  const std::string skin2 = m_tree.AddSkin("skin2", kFullSkin);
+  m_tree.WriteGameIni({"[SKIN]", "Path=" + skin2});
+  ASSERT_TRUE(m_manager.LoadSkin());
+  for (const IntReader& reader : kIntReaders) EXPECT_EQ((m_manager.*reader.read)(), reader.value) << reader.key;
   COLORREF frame[4] = {};
-  manager_.GetFrameColors(frame);
+  m_manager.GetFrameColors(frame);
   EXPECT_EQ(frame[0], RGB(1, 2, 3));
   EXPECT_EQ(frame[1], RGB(4, 5, 6));
   EXPECT_EQ(frame[2], RGB(7, 8, 9));
   EXPECT_EQ(frame[3], RGB(10, 11, 12));
-  const std::string folder = tree_.ExeDir() + "skins\\skin2\\";
-  EXPECT_EQ(manager_.GetSkinDir().str(), folder);
-  EXPECT_EQ(manager_.GetBitmapResourcePath("CommDlgBK").str(), folder + "back.bmp") << "trimmed";
-  EXPECT_EQ(manager_.GetBitmapResourcePath("Logo").str(), folder) << "sections are apart";
-  EXPECT_EQ(manager_.GetJpgResourcePath("Logo").str(), folder + "logo.jpg");
-  EXPECT_EQ(manager_.GetSkinName(skin2.c_str()).str(), "翠绿");
-  EXPECT_EQ(manager_.GetSkinName(tree_.SkinIni("skin1").c_str()).str(), "方案") << "any skin's name";
+  const std::string folder = m_tree.ExeDir() + "skins\\skin2\\";
+  EXPECT_EQ(m_manager.GetSkinDir().str(), folder);
+  EXPECT_EQ(m_manager.GetBitmapResourcePath("CommDlgBK").str(), folder + "back.bmp") << "trimmed";
+  EXPECT_EQ(m_manager.GetBitmapResourcePath("Logo").str(), folder) << "sections are apart";
+  EXPECT_EQ(m_manager.GetJpgResourcePath("Logo").str(), folder + "logo.jpg");
+  EXPECT_EQ(m_manager.GetSkinName(skin2.c_str()).str(), "翠绿");
+  EXPECT_EQ(m_manager.GetSkinName(m_tree.SkinIni("skin1").c_str()).str(), "方案") << "any skin's name";
 }
 
 TEST_F(SkinManagerTest, ColoursFollowTheirRule) {
@@ -269,26 +269,26 @@ TEST_F(SkinManagerTest, ColoursFollowTheirRule) {
 TEST_F(SkinManagerTest, LongTextsAreCutToTheirBuffers) {
   const std::string longName(300, 'n');
   const std::string longFile(300, 'f');
-  const std::string skin = tree_.AddSkin("skin1", {"[SKIN]", "Name=" + longName, "[BitmapResource]",
+  const std::string skin = m_tree.AddSkin("skin1", {"[SKIN]", "Name=" + longName, "[BitmapResource]",
                                                    "CommDlgBK=" + longFile});
-  ASSERT_TRUE(manager_.LoadSkin());
-  EXPECT_EQ(manager_.GetSkinName(skin.c_str()).str(), longName.substr(0, 255));
-  EXPECT_EQ(manager_.GetBitmapResourcePath("CommDlgBK").str(), manager_.GetSkinDir().str() + longFile.substr(0, 257));
+  ASSERT_TRUE(m_manager.LoadSkin());
+  EXPECT_EQ(m_manager.GetSkinName(skin.c_str()).str(), longName.substr(0, 255));
+  EXPECT_EQ(m_manager.GetBitmapResourcePath("CommDlgBK").str(), m_manager.GetSkinDir().str() + longFile.substr(0, 257));
 }
 
 TEST_F(SkinManagerTest, TheSkinIconIsTheFileBesideTheSkinIni) {
   TestSkin icons;
   icons.WriteIcon("big.ico", 32, RGB(0, 0, 255));
-  const std::string with = tree_.AddSkin("skin1");
-  const std::string without = tree_.AddSkin("skin2");
-  ASSERT_TRUE(CopyFileA((icons.Folder() + "big.ico").c_str(), (tree_.ExeDir() + "skins\\skin1\\skin.ico").c_str(), FALSE));
+  const std::string with = m_tree.AddSkin("skin1");
+  const std::string without = m_tree.AddSkin("skin2");
+  ASSERT_TRUE(CopyFileA((icons.Folder() + "big.ico").c_str(), (m_tree.ExeDir() + "skins\\skin1\\skin.ico").c_str(), FALSE));
 
-  HICON icon = manager_.LoadSkinIcon(with.c_str());
+  HICON icon = m_manager.LoadSkinIcon(with.c_str());
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(IconSize(icon).cx, 32) << "in its own size";
   DestroyIcon(icon);
-  EXPECT_EQ(manager_.LoadSkinIcon(without.c_str()), nullptr);
-  EXPECT_EQ(manager_.LoadSkinIcon(nullptr), nullptr);
+  EXPECT_EQ(m_manager.LoadSkinIcon(without.c_str()), nullptr);
+  EXPECT_EQ(m_manager.LoadSkinIcon(nullptr), nullptr);
 }
 
 }  // namespace

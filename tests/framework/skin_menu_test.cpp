@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/framework/skin_test_tree.h"
+#include "tests/support/skin_test_tree.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"
 #include "ui/bitmap_menu.h"
@@ -48,14 +48,14 @@ class MenuOwner : public CWnd {
   std::string screenshot;    // artifact name, when one is wanted
 
   void Reset() {
-    noted_ = false;
+    m_noted = false;
     items.clear();
   }
 
  protected:
   LRESULT OnEnterIdle(WPARAM reason, LPARAM window) {
-    if (reason != MSGF_MENU || noted_) return 0;
-    noted_ = true;
+    if (reason != MSGF_MENU || m_noted) return 0;
+    m_noted = true;
     HWND menuWindow = reinterpret_cast<HWND>(window);
     HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(menuWindow, kMenuGetHandle, 0, 0));
     ::GetWindowRect(menuWindow, &menuRect);
@@ -84,7 +84,7 @@ class MenuOwner : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool noted_ = false;
+  bool m_noted = false;
 };
 
 BEGIN_MESSAGE_MAP(MenuOwner, CWnd)
@@ -95,49 +95,49 @@ END_MESSAGE_MAP()
 class SkinMenuTest : public testing::Test {
  protected:
   void SetUp() override {
-    manager_.SetProgramPaths(tree_.ExeDir().c_str(), tree_.GameIni().c_str());
-    ASSERT_TRUE(owner_.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 20, 20, 120, 60, nullptr, nullptr));
+    m_manager.SetProgramPaths(m_tree.ExeDir().c_str(), m_tree.GameIni().c_str());
+    ASSERT_TRUE(m_owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 20, 20, 120, 60, nullptr, nullptr));
   }
   void TearDown() override {
-    owner_.DestroyWindow();
-    manager_.UnloadSkin();
+    m_owner.DestroyWindow();
+    m_manager.UnloadSkin();
   }
 
   UINT Show(const std::vector<WPARAM>& keys, const std::string& screenshot = "") {
-    owner_.Reset();
-    owner_.keys = keys;
-    owner_.screenshot = screenshot;
-    owner_.SetTimer(1, 4000, nullptr);
-    const UINT chosen = manager_.ShowSkinMenu(kX, kY, &owner_);
-    owner_.KillTimer(1);
+    m_owner.Reset();
+    m_owner.keys = keys;
+    m_owner.screenshot = screenshot;
+    m_owner.SetTimer(1, 4000, nullptr);
+    const UINT chosen = m_manager.ShowSkinMenu(kX, kY, &m_owner);
+    m_owner.KillTimer(1);
     return chosen;
   }
 
   static constexpr int kX = 420;
   static constexpr int kY = 120;
-  SkinTestTree tree_;
-  CGameSkinManager manager_;
-  MenuOwner owner_;
+  SkinTestTree m_tree;
+  CGameSkinManager m_manager;
+  MenuOwner m_owner;
 };
 
 TEST_F(SkinMenuTest, WithoutSkinsOnlyMoreSkinsIsOffered) {
   EXPECT_EQ(Show({VK_DOWN, VK_RETURN}), kSkinMenuMoreSkins);
-  EXPECT_EQ(owner_.items, (std::vector<ShownItem>{{"更多皮肤...", kSkinMenuMoreSkins, false, false, true}}))
+  EXPECT_EQ(m_owner.items, (std::vector<ShownItem>{{"更多皮肤...", kSkinMenuMoreSkins, false, false, true}}))
       << "no separator without skins";
 }
 
 TEST_F(SkinMenuTest, TheSkinsTheirTickAndTheChosenCommand) {
-  const std::string green = tree_.AddSkin("skin1", {"[SKIN]", "Name=经典绿"});
-  const std::string blue = tree_.AddSkin("skin2", {"[SKIN]", "Name=深海蓝"});
-  tree_.AddSkin("plain");  // no name: the default name
-  tree_.WriteGameIni({"[SKIN]", "Path=" + blue});
-  ASSERT_TRUE(manager_.LoadSkin());
-  ASSERT_EQ(manager_.GetSkinCount(), 3);
+  const std::string green = m_tree.AddSkin("skin1", {"[SKIN]", "Name=经典绿"});
+  const std::string blue = m_tree.AddSkin("skin2", {"[SKIN]", "Name=深海蓝"});
+  m_tree.AddSkin("plain");  // no name: the default name
+  m_tree.WriteGameIni({"[SKIN]", "Path=" + blue});
+  ASSERT_TRUE(m_manager.LoadSkin());
+  ASSERT_EQ(m_manager.GetSkinCount(), 3);
 
   std::vector<ShownItem> expected;
   int current = -1;
   for (int i = 0; i < 3; ++i) {
-    const std::string path = manager_.GetListedSkin(i).str();
+    const std::string path = m_manager.GetListedSkin(i).str();
     const std::string name = path == green ? "经典绿" : path == blue ? "深海蓝" : "方案";
     if (path == blue) current = i;
     expected.push_back({name, kSkinMenuFirstSkin + i, path == blue, false, true});
@@ -149,27 +149,27 @@ TEST_F(SkinMenuTest, TheSkinsTheirTickAndTheChosenCommand) {
   std::vector<WPARAM> keys(static_cast<size_t>(current) + 1, VK_DOWN);
   keys.push_back(VK_RETURN);
   EXPECT_EQ(Show(keys, "skin_menu.png"), kSkinMenuFirstSkin + static_cast<UINT>(current));
-  EXPECT_EQ(owner_.items, expected);
-  for (const ShownItem& item : owner_.items) EXPECT_TRUE(item.ownerDrawn) << item;
+  EXPECT_EQ(m_owner.items, expected);
+  for (const ShownItem& item : m_owner.items) EXPECT_TRUE(item.ownerDrawn) << item;
 
   // Right-aligned at x, its top at y.
-  EXPECT_NEAR(owner_.menuRect.right, kX, 1);
-  EXPECT_EQ(owner_.menuRect.top, kY);
+  EXPECT_NEAR(m_owner.menuRect.right, kX, 1);
+  EXPECT_EQ(m_owner.menuRect.top, kY);
 }
 
 TEST_F(SkinMenuTest, ClosingTheMenuChoosesNothing) {
-  tree_.AddSkin("skin1");
-  ASSERT_TRUE(manager_.LoadSkin());
+  m_tree.AddSkin("skin1");
+  ASSERT_TRUE(m_manager.LoadSkin());
   EXPECT_EQ(Show({VK_ESCAPE}), 0u);
-  ASSERT_EQ(owner_.items.size(), 3u);
-  EXPECT_TRUE(owner_.items[0].checked);
+  ASSERT_EQ(m_owner.items.size(), 3u);
+  EXPECT_TRUE(m_owner.items[0].checked);
   EXPECT_EQ(Show({}), 0u) << "ended without a choice";
 }
 
 TEST_F(SkinMenuTest, WithoutAnOwnerTheMenuNeedsAMainWindow) {
-  tree_.AddSkin("skin1");
-  ASSERT_TRUE(manager_.LoadSkin());
-  EXPECT_EQ(manager_.ShowSkinMenu(kX, kY, nullptr), 0u) << "no window to report to: no menu";
+  m_tree.AddSkin("skin1");
+  ASSERT_TRUE(m_manager.LoadSkin());
+  EXPECT_EQ(m_manager.ShowSkinMenu(kX, kY, nullptr), 0u) << "no window to report to: no menu";
 }
 
 }  // namespace

@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "framework/sound_res.h"
+#include "framework/test_seams.h"
 #include "game/skin_manager.h"
-#include "tests/framework/skin_test_tree.h"
+#include "tests/support/skin_test_tree.h"
 
 namespace {
 
 class GameSettingsTest : public testing::Test {
  protected:
-  std::string Ini() const { return tree_.GameIni(); }
-  SkinTestTree tree_;
+  std::string Ini() const { return m_tree.GameIni(); }
+  SkinTestTree m_tree;
 };
 
 TEST_F(GameSettingsTest, WithoutTheIniFileEveryKeyHasItsDefaultAndAllSevenAreWritten) {
@@ -36,14 +37,14 @@ TEST_F(GameSettingsTest, WithoutTheIniFileEveryKeyHasItsDefaultAndAllSevenAreWri
   EXPECT_EQ(s.SelectSame, 0);
 
   store.WriteGameSettings(Ini().c_str());
-  EXPECT_EQ(tree_.Read("trud.ini"),
+  EXPECT_EQ(m_tree.Read("trud.ini"),
             "[GAMESET]\r\nBankerColor=16512\r\nSilence=0\r\nSelectSame=0\r\nRejectKanPaiAsk=0\r\n"
             "SilenceForPass=0\r\nSortFlag=0\r\nSortFlag1=0\r\n")
       << "in the order they are written";
 }
 
 TEST_F(GameSettingsTest, KeysOfTheFileAreReadAndMissingOnesDefault) {
-  tree_.WriteGameIni({"[SKIN]", "Path=x", "[GAMESET]", "Silence=1", "SortFlag1=2", "SelectSame=-3",
+  m_tree.WriteGameIni({"[SKIN]", "Path=x", "[GAMESET]", "Silence=1", "SortFlag1=2", "SelectSame=-3",
                       "BankerColor=255", "Other=9"});
   CGameSettingsStore store;
   store.ReadGameSettings(Ini().c_str());
@@ -58,7 +59,7 @@ TEST_F(GameSettingsTest, KeysOfTheFileAreReadAndMissingOnesDefault) {
 }
 
 TEST_F(GameSettingsTest, WhatIsWrittenIsReadBackAndOtherSectionsStay) {
-  tree_.WriteGameIni({"[SKIN]", "Path=C:\\skins\\skin2\\skin.ini"});
+  m_tree.WriteGameIni({"[SKIN]", "Path=C:\\skins\\skin2\\skin.ini"});
   CGameSettingsStore store;
   store.Settings() = GameSettings{1, 2, 0x123456, 4, 2, 1, 7};
   store.WriteGameSettings(Ini().c_str());

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/sound_res.h"
-#include "framework/timed_msg_box.h"
+#include "framework/test_seams.h"
 #include "game/timed_box.h"
 #include "resources/resource_ids.h"
-#include "tests/framework/skin_test_tree.h"
+#include "tests/support/skin_test_tree.h"
 
 namespace {
 
@@ -98,11 +97,11 @@ class TimedBoxTest : public testing::Test {
  protected:
   void SetUp() override {
     SetSoundPlayerForTesting(&NoSound);
-    CTimedMsgBox::SetTickInterval(20);
+    SetTimedMsgBoxTickInterval(20);
     g_seen = SeenBox{};
   }
   void TearDown() override {
-    CTimedMsgBox::SetTickInterval(1000);
+    SetTimedMsgBoxTickInterval(1000);
     SetSoundPlayerForTesting(nullptr);
   }
   int Show(int seconds, int style, bool pressOk) {

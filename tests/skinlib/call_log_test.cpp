@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "standins/skinlib/skinlib_api.h"
-#include "tests/skinlib/test_skin.h"
+#include "tests/support/test_skin.h"
 
 namespace {
 
@@ -24,17 +24,17 @@ std::string Hex(const void* handle) {
 class SkinLibCallLog : public testing::Test {
  protected:
   void SetUp() override {
-    skin_.WriteIni({{"wait", "wait.bmp"}});
-    skin_.WriteBitmap("wait.bmp", 8, 6, RGB(255, 0, 0), RGB(255, 0, 0));
-    log_ = skin_.Folder() + "calls.log";
-    SetEnvironmentVariableA("TRUD_SKINLIB_LOG", log_.c_str());
+    m_skin.WriteIni({{"wait", "wait.bmp"}});
+    m_skin.WriteBitmap("wait.bmp", 8, 6, RGB(255, 0, 0), RGB(255, 0, 0));
+    m_log = m_skin.Folder() + "calls.log";
+    SetEnvironmentVariableA("TRUD_SKINLIB_LOG", m_log.c_str());
   }
   void TearDown() override {
     SkinLibUnload();
     SetEnvironmentVariableA("TRUD_SKINLIB_LOG", nullptr);
   }
   std::vector<std::string> Lines() const {
-    std::ifstream in(log_, std::ios::binary);
+    std::ifstream in(m_log, std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
       EXPECT_FALSE(line.empty() || line.back() != '\r') << "lines end with CR LF";
@@ -44,16 +44,16 @@ class SkinLibCallLog : public testing::Test {
     return lines;
   }
 
-  TestSkin skin_;
-  std::string log_;
+  TestSkin m_skin;
+  std::string m_log;
 };
 
 TEST_F(SkinLibCallLog, EveryCallIsOneLine) {
   HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   HDC dc = CreateCompatibleDC(nullptr);
-  SkinLibLoad(skin_.IniPath().c_str(), 1);
+  SkinLibLoad(m_skin.IniPath().c_str(), 1);
   skinppGetBitmapRes("wait");
-  SkinLibSwitch(skin_.IniPath().c_str(), 1);
+  SkinLibSwitch(m_skin.IniPath().c_str(), 1);
   SkinLibRegisterFrame(window, SKINLIB_FRAME_SKIN_BUTTON);
   DestroyIcon(SkinLibLoadIcon("bomb.ico"));
   SkinLibSetWindowSkin(window, 0);
@@ -65,9 +65,9 @@ TEST_F(SkinLibCallLog, EveryCallIsOneLine) {
   SkinLibLoad(nullptr, 1);
   const std::string w = Hex(window);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "3 SkinLibLoad " + skin_.IniPath() + " 1",
+                         "3 SkinLibLoad " + m_skin.IniPath() + " 1",
                          "skinppGetBitmapRes wait",
-                         "5 SkinLibSwitch " + skin_.IniPath() + " 1",
+                         "5 SkinLibSwitch " + m_skin.IniPath() + " 1",
                          "12 SkinLibRegisterFrame " + w + " 80",
                          "24 SkinLibLoadIcon bomb.ico",
                          "37 SkinLibSetWindowSkin " + w + " 0",
@@ -84,12 +84,12 @@ TEST_F(SkinLibCallLog, EveryCallIsOneLine) {
 
 TEST_F(SkinLibCallLog, NothingIsRecordedWithoutTheVariable) {
   SetEnvironmentVariableA("TRUD_SKINLIB_LOG", nullptr);
-  SkinLibLoad(skin_.IniPath().c_str(), 1);
-  EXPECT_EQ(GetFileAttributesA(log_.c_str()), INVALID_FILE_ATTRIBUTES);
+  SkinLibLoad(m_skin.IniPath().c_str(), 1);
+  EXPECT_EQ(GetFileAttributesA(m_log.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(SkinLibCallLog, APictureTheCallerDeletedIsNoticed) {
-  ASSERT_TRUE(SkinLibLoad(skin_.IniPath().c_str(), 1));
+  ASSERT_TRUE(SkinLibLoad(m_skin.IniPath().c_str(), 1));
   HBITMAP first = skinppGetBitmapRes("wait");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(skinppGetBitmapRes("wait"), first);
@@ -98,7 +98,7 @@ TEST_F(SkinLibCallLog, APictureTheCallerDeletedIsNoticed) {
   ASSERT_NE(again, nullptr) << "a fresh copy";
   EXPECT_EQ(BitmapSize(again).cx, 8);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "3 SkinLibLoad " + skin_.IniPath() + " 1",
+                         "3 SkinLibLoad " + m_skin.IniPath() + " 1",
                          "skinppGetBitmapRes wait",
                          "skinppGetBitmapRes wait",
                          "skinppGetBitmapRes wait",

@@ -211,15 +211,15 @@ bool PumpUntilPressed(size_t count) {
 }
 
 TEST_F(SkinLibFrame, AnotherProcessPressesTheSkinButton) {
-  ASSERT_TRUE(SkinLibRegisterFrame(frame_, SKINLIB_FRAME_SKIN_BUTTON));
-  const RECT button = DifferingArea(frame_, twin_);
+  ASSERT_TRUE(SkinLibRegisterFrame(m_frame, SKINLIB_FRAME_SKIN_BUTTON));
+  const RECT button = DifferingArea(m_frame, m_twin);
   ASSERT_FALSE(IsRectEmpty(&button));
 
-  EXPECT_EQ(RunPresser(HandleArgument(frame_)), 0u);
+  EXPECT_EQ(RunPresser(HandleArgument(m_frame)), 0u);
   ASSERT_TRUE(PumpUntilPressed(1));
   EXPECT_TRUE(SameRect(buttonLog.rects[0], button)) << "the same rectangle as a click";
 
-  SetWindowTextA(frame_, "skin button frame");
+  SetWindowTextA(m_frame, "skin button frame");
   EXPECT_EQ(RunPresser("--title \"skin button frame\""), 0u);
   ASSERT_TRUE(PumpUntilPressed(2));
   EXPECT_TRUE(SameRect(buttonLog.rects[1], button));
@@ -227,9 +227,9 @@ TEST_F(SkinLibFrame, AnotherProcessPressesTheSkinButton) {
 
 TEST_F(SkinLibFrame, OnlyAFrameWithTheButtonIsPressed) {
   // Without the button's flag, and unregistered: the message changes nothing.
-  ASSERT_TRUE(SkinLibRegisterFrame(frame_, 0));
-  EXPECT_EQ(RunPresser(HandleArgument(frame_)), 0u);
-  EXPECT_EQ(RunPresser(HandleArgument(twin_)), 0u);
+  ASSERT_TRUE(SkinLibRegisterFrame(m_frame, 0));
+  EXPECT_EQ(RunPresser(HandleArgument(m_frame)), 0u);
+  EXPECT_EQ(RunPresser(HandleArgument(m_twin)), 0u);
   Pump();  // the messages were posted before the presser ended
   EXPECT_TRUE(buttonLog.rects.empty());
 

@@ -1,4 +1,4 @@
-#include "tests/framework/skin_test_tree.h"
+#include "tests/support/skin_test_tree.h"
 
 #include <windows.h>
 
@@ -15,11 +15,10 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-SkinTestTree::SkinTestTree() : folder_("skins") {
-  exeDir_ = folder_.Path().string();
-  if (exeDir_.back() != '\\') exeDir_ += '\\';
-  logPath_ = exeDir_ + "skinlib-calls.log";
-  SetEnvironmentVariableA("TRUD_SKINLIB_LOG", logPath_.c_str());
+SkinTestTree::SkinTestTree() : m_program("program") {
+  m_exeDir = m_program.Folder();
+  m_logPath = m_exeDir + "skinlib-calls.log";
+  SetEnvironmentVariableA("TRUD_SKINLIB_LOG", m_logPath.c_str());
 }
 
 SkinTestTree::~SkinTestTree() { SetEnvironmentVariableA("TRUD_SKINLIB_LOG", nullptr); }
@@ -32,20 +31,20 @@ std::string SkinTestTree::AddSkin(const std::string& folder, const std::vector<s
 void SkinTestTree::Write(const std::string& relativePath, const std::string& bytes) {
   // Folders one by one with the ANSI calls, as the program names them (GBK names included).
   for (size_t at = relativePath.find('\\'); at != std::string::npos; at = relativePath.find('\\', at + 1))
-    CreateDirectoryA((exeDir_ + relativePath.substr(0, at)).c_str(), nullptr);
-  std::ofstream out(exeDir_ + relativePath, std::ios::binary);
+    CreateDirectoryA((m_exeDir + relativePath.substr(0, at)).c_str(), nullptr);
+  std::ofstream out(m_exeDir + relativePath, std::ios::binary);
   out << bytes;
 }
 
 std::string SkinTestTree::Read(const std::string& relativePath) const {
-  std::ifstream in(exeDir_ + relativePath, std::ios::binary);
+  std::ifstream in(m_exeDir + relativePath, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
 bool SkinTestTree::Exists(const std::string& relativePath) const {
-  return GetFileAttributesA((exeDir_ + relativePath).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesA((m_exeDir + relativePath).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void SkinTestTree::WriteGameIni(const std::vector<std::string>& lines) { Write("trud.ini", Joined(lines)); }
@@ -57,6 +56,6 @@ std::vector<std::string> SkinTestTree::TakeLibraryCalls() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     calls.push_back(line);
   }
-  DeleteFileA(logPath_.c_str());
+  DeleteFileA(m_logPath.c_str());
   return calls;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/ui_fixtures.h"
+#include "tests/support/test_skin.h"
 
 class SkinTestTree {
  public:
@@ -15,9 +15,9 @@ class SkinTestTree {
   SkinTestTree& operator=(const SkinTestTree&) = delete;
 
   // The program's folder, ending with a backslash, and the game's ini file in it.
-  const std::string& ExeDir() const { return exeDir_; }
-  std::string GameIni() const { return exeDir_ + "trud.ini"; }
-  std::string SkinIni(const std::string& folder) const { return exeDir_ + "skins\\" + folder + "\\skin.ini"; }
+  const std::string& ExeDir() const { return m_exeDir; }
+  std::string GameIni() const { return m_exeDir + "trud.ini"; }
+  std::string SkinIni(const std::string& folder) const { return m_exeDir + "skins\\" + folder + "\\skin.ini"; }
 
   // skins\<folder>\skin.ini with these lines (GBK texts); returns its path.
   std::string AddSkin(const std::string& folder, const std::vector<std::string>& lines = {});
@@ -33,7 +33,7 @@ class SkinTestTree {
   std::vector<std::string> TakeLibraryCalls();
 
  private:
-  TempFolder folder_;
-  std::string exeDir_;
-  std::string logPath_;
+  TestSkin m_program;  // a fresh folder under the temp folder, removed at the end
+  std::string m_exeDir;
+  std::string m_logPath;
 };
