@@ -19,7 +19,9 @@ struct SetCase {
 };
 
 std::string Saved(const CIniFile& ini) {
-  const std::string path = ::testing::TempDir() + "ini_file_test.ini";
+  // One file per test: ctest runs the tests of this program side by side.
+  const std::string path = ::testing::TempDir() + "ini_file_test_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
   EXPECT_TRUE(ini.Save(path));
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
