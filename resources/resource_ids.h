@@ -13,3 +13,18 @@
 #define IDC_MSGBOX_TEXT 1010
 #define IDC_MSGBOX_SECONDS 1011
 #define IDC_MSGBOX_ICON 1012
+
+// The skin menu: one popup whose placeholder item the skin manager replaces with the skins.
+#define IDR_SKIN_MENU 131
+#define IDM_SKIN_PLACEHOLDER 20099
+
+// The game's pictures: the clock's digit strip and the default portrait of the popups.
+#define IDB_CLOCK_DIGITS 160
+#define IDB_DEFAULT_PORTRAIT 162
+
+// The game's icons: the program, the bid dialog's rows, the default face of the player list
+// and the chat pane's face button.
+#define IDI_PROGRAM 128
+#define IDI_BID_ROW 150
+#define IDI_DEFAULT_FACE 151
+#define IDI_FACE_BUTTON 152

@@ -8,6 +8,12 @@
 //                           NAME is at most 63 characters, looked up ignoring case
 //   *.ico                   icon files in the skin folder, asked for by file name (ordinal 24)
 // Every other section of skin.ini belongs to the program.
+//
+// For tests, the library records its calls: when the environment variable TRUD_SKINLIB_LOG
+// names a file, every call appends a line "ORDINAL NAME ARGS" (named exports: "NAME ARGS"),
+// handles as eight hex digits, e.g. "3 SkinLibLoad C:\bin\skins\skin1\skin.ini 1" or
+// "39 SkinLibWindowHiding 0001005A". A picture that the program deleted although the library
+// owns it is noticed at its next lookup and recorded as a line starting with "!".
 #pragma once
 
 #include <windows.h>
@@ -25,6 +31,12 @@
 
 // SkinLibRegisterFrame's flag for the caption's skin button.
 #define SKINLIB_FRAME_SKIN_BUTTON 0x80
+
+// For tests, from inside or outside the process: the registered window message of this name
+// (RegisterWindowMessageA), posted to a frame registered with the skin button, presses that
+// button as a click on it would, so the frame gets WM_SKIN_BUTTON with the button's RECT. The
+// program press_skin_button.exe posts it to a window given by handle or title.
+#define SKINLIB_PRESS_BUTTON_MESSAGE "vaZedu.PressSkinButton"
 
 // --- by name ---------------------------------------------------------------------------------
 

@@ -31,25 +31,3 @@ HBITMAP CardLibrary::Bitmap(int id) const {
   return it == m_bitmaps.end() ? nullptr : it->second;
 }
 
-ScreenImage ReadPixels(HBITMAP bitmap) {
-  ScreenImage image;
-  BITMAP info{};
-  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return image;
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  format.bmiHeader.biWidth = info.bmWidth;
-  format.bmiHeader.biHeight = -info.bmHeight;  // top-down
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  format.bmiHeader.biCompression = BI_RGB;
-  image.width = info.bmWidth;
-  image.height = info.bmHeight;
-  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-  HDC screen = GetDC(nullptr);
-  int rows = GetDIBits(screen, bitmap, 0, info.bmHeight, image.pixels.data(), &format, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  if (rows != info.bmHeight) return ScreenImage{};
-  for (auto& p : image.pixels) p &= 0x00FFFFFF;
-  return image;
-}
-

@@ -28,7 +28,4 @@ class CardLibrary {
 // Every id the card board takes from the library.
 std::vector<int> AllCardPictureIds();
 
-// The bitmap's pixels as 0x00RRGGBB, top row first.
-ScreenImage ReadPixels(HBITMAP bitmap);
-
 // Draws the picture through its monochrome mask the way the card board's masked blit does.

@@ -5,6 +5,7 @@
 #include "tests/cardres/card_library.h"
 #include "framework/masked_blit.h"
 #include "standins/cardres/card_picture_ids.h"
+#include "tests/support/picture_sheet.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -13,63 +14,20 @@ constexpr COLORREF kTable = RGB(0, 100, 0);
 constexpr int kGap = 4;
 constexpr int kColumns = 14;  // 13 faces of a suit, then jokers and backs
 
-// A 32-bit picture in memory that cards are drawn onto.
-class Sheet {
- public:
-  Sheet(int width, int height) : m_width(width), m_height(height) {
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    m_dc = CreateCompatibleDC(nullptr);
-    m_bitmap = CreateDIBSection(m_dc, &format, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-    m_old = SelectObject(m_dc, m_bitmap);
-    m_source = CreateCompatibleDC(m_dc);
-    m_mask = CreateCompatibleDC(m_dc);
-    RECT all{0, 0, width, height};
-    HBRUSH table = CreateSolidBrush(kTable);
-    FillRect(m_dc, &all, table);
-    DeleteObject(table);
-  }
-  ~Sheet() {
-    DeleteDC(m_mask);
-    DeleteDC(m_source);
-    SelectObject(m_dc, m_old);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-  }
-
-  void Draw(HBITMAP picture, HBITMAP mask, int x, int y) {
-    BITMAP info{};
-    if (!picture || !mask || !GetObjectA(picture, sizeof info, &info)) return;
-    HGDIOBJ oldSource = SelectObject(m_source, picture);
-    HGDIOBJ oldMask = SelectObject(m_mask, mask);
-    BlitWithMask(m_dc, x, y, info.bmWidth, info.bmHeight, m_source, m_mask, 0, 0, 0);
-    SelectObject(m_mask, oldMask);
-    SelectObject(m_source, oldSource);
-  }
-
-  ScreenImage Image() const {
-    GdiFlush();
-    ScreenImage image;
-    image.width = m_width;
-    image.height = m_height;
-    const auto* bits = static_cast<const std::uint32_t*>(m_bits);
-    image.pixels.assign(bits, bits + static_cast<size_t>(m_width) * m_height);
-    for (auto& p : image.pixels) p &= 0x00FFFFFF;
-    return image;
-  }
-
- private:
-  int m_width, m_height;
-  HDC m_dc = nullptr, m_source = nullptr, m_mask = nullptr;
-  HBITMAP m_bitmap = nullptr;
-  HGDIOBJ m_old = nullptr;
-  void* m_bits = nullptr;
-};
+// Draws a card picture through its mask as the card board does.
+void DrawCard(PictureSheet& sheet, HBITMAP picture, HBITMAP mask, int x, int y) {
+  BITMAP info{};
+  if (!picture || !mask || !GetObjectA(picture, sizeof info, &info)) return;
+  HDC source = CreateCompatibleDC(sheet.Dc());
+  HDC maskDc = CreateCompatibleDC(sheet.Dc());
+  HGDIOBJ oldSource = SelectObject(source, picture);
+  HGDIOBJ oldMask = SelectObject(maskDc, mask);
+  BlitWithMask(sheet.Dc(), x, y, info.bmWidth, info.bmHeight, source, maskDc, 0, 0, 0);
+  SelectObject(maskDc, oldMask);
+  SelectObject(source, oldSource);
+  DeleteDC(maskDc);
+  DeleteDC(source);
+}
 
 struct Block {
   int faces, mask, width, height;
@@ -86,7 +44,7 @@ TEST(CardContactSheet, AllFacesAndBacksThroughTheirMasks) {
   };
   int height = kGap;
   for (const Block& b : blocks) height += 4 * (b.height + kGap) + kGap;
-  Sheet sheet(kGap + kColumns * (71 + kGap), height);
+  PictureSheet sheet(kGap + kColumns * (71 + kGap), height, kTable);
 
   // Rows by suit, columns by face; the two jokers and two backs in the last column.
   int top = kGap;
@@ -94,11 +52,11 @@ TEST(CardContactSheet, AllFacesAndBacksThroughTheirMasks) {
     HBITMAP mask = library.Bitmap(b.mask);
     for (int n = 0; n < cardres::kFaceCount; ++n) {
       int column = n < 52 ? n % 13 : 13, row = n < 52 ? n / 13 : n - 52;
-      sheet.Draw(library.Bitmap(b.faces + n), mask, kGap + column * (b.width + kGap),
+      DrawCard(sheet, library.Bitmap(b.faces + n), mask, kGap + column * (b.width + kGap),
                  top + row * (b.height + kGap));
     }
     for (int i = 0; i < 2; ++i)
-      sheet.Draw(library.Bitmap(b.extras[i]), mask, kGap + 13 * (b.width + kGap), top + (2 + i) * (b.height + kGap));
+      DrawCard(sheet, library.Bitmap(b.extras[i]), mask, kGap + 13 * (b.width + kGap), top + (2 + i) * (b.height + kGap));
     top += 4 * (b.height + kGap) + kGap;
   }
 

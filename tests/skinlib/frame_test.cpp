@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -172,6 +174,68 @@ TEST_F(SkinLibFrame, OnlyLiveWindowsOfTheCallingThreadRegister) {
   DestroyWindow(m_frame);  // ends the registration
   EXPECT_FALSE(SkinLibRegisterFrame(m_frame, SKINLIB_FRAME_SKIN_BUTTON));
   SkinLibUnload();
+}
+
+// Runs press_skin_button.exe (beside this test) with the arguments; its exit code.
+DWORD RunPresser(const std::string& arguments) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string folder = self;
+  folder.erase(folder.find_last_of('\\') + 1);
+  std::string command = "\"" + folder + "press_skin_button.exe\" " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 0xFFFFFFFF;
+  WaitForSingleObject(process.hProcess, 20000);
+  DWORD code = 0xFFFFFFFF;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+std::string HandleArgument(HWND window) {
+  char text[16];
+  snprintf(text, sizeof text, "%lX", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(window)));
+  return text;
+}
+
+bool PumpUntilPressed(size_t count) {
+  for (int i = 0; i < 400 && buttonLog.rects.size() < count; ++i) {
+    Pump();
+    Sleep(5);
+  }
+  return buttonLog.rects.size() >= count;
+}
+
+TEST_F(SkinLibFrame, AnotherProcessPressesTheSkinButton) {
+  ASSERT_TRUE(SkinLibRegisterFrame(m_frame, SKINLIB_FRAME_SKIN_BUTTON));
+  const RECT button = DifferingArea(m_frame, m_twin);
+  ASSERT_FALSE(IsRectEmpty(&button));
+
+  EXPECT_EQ(RunPresser(HandleArgument(m_frame)), 0u);
+  ASSERT_TRUE(PumpUntilPressed(1));
+  EXPECT_TRUE(SameRect(buttonLog.rects[0], button)) << "the same rectangle as a click";
+
+  SetWindowTextA(m_frame, "skin button frame");
+  EXPECT_EQ(RunPresser("--title \"skin button frame\""), 0u);
+  ASSERT_TRUE(PumpUntilPressed(2));
+  EXPECT_TRUE(SameRect(buttonLog.rects[1], button));
+}
+
+TEST_F(SkinLibFrame, OnlyAFrameWithTheButtonIsPressed) {
+  // Without the button's flag, and unregistered: the message changes nothing.
+  ASSERT_TRUE(SkinLibRegisterFrame(m_frame, 0));
+  EXPECT_EQ(RunPresser(HandleArgument(m_frame)), 0u);
+  EXPECT_EQ(RunPresser(HandleArgument(m_twin)), 0u);
+  Pump();  // the messages were posted before the presser ended
+  EXPECT_TRUE(buttonLog.rects.empty());
+
+  EXPECT_EQ(RunPresser("--title \"no window has this title\""), 1u);
+  EXPECT_EQ(RunPresser("zz"), 2u);
+  EXPECT_EQ(RunPresser(""), 2u);
 }
 
 TEST_F(SkinLibFrame, PerWindowCallsLeaveWindowsAsTheyAre) {

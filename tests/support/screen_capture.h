@@ -20,3 +20,8 @@ ScreenImage CaptureScreen(const RECT& area);
 
 // Writes the image as a 24-bit PNG; false when the file can't be written.
 bool SavePng(const ScreenImage& image, const std::string& path);
+// Reads an 8-bit RGB or RGBA PNG (alpha dropped); false for anything else.
+bool LoadPng(const std::string& path, ScreenImage& image);
+
+// A bitmap's pixels, read through GDI; an empty image for no bitmap.
+ScreenImage ReadPixels(HBITMAP bitmap);

@@ -65,6 +65,11 @@ void PressSkinButton(HWND frame) {
 LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR flags);
 
+UINT PressButtonMessage() {
+  static const UINT message = RegisterWindowMessageA(SKINLIB_PRESS_BUTTON_MESSAGE);
+  return message;
+}
+
 LRESULT HandleFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR flags) {
   if (message == WM_NCDESTROY) {
     Forget(frame);
@@ -72,6 +77,10 @@ LRESULT HandleFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
     return DefSubclassProc(frame, message, wParam, lParam);
   }
   if ((flags & SKINLIB_FRAME_SKIN_BUTTON) == 0) return DefSubclassProc(frame, message, wParam, lParam);
+  if (message != 0 && message == PressButtonMessage()) {
+    PressSkinButton(frame);
+    return 1;
+  }
   switch (message) {
     case WM_NCHITTEST:
       if (HitsSkinButton(frame, lParam)) return kHitSkinButton;

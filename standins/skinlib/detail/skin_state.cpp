@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "standins/skinlib/detail/call_log.h"
 #include "standins/skinlib/detail/skin_files.h"
 
 namespace skinlib {
@@ -71,7 +72,13 @@ HBITMAP SkinState::Bitmap(const char* name) {
   Guard guard(m_lock);
   if (m_iniPath.empty()) return nullptr;
   const auto found = m_bitmaps.find(key);
-  if (found != m_bitmaps.end()) return found->second;
+  if (found != m_bitmaps.end()) {
+    if (GetObjectType(found->second) == OBJ_BITMAP) return found->second;
+    // The pictures are the library's: a caller deleted one. Say so in the record, for the
+    // tests that look for it, and hand out a fresh copy.
+    LogCall("! the picture %s handed out before was deleted by the program", key.c_str());
+    m_bitmaps.erase(found);
+  }
   HBITMAP bitmap = LoadBitmapFile(key);
   if (bitmap != nullptr) m_bitmaps.emplace(key, bitmap);
   return bitmap;
