@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/rules_clock.h"
+#include "rules/test_seams.h"
+
 namespace {
 
 UserInfo User(int id) {
@@ -33,6 +36,9 @@ TEST(ServerTable, SeatsAndWatchersWithTheirRefusals) {
 }
 
 TEST(ServerTable, ARoundNeedsFourPlayers) {
+  // A deal of the clock's own: some deals end the round at once with a thrown hand.
+  const CManualClock clock;
+  SetRulesClock(&clock);
   CServerTable table(7, 3);
   for (int chair = 0; chair < 3; ++chair) table.SeatPlayer(chair + 1, User(101 + chair), chair);
   EXPECT_NE(table.StartRound(), 1);
@@ -41,6 +47,7 @@ TEST(ServerTable, ARoundNeedsFourPlayers) {
   EXPECT_EQ(table.StartRound(), 1);
   EXPECT_TRUE(table.IsPlaying());
   EXPECT_EQ(table.Describe(), "seats=101,102,103,104 watchers=- playing=1");
+  SetRulesClock(nullptr);
 }
 
 }  // namespace
