@@ -42,6 +42,11 @@ struct SimRoundStats {
   int scores[4] = {};
 };
 
+// The check of a settled round's score changes: each chair's is the figure of the result-kind
+// table for its win flag, with the rewards, times the base score (not silver: the sum need not
+// be 0). bidMultiplier and singleMultiplier as the round was judged.
+bool ScoresAsTheRulesGive(const TableResult& result, int bidMultiplier, int singleMultiplier);
+
 class CRoundSimulator {
  public:
   explicit CRoundSimulator(const TableEngineArgs& args = TableEngineArgs());
