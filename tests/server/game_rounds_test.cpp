@@ -88,6 +88,21 @@ TEST_F(GameRounds, OneTableOfFourClientsPlaysARound) {
     EXPECT_EQ(bot->lastResult.round, 1);
   }
 }
+TEST_F(GameRounds, AnAutoStartRoomWithTheShowQuestionPlaysRoundAfterRound) {
+  StartServer({"--rounds", "2", "--seed", "3", "--auto-start", "1", "--show-question", "1"});
+  CBotClient::Options options;
+  options.rounds = 2;
+  for (int c = 0; c < 4; ++c) AddBot(0, c, options);
+  ASSERT_TRUE(Run(2, 20000));
+  ExpectNoDisagreement();
+  EXPECT_EQ(Rounds(), std::make_pair(2, 0));
+  EXPECT_EQ(server.LogLinesStarting("game table=0 question").size(), 2u) << "the banker is asked each round";
+  for (auto& bot : bots) {
+    EXPECT_EQ(bot->noticeCounts[NTF_JiaoPai], 4) << "the bidding and the question, twice";
+    EXPECT_EQ(bot->lastResult.flags, 1) << "the next round starts by itself";
+  }
+}
+
 TEST_F(GameRounds, SixteenTablesOfFourClientsPlayAThousandRounds) {
   // 16 x 63 = 1,008 rounds; the server checks cards, points and scores after every one.
   constexpr int kRounds = 63;
