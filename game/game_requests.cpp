@@ -153,7 +153,7 @@ bool CGameRequests::Send(DWORD code, const std::vector<BYTE>& body, bool needRep
   std::string text;
   replyCode = 0;
   reply.clear();
-  return m_sender.SendRequest(text, code, body, needReply, replyCode, reply);
+  return m_sender.SendGameRequest(text, code, body, needReply, replyCode, reply);
 }
 
 bool CGameRequests::SendOneWay(DWORD code, const std::vector<BYTE>& body) {
@@ -165,7 +165,7 @@ bool CGameRequests::SendOneWay(DWORD code, const std::vector<BYTE>& body) {
 bool CGameRequests::REQ_TableInfo() {
   DWORD code = 0;
   std::vector<BYTE> reply;
-  if (!Send(REQ_GAME_TABLE_INFO, BuildGameHeaderBody(m_context.Identity(), kHeaderBodyBytes), true, code, reply))
+  if (!Send(REQ_GAME_TABLE_INFO, BuildGameHeaderBody(m_context.RequestWho(), kHeaderBodyBytes), true, code, reply))
     return false;
   return code == kGameReplyAccepted && m_table.StoreTableInfo(reply.data(), reply.size());
 }
@@ -176,27 +176,27 @@ bool CGameRequests::REQ_Ready(std::string& errorText, const void* block) {
   std::vector<BYTE> body(bytes, bytes + kHeaderBodyBytes);
   DWORD code = 0;
   std::vector<BYTE> reply;
-  return m_sender.SendRequest(errorText, REQ_GAME_READY, body, false, code, reply);
+  return m_sender.SendGameRequest(errorText, REQ_GAME_READY, body, false, code, reply);
 }
 
 bool CGameRequests::REQ_SeeCardsAsk() {
-  return SendOneWay(REQ_SEE_CARDS_ASK, BuildGameHeaderBody(m_context.Identity(), kHeaderBodyBytes));
+  return SendOneWay(REQ_SEE_CARDS_ASK, BuildGameHeaderBody(m_context.RequestWho(), kHeaderBodyBytes));
 }
 
 bool CGameRequests::REQ_SeeCardsAllow(int watcherUserId, int allow) {
-  return SendOneWay(REQ_SEE_CARDS_ALLOW, BuildSeeCardsAllowBody(m_context.Identity(), watcherUserId, allow));
+  return SendOneWay(REQ_SEE_CARDS_ALLOW, BuildSeeCardsAllowBody(m_context.RequestWho(), watcherUserId, allow));
 }
 
 bool CGameRequests::REQ_AuctionBanker(int pass, int points) {
   DWORD code = 0;
   std::vector<BYTE> reply;
-  return Send(REQ_AUCTION_BANKER, BuildAuctionBankerBody(m_context.Identity(), pass, points), true, code, reply) &&
+  return Send(REQ_AUCTION_BANKER, BuildAuctionBankerBody(m_context.RequestWho(), pass, points), true, code, reply) &&
          code == kGameReplyAccepted;
 }
 
 bool CGameRequests::REQ_ThrowCards(const int* cards, int* corrected, int* nextChair, int* leads, int chosenType) {
   const std::vector<BYTE> body =
-      BuildThrowCardsBody(m_context.Identity(), cards, ClassifyPlayCards(cards), chosenType);
+      BuildThrowCardsBody(m_context.RequestWho(), cards, ClassifyPlayCards(cards), chosenType);
   DWORD code = 0;
   std::vector<BYTE> reply;
   if (!Send(REQ_THROW_CARDS, body, true, code, reply)) return false;
@@ -214,7 +214,7 @@ bool CGameRequests::REQ_ThrowCards(const int* cards, int* corrected, int* nextCh
 bool CGameRequests::REQ_PassCards(int* nextChair, int* leads) {
   DWORD code = 0;
   std::vector<BYTE> reply;
-  if (!Send(REQ_PASS_CARDS, BuildPassCardsBody(m_context.Identity()), true, code, reply)) return false;
+  if (!Send(REQ_PASS_CARDS, BuildPassCardsBody(m_context.RequestWho()), true, code, reply)) return false;
   int next = -1, lead = 0;
   if (code != kGameReplyAccepted || !ParseTurnReply(reply.data(), reply.size(), next, lead)) return false;
   *nextChair = next;
@@ -224,36 +224,36 @@ bool CGameRequests::REQ_PassCards(int* nextChair, int* leads) {
 
 void CGameRequests::REQ_ThrowCardsFor(int chair) {
   if (!IsChair(chair)) return;
-  SendOneWay(REQ_THROW_CARDS, BuildThrowCardsForBody(m_context.Identity(), chair, m_context.SeatUserId(chair)));
+  SendOneWay(REQ_THROW_CARDS, BuildThrowCardsForBody(m_context.RequestWho(), chair, m_context.SeatUserId(chair)));
 }
 
 void CGameRequests::REQ_PassCardsFor(int chair) {
   if (!IsChair(chair)) return;
-  SendOneWay(REQ_PASS_CARDS, BuildPassCardsForBody(m_context.Identity(), chair, m_context.SeatUserId(chair)));
+  SendOneWay(REQ_PASS_CARDS, BuildPassCardsForBody(m_context.RequestWho(), chair, m_context.SeatUserId(chair)));
 }
 
 bool CGameRequests::REQ_AskExit(const std::string& reason) {
-  return SendOneWay(REQ_ASK_EXIT, BuildAskExitBody(m_context.Identity(), reason));
+  return SendOneWay(REQ_ASK_EXIT, BuildAskExitBody(m_context.RequestWho(), reason));
 }
 
 bool CGameRequests::REQ_AnswerExit(int requesterUserId, int agree) {
-  return SendOneWay(REQ_ANSWER_EXIT, BuildAnswerExitBody(m_context.Identity(), requesterUserId, agree));
+  return SendOneWay(REQ_ANSWER_EXIT, BuildAnswerExitBody(m_context.RequestWho(), requesterUserId, agree));
 }
 
 bool CGameRequests::REQ_JiaoPai(int show) {
-  if (!SendOneWay(REQ_JIAO_PAI, BuildShowAnswerBody(m_context.Identity(), show))) return false;
+  if (!SendOneWay(REQ_JIAO_PAI, BuildShowAnswerBody(m_context.RequestWho(), show))) return false;
   m_table.SetStatus(0);
   return true;
 }
 
 bool CGameRequests::REQ_JiaoPaiLL(int show) {
-  if (!SendOneWay(REQ_JIAO_PAI_LL, BuildShowAnswerBody(m_context.Identity(), show))) return false;
+  if (!SendOneWay(REQ_JIAO_PAI_LL, BuildShowAnswerBody(m_context.RequestWho(), show))) return false;
   m_table.SetStatus(0);
   return true;
 }
 
 bool CGameRequests::REQ_DEALOK(int) {
-  if (!SendOneWay(REQ_DEAL_OK, BuildDealOkBody(m_context.Identity()))) return false;
+  if (!SendOneWay(REQ_DEAL_OK, BuildDealOkBody(m_context.RequestWho()))) return false;
   m_table.SetStatus(0);
   return true;
 }

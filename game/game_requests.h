@@ -91,13 +91,14 @@ class CPlayCorrections {
   int m_resends = 0;
 };
 
-// The connection's synchronous request, as the builders use it.
+// The connection's synchronous request, as the builders use it (the game's connection passes its
+// own; the names differ from the framework's so that one class can be both).
 class CGameRequestSender {
  public:
   virtual ~CGameRequestSender() = default;
   // false when the request could not be sent or no reply came (errorText then says why); for a
   // request without reply, true once it is sent, with reply code 0 and no data.
-  virtual bool SendRequest(std::string& errorText, DWORD code, const std::vector<BYTE>& body, bool needReply,
+  virtual bool SendGameRequest(std::string& errorText, DWORD code, const std::vector<BYTE>& body, bool needReply,
                            DWORD& replyCode, std::vector<BYTE>& replyData) = 0;
 };
 
@@ -105,7 +106,7 @@ class CGameRequestSender {
 class CGameRequestContext {
  public:
   virtual ~CGameRequestContext() = default;
-  virtual GameRequestIdentity Identity() const = 0;
+  virtual GameRequestIdentity RequestWho() const = 0;
   virtual int SeatUserId(int chair) const = 0;  // the user id of a chair's seat record
 };
 

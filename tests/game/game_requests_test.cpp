@@ -25,7 +25,7 @@ class CapturingSender : public CGameRequestSender {
     DWORD code;
     std::vector<BYTE> data;
   };
-  bool SendRequest(std::string& errorText, DWORD code, const std::vector<BYTE>& body, bool needReply,
+  bool SendGameRequest(std::string& errorText, DWORD code, const std::vector<BYTE>& body, bool needReply,
                    DWORD& replyCode, std::vector<BYTE>& replyData) override {
     sent.push_back({code, body, needReply});
     Reply reply = replies.empty() ? Reply{true, needReply ? kGameReplyAccepted : 0, {}} : replies.front();
@@ -44,7 +44,7 @@ class CapturingSender : public CGameRequestSender {
 
 class Context : public CGameRequestContext {
  public:
-  GameRequestIdentity Identity() const override {
+  GameRequestIdentity RequestWho() const override {
     GameRequestIdentity who;
     who.userId = 0x1111;
     who.roomId = 0x22;
