@@ -1,7 +1,7 @@
 #include "game/game_notices.h"
 
 #include "game/draw_object_base.h"
-#include "netlib/wire_format.h"
+#include "base/little_endian.h"
 #include "rules/card_codes.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ bool Refuse(const char** why, const char* reason) {
   return false;
 }
 
-int IntAt(const BYTE* body, size_t offset) { return static_cast<int>(wire::LoadU32(body + offset)); }
+int IntAt(const BYTE* body, size_t offset) { return static_cast<int>(LoadLe32(body + offset)); }
 
 // count codes from offset into cards (41 slots, -1 after them): the count and every card checked.
 bool ReadCards(const BYTE* body, size_t length, size_t offset, int count, int* cards, const char** why) {
@@ -179,7 +179,7 @@ bool DecodeAnswerExit(const BYTE* body, size_t length, AnswerExitNotice& out, co
 
 bool DecodeJiaoPai(const BYTE* body, size_t length, JiaoPaiNotice& out, const char** why) {
   if (length < 193) return Refuse(why, "short body");
-  out.status = wire::LoadU32(body + 184);
+  out.status = LoadLe32(body + 184);
   out.chair = body[188];
   std::memcpy(out.teams, body + 189, 4);
   if (!IsChair(out.chair)) return Refuse(why, "chair outside 0-3");
@@ -194,7 +194,7 @@ bool DecodeShowCardsLL(const BYTE* body, size_t length, ShowCardsLLNotice& out, 
       return Refuse(why, "not a card of the deal");
   }
   out.chair = body[184];
-  out.status = wire::LoadU32(body + 188);
+  out.status = LoadLe32(body + 188);
   std::memcpy(out.teams, body + 193, 4);
   if (!IsChair(out.chair)) return Refuse(why, "chair outside 0-3");
   return true;

@@ -1,6 +1,6 @@
 #include "game/game_requests.h"
 
-#include "netlib/wire_format.h"
+#include "base/little_endian.h"
 #include "rules/card_codes.h"
 #include "rules/game_rules.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 void Put(std::vector<BYTE>& body, size_t offset, int value) {
-  wire::StoreU32(body.data() + offset, static_cast<DWORD>(value));
+  StoreLe32(body.data() + offset, static_cast<DWORD>(value));
 }
 
 void PutHeader(std::vector<BYTE>& body, const GameRequestIdentity& who) {
@@ -116,18 +116,18 @@ std::vector<BYTE> BuildDealOkBody(const GameRequestIdentity& who) { return Build
 
 bool ParseTurnReply(const BYTE* data, size_t length, int& nextChair, int& leads) {
   if (!data || length < 8) return false;
-  const int next = static_cast<int>(wire::LoadU32(data));
+  const int next = static_cast<int>(LoadLe32(data));
   if (!IsChair(next)) return false;
   nextChair = next;
-  leads = static_cast<int>(wire::LoadU32(data + 4));
+  leads = static_cast<int>(LoadLe32(data + 4));
   return true;
 }
 
 bool ParseCorrectedReply(const BYTE* data, size_t length, int* corrected) {
   if (!data || length < 20) return false;
-  const int n = static_cast<int>(wire::LoadU32(data + 16));
+  const int n = static_cast<int>(LoadLe32(data + 16));
   if (n < 0 || n > kRecordHandSlots || length < 20 + 4 * static_cast<size_t>(n)) return false;
-  for (int i = 0; i < n; ++i) corrected[i] = static_cast<int>(wire::LoadU32(data + 20 + 4 * static_cast<size_t>(i)));
+  for (int i = 0; i < n; ++i) corrected[i] = static_cast<int>(LoadLe32(data + 20 + 4 * static_cast<size_t>(i)));
   return true;
 }
 

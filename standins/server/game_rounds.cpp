@@ -1,6 +1,6 @@
 #include "standins/server/game_rounds.h"
 
-#include "netlib/wire_format.h"
+#include "base/little_endian.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ enum : DWORD {
 constexpr DWORD kReplyExists = 1001;  // "对象已存在": the chair is taken
 constexpr size_t kEnterGameInfoBytes = 108;
 
-int Get(const BYTE* body, size_t offset) { return static_cast<int>(wire::LoadU32(body + offset)); }
+int Get(const BYTE* body, size_t offset) { return static_cast<int>(LoadLe32(body + offset)); }
 }  // namespace
 
 CGameRounds::CGameRounds(const GameScenario& scenario, CServerOutbox& outbox)

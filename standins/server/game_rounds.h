@@ -8,6 +8,7 @@
 #include "standins/server/round_table.h"
 #include "standins/server/server_module.h"
 #include "rules/rules_clock.h"
+#include "rules/test_seams.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,9 @@
 #include "standins/server/round_table.h"
 
-#include "netlib/wire_format.h"
+#include "base/little_endian.h"
 #include "rules/card_codes.h"
 #include "rules/game_utils.h"
+#include "rules/test_seams.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,9 +40,9 @@ std::vector<BYTE> Record(const void* record, size_t size) {
 }
 
 void Put(std::vector<BYTE>& body, size_t offset, int value) {
-  wire::StoreU32(body.data() + offset, static_cast<DWORD>(value));
+  StoreLe32(body.data() + offset, static_cast<DWORD>(value));
 }
-int Get(const BYTE* body, size_t offset) { return static_cast<int>(wire::LoadU32(body + offset)); }
+int Get(const BYTE* body, size_t offset) { return static_cast<int>(LoadLe32(body + offset)); }
 
 HandlerReply Reply(DWORD code, std::vector<BYTE> data = {}) { return HandlerReply{code, std::move(data)}; }
 

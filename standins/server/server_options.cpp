@@ -1,12 +1,11 @@
 #include "standins/server/server_options.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include "base/program_folder.h"
 #include "base/system_settings.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "game/game_notices.h"
-#include "netlib/wire_format.h"
+#include "base/little_endian.h"
 #include "rules/round_simulator.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,13 @@ namespace {
 // A body of size bytes, zero but for the 32-bit fields given (offset, value).
 std::vector<BYTE> Body(size_t size, std::initializer_list<std::pair<size_t, int>> fields = {}) {
   std::vector<BYTE> body(size, 0);
-  for (const auto& [offset, value] : fields) wire::StoreU32(body.data() + offset, static_cast<DWORD>(value));
+  for (const auto& [offset, value] : fields) StoreLe32(body.data() + offset, static_cast<DWORD>(value));
   return body;
 }
 
 void PutCards(std::vector<BYTE>& body, size_t offset, std::initializer_list<int> cards) {
   for (int card : cards) {
-    wire::StoreU32(body.data() + offset, static_cast<DWORD>(card));
+    StoreLe32(body.data() + offset, static_cast<DWORD>(card));
     offset += 4;
   }
 }
@@ -34,7 +34,7 @@ struct Case {
 std::vector<BYTE> Throw(int chair, int next, int count, size_t size) {
   std::vector<BYTE> b = Body(size, {{4, chair}, {8, next}, {12, 1}, {20, 10}, {64, -1}, {80, count}});
   if (size >= 84 + 4 * static_cast<size_t>(count > 0 ? count : 0))
-    for (int i = 0; i < count && i < 41; ++i) wire::StoreU32(b.data() + 84 + 4 * i, static_cast<DWORD>(i == 0 ? 105 : i));
+    for (int i = 0; i < count && i < 41; ++i) StoreLe32(b.data() + 84 + 4 * i, static_cast<DWORD>(i == 0 ? 105 : i));
   return b;
 }
 
@@ -42,10 +42,10 @@ TEST(GameNotices, GoodShortAndOutOfRangeBodies) {
   std::vector<BYTE> badCard = Throw(1, 2, 2, 92);
   PutCards(badCard, 84, {5, 54});  // 54 is no card of the deal
   std::vector<BYTE> shownHidden = Body(197, {{184, 0}});
-  for (int i = 0; i < 41; ++i) wire::StoreU32(shownHidden.data() + 16 + 4 * i, static_cast<DWORD>(i < 3 ? -2 : -1));
+  for (int i = 0; i < 41; ++i) StoreLe32(shownHidden.data() + 16 + 4 * i, static_cast<DWORD>(i < 3 ? -2 : -1));
   shownHidden[184] = 2;
   std::vector<BYTE> shownBad = shownHidden;
-  wire::StoreU32(shownBad.data() + 16, 999);
+  StoreLe32(shownBad.data() + 16, 999);
   std::vector<BYTE> jiaoPai = Body(193, {{184, 0x4000}});
   jiaoPai[188] = 3;
   std::vector<BYTE> jiaoPaiChair = jiaoPai;

@@ -1,5 +1,5 @@
 #include "game/game_requests.h"
-#include "netlib/wire_format.h"
+#include "base/little_endian.h"
 #include "rules/card_types.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ std::vector<BYTE> Words(std::initializer_list<int> values) {
   std::vector<BYTE> bytes;
   for (int v : values) {
     bytes.resize(bytes.size() + 4);
-    wire::StoreU32(bytes.data() + bytes.size() - 4, static_cast<DWORD>(v));
+    StoreLe32(bytes.data() + bytes.size() - 4, static_cast<DWORD>(v));
   }
   return bytes;
 }
@@ -72,13 +72,13 @@ std::vector<int> Hand(std::initializer_list<int> codes) {
   return hand;
 }
 
-int At(const std::vector<BYTE>& body, size_t offset) { return static_cast<int>(wire::LoadU32(body.data() + offset)); }
+int At(const std::vector<BYTE>& body, size_t offset) { return static_cast<int>(LoadLe32(body.data() + offset)); }
 
 // The body as it must be: size bytes of zero with the given words, and bytes from an offset.
 std::vector<BYTE> Expected(size_t size, std::initializer_list<std::pair<size_t, int>> words,
                            size_t textAt = 0, const char* text = nullptr) {
   std::vector<BYTE> body(size, 0);
-  for (const auto& [offset, value] : words) wire::StoreU32(body.data() + offset, static_cast<DWORD>(value));
+  for (const auto& [offset, value] : words) StoreLe32(body.data() + offset, static_cast<DWORD>(value));
   if (text) std::memcpy(body.data() + textAt, text, std::strlen(text));
   return body;
 }
@@ -99,7 +99,7 @@ TEST_F(GameRequests, EveryBodyByteForByte) {
   const std::vector<std::pair<size_t, int>> header = {{0, kUser}, {4, kRoom}, {8, kTable}, {12, kChair}};
   auto withHeader = [&](size_t size, std::initializer_list<std::pair<size_t, int>> more) {
     std::vector<BYTE> body = Expected(size, more);
-    for (const auto& [offset, value] : header) wire::StoreU32(body.data() + offset, static_cast<DWORD>(value));
+    for (const auto& [offset, value] : header) StoreLe32(body.data() + offset, static_cast<DWORD>(value));
     return body;
   };
   // The front of a play or a pass for the own chair.
@@ -107,7 +107,7 @@ TEST_F(GameRequests, EveryBodyByteForByte) {
     std::vector<BYTE> body = Expected(size, more, 32, kMachine);
     for (auto [o, v] : std::initializer_list<std::pair<size_t, int>>{
              {0, kUser}, {4, kRoom}, {8, kTable}, {12, kChair}, {20, kTable}, {24, kChair}, {28, kUser}})
-      wire::StoreU32(body.data() + o, static_cast<DWORD>(v));
+      StoreLe32(body.data() + o, static_cast<DWORD>(v));
     return body;
   };
   struct Case {

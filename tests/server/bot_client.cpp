@@ -1,6 +1,7 @@
 #include "tests/server/bot_client.h"
 
 #include "netlib/codec_flags.h"
+#include "base/little_endian.h"
 #include "netlib/wire_format.h"
 #include "rules/card_rule.h"
 
@@ -79,7 +80,7 @@ bool CBotClient::Connect(int port) {
   int one = 1;
   setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   std::vector<BYTE> greeting(4 + 21, 0);
-  wire::StoreU32(greeting.data(), 21);
+  StoreLe32(greeting.data(), 21);
   std::memcpy(greeting.data() + 4, m_settings.greeting.data(), std::min<size_t>(m_settings.greeting.size(), 20));
   if (send(m_fd, greeting.data(), greeting.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(greeting.size())) {
     Close();
@@ -145,12 +146,12 @@ DWORD CBotClient::LastReplyCode(DWORD requestCode) const {
 
 void CBotClient::Enter() {
   std::vector<BYTE> info(108, 0);
-  wire::StoreU32(info.data(), static_cast<DWORD>(m_options.userId));
-  wire::StoreU32(info.data() + 12, 1);
-  wire::StoreU32(info.data() + 16, static_cast<DWORD>(m_options.tableNo));
-  wire::StoreU32(info.data() + 20, static_cast<DWORD>(m_options.chair));
+  StoreLe32(info.data(), static_cast<DWORD>(m_options.userId));
+  StoreLe32(info.data() + 12, 1);
+  StoreLe32(info.data() + 16, static_cast<DWORD>(m_options.tableNo));
+  StoreLe32(info.data() + 20, static_cast<DWORD>(m_options.chair));
   std::memcpy(info.data() + 24, "BOT-MACHINE", 11);
-  wire::StoreU32(info.data() + 56, m_options.watcher ? 1 : 0);
+  StoreLe32(info.data() + 56, m_options.watcher ? 1 : 0);
   SendRaw(200110, info, true);
 }
 
