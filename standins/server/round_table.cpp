@@ -79,43 +79,46 @@ bool ReadPlayRequest(const BYTE* body, size_t length, bool withCards, PlayReques
 }
 }  // namespace
 
-CRoundTable::CRoundTable(int tableNo, const GameScenario& scenario, CServerOutbox& outbox)
-    : m_tableNo(tableNo), m_scenario(scenario), m_outbox(outbox) {
-  // The engine's seats hold stand-ins for whoever plays them: plays are checked by chair.
+CRoundTable::CRoundTable(CServerTable& table, const GameScenario& scenario, CServerOutbox& outbox)
+    : m_table(table), m_scenario(scenario), m_outbox(outbox), m_sim(table.Round()) {
   for (int c = 0; c < 4; ++c) {
-    m_sim.SeatPlayer(c, static_cast<DWORD>(kBotUserBase + c));
-    m_seats[c].bot = scenario.bots[static_cast<size_t>(c)];
+    if (!IsBotChair(c) || m_table.Seat(c)->info.userId != 0) continue;
+    UserInfo bot{};
+    bot.userId = kBotUserBase + 10 * table.TableNo() + c;
+    std::snprintf(bot.name, sizeof bot.name, "bot%d", c);
+    m_table.SeatPlayer(0, bot, c);
   }
   std::memset(&m_botRequest, 0, sizeof m_botRequest);
 }
 
 void CRoundTable::Log(const std::string& what) const {
-  m_outbox.Log("game table=" + std::to_string(m_tableNo) + " " + what);
+  m_outbox.Log("game table=" + std::to_string(m_table.TableNo()) + " " + what);
 }
+
+int CRoundTable::ClientAt(int chair) const { return m_table.Seat(chair)->clientId; }
+int CRoundTable::UserAt(int chair) const { return m_table.Seat(chair)->info.userId; }
 
 int CRoundTable::ChairOf(int clientId) const {
   for (int c = 0; c < 4; ++c)
-    if (clientId != 0 && m_seats[c].clientId == clientId) return c;
+    if (clientId != 0 && ClientAt(c) == clientId) return c;
   return -1;
 }
 
-const CRoundTable::Watcher* CRoundTable::WatcherOf(int clientId) const {
-  for (const Watcher& w : m_watchers)
-    if (w.clientId == clientId) return &w;
+const CServerTable::Watcher* CRoundTable::WatcherOf(int clientId) const {
+  for (const CServerTable::Watcher& w : m_table.Watchers())
+    if (w.clientId == clientId && clientId != 0) return &w;
   return nullptr;
 }
 
-bool CRoundTable::HasClient(int clientId) const { return ChairOf(clientId) >= 0 || WatcherOf(clientId); }
-
 void CRoundTable::NotifyPlayers(DWORD code, const std::vector<BYTE>& data, int exceptClient) {
-  for (const Seat& seat : m_seats)
-    if (seat.clientId != 0 && seat.clientId != exceptClient) m_outbox.Notify(seat.clientId, code, data);
+  for (int c = 0; c < 4; ++c)
+    if (ClientAt(c) != 0 && ClientAt(c) != exceptClient) m_outbox.Notify(ClientAt(c), code, data);
 }
 
 void CRoundTable::NotifyAll(DWORD code, const std::vector<BYTE>& data, int exceptClient) {
   NotifyPlayers(code, data, exceptClient);
-  for (const Watcher& w : m_watchers)
-    if (w.clientId != exceptClient) m_outbox.Notify(w.clientId, code, data);
+  for (const CServerTable::Watcher& w : m_table.Watchers())
+    if (w.clientId != 0 && w.clientId != exceptClient) m_outbox.Notify(w.clientId, code, data);
 }
 
 void CRoundTable::PatchClocks(int& bidSeconds, int& turnSeconds, int& showSeconds) const {
@@ -124,61 +127,35 @@ void CRoundTable::PatchClocks(int& bidSeconds, int& turnSeconds, int& showSecond
   showSeconds = m_scenario.questionSeconds;
 }
 
-bool CRoundTable::SeatClient(int chair, int clientId, int userId) {
-  if (chair < 0 || chair > 3 || clientId == 0) return false;
-  Seat& seat = m_seats[chair];
-  if (seat.clientId != 0 || seat.bot) return false;
-  seat = Seat();
-  seat.clientId = clientId;
-  seat.userId = userId;
-  Log("seat chair=" + std::to_string(chair) + " client=" + std::to_string(clientId));
+void CRoundTable::PatchClocks(TableInfo& info) const { PatchClocks(info.bidSeconds, info.turnSeconds, info.showSeconds); }
+
+void CRoundTable::OnSeatsChanged() {
+  // A player who came back takes his chair over from the bot.
+  for (int c = 0; c < 4; ++c)
+    if (m_chairs[c].takenOver && ClientAt(c) != 0) m_chairs[c].takenOver = false;
   MaybeStart(Clock::now());
-  return true;
 }
 
-bool CRoundTable::AddWatcher(int clientId, int userId, int chair) {
-  if (chair < 0 || chair > 3 || clientId == 0 || HasClient(clientId)) return false;
-  m_watchers.push_back({clientId, userId, chair, false});
-  return true;
-}
-
-void CRoundTable::RemoveClient(int clientId) {
-  std::erase_if(m_watchers, [&](const Watcher& w) { return w.clientId == clientId; });
-  const int chair = ChairOf(clientId);
-  if (chair < 0) return;
-  Seat& seat = m_seats[chair];
-  if (RoundRunning()) {
-    // The round goes on: the server's bot takes the chair over until the round is settled.
-    seat.clientId = 0;
-    seat.bot = true;
-    seat.dealt = true;
-    Log("takeover chair=" + std::to_string(chair));
-    const bool inTurn = m_phase == kQuestion ? m_sim.Rules().Banker() == chair : m_sim.Rules().GetActiveSeat() == chair;
-    if ((m_phase == kDealing && AllDealt()) || (m_phase != kDealing && inTurn)) m_due = Clock::now();
-  } else {
-    seat = Seat();
-    seat.bot = m_scenario.bots[static_cast<size_t>(chair)];
-  }
-}
-
-TableInfo CRoundTable::TableRecordFor(int clientId) {
-  TableInfo info;
-  const Watcher* watcher = WatcherOf(clientId);
-  const int chair = watcher ? watcher->chair : std::max(ChairOf(clientId), 0);
-  m_sim.Rules().FillTableInfo(&info, sizeof info, chair, watcher != nullptr);
-  PatchClocks(info.bidSeconds, info.turnSeconds, info.showSeconds);
-  return info;
+void CRoundTable::OnClientGone(int chair) {
+  if (chair < 0 || chair > 3 || !RoundRunning() || IsBotChair(chair)) return;
+  // The round goes on: the server's bot plays the chair until the round is settled.
+  m_chairs[chair].takenOver = true;
+  m_chairs[chair].dealt = true;
+  Log("takeover chair=" + std::to_string(chair));
+  const bool inTurn = m_phase == kQuestion ? m_sim.Rules().Banker() == chair : m_sim.Rules().GetActiveSeat() == chair;
+  if ((m_phase == kDealing && AllDealt()) || (m_phase != kDealing && inTurn)) m_due = Clock::now();
 }
 
 // ---- the round ----
 
 void CRoundTable::MaybeStart(Clock::time_point now) {
   if (m_phase != kWaiting) return;
-  for (const Seat& seat : m_seats) {
-    if (!seat.bot && seat.clientId == 0) return;  // an empty chair
+  for (int c = 0; c < 4; ++c) {
+    if (IsBotChair(c)) continue;
+    if (ClientAt(c) == 0) return;  // an empty chair, or a player who is away
     // An auto-start room starts its first round without ready; the next ones follow the
     // clients' own ready after each result.
-    if (!seat.bot && !seat.ready && !(m_scenario.autoStart && m_roundsPlayed == 0)) return;
+    if (!m_table.Seat(c)->ready && !(m_scenario.autoStart && m_roundsPlayed == 0)) return;
   }
   StartRound(now);
 }
@@ -186,7 +163,7 @@ void CRoundTable::MaybeStart(Clock::time_point now) {
 void CRoundTable::StartRound(Clock::time_point now) {
   const DWORD round = static_cast<DWORD>(m_roundsPlayed);
   // A seed makes table t's round r the same deal on every run (the engine's clock is fixed then).
-  SetRulesSeedOffset(m_scenario.seeded ? m_scenario.seed * 7919u + static_cast<DWORD>(m_tableNo) * 1009u + round
+  SetRulesSeedOffset(m_scenario.seeded ? m_scenario.seed * 7919u + static_cast<DWORD>(m_table.TableNo()) * 1009u + round
                                        : static_cast<DWORD>(now.time_since_epoch().count()) ^ (round << 8));
   int outSeat = -1;
   const int started = m_sim.StartRound(&outSeat);
@@ -195,22 +172,25 @@ void CRoundTable::StartRound(Clock::time_point now) {
     m_phase = kDone;
     return;
   }
-  for (Seat& seat : m_seats) {
-    seat.ready = false;
-    seat.dealt = seat.clientId == 0;
-    seat.correctionsLeft = m_scenario.correctLeads;
+  for (int c = 0; c < 4; ++c) {
+    m_table.Seat(c)->ready = false;
+    m_chairs[c] = ChairState();
+    m_chairs[c].dealt = ClientAt(c) == 0;
+    m_chairs[c].correctionsLeft = m_scenario.correctLeads;
   }
+  m_seeingWatchers.clear();
   std::memset(&m_botRequest, 0, sizeof m_botRequest);
   m_phase = kDealing;
   Log("start round=" + std::to_string(m_roundsPlayed + 1));
   if (!m_scenario.dropStart) {
     for (int c = 0; c < 4; ++c) {
-      if (m_seats[c].clientId == 0) continue;
+      if (ClientAt(c) == 0) continue;
       StartGameInfo start = m_sim.StartInfo(c);
       PatchClocks(start.bidSeconds, start.turnSeconds, start.showSeconds);
-      m_outbox.Notify(m_seats[c].clientId, kGameStart, Record(&start, sizeof start));
+      m_outbox.Notify(ClientAt(c), kGameStart, Record(&start, sizeof start));
     }
-    for (const Watcher& w : m_watchers) {
+    for (const CServerTable::Watcher& w : m_table.Watchers()) {
+      if (w.clientId == 0) continue;
       StartGameInfo start;
       m_sim.Rules().FillStartInfo(&start, sizeof start, w.chair, TRUE);
       PatchClocks(start.bidSeconds, start.turnSeconds, start.showSeconds);
@@ -225,15 +205,15 @@ void CRoundTable::StartRound(Clock::time_point now) {
 }
 
 bool CRoundTable::AllDealt() const {
-  for (const Seat& seat : m_seats)
-    if (!seat.dealt) return false;
+  for (const ChairState& chair : m_chairs)
+    if (!chair.dealt) return false;
   return true;
 }
 
 void CRoundTable::OnDealOk(int clientId) {
   const int chair = ChairOf(clientId);
   if (chair < 0 || m_phase != kDealing) return;
-  m_seats[chair].dealt = true;
+  m_chairs[chair].dealt = true;
   if (AllDealt()) m_due = Clock::now();
 }
 
@@ -265,7 +245,7 @@ bool CRoundTable::ApplyBid(int chair, bool pass, int points, int exceptClient) {
     return false;
   }
   std::vector<BYTE> row(16, 0);
-  Put(row, 0, m_seats[chair].clientId ? m_seats[chair].userId : kBotUserBase + chair);
+  Put(row, 0, UserAt(chair));
   Put(row, 4, chair);
   Put(row, 8, pass ? 1 : 0);
   Put(row, 12, pass ? 0 : points);
@@ -321,7 +301,7 @@ void CRoundTable::StartClock(Clock::time_point now, int seconds) {
   m_turnSeconds = seconds;
   const int active = m_sim.Rules().GetActiveSeat();
   const int chair = m_phase == kQuestion ? m_sim.Rules().Banker() : active;
-  if (chair >= 0 && chair < 4 && m_seats[chair].bot) {
+  if (chair >= 0 && chair < 4 && BotPlays(chair)) {
     m_due = now + std::chrono::milliseconds(m_scenario.botDelayMs);
   } else {
     m_due = now + std::chrono::seconds(seconds + m_scenario.graceSeconds);
@@ -347,10 +327,14 @@ void CRoundTable::FinishRound(Clock::time_point now) {
       std::to_string(result.scoreChange[2]) + "," + std::to_string(result.scoreChange[3]));
   if (m_scenario.autoStart) result.flags = 1;  // the clients start the next round by themselves
   NotifyAll(kGameResult, Record(&result, sizeof result));
-  // Chairs that their bot played for a player who left are free again.
+  // The chairs of players who went and did not come back are free again.
   for (int c = 0; c < 4; ++c) {
-    if (m_seats[c].clientId == 0 && m_seats[c].bot && !m_scenario.bots[static_cast<size_t>(c)]) m_seats[c] = Seat();
-    m_seats[c].ready = false;
+    if (m_chairs[c].takenOver && ClientAt(c) == 0) {
+      Log("gone chair=" + std::to_string(c));
+      m_table.Remove(UserAt(c));
+    }
+    m_chairs[c].takenOver = false;
+    m_table.Seat(c)->ready = false;
   }
   m_due = Clock::time_point::max();
   m_phase = m_scenario.rounds > 0 && m_roundsPlayed >= m_scenario.rounds ? kDone : kWaiting;
@@ -359,22 +343,22 @@ void CRoundTable::FinishRound(Clock::time_point now) {
 
 // ---- requests ----
 
-std::optional<HandlerReply> CRoundTable::OnReady(int clientId, const BYTE* body, size_t length) {
+void CRoundTable::OnReady(int clientId) {
+  // The table has marked the chair ready; the others see it.
   const int chair = ChairOf(clientId);
-  if (chair < 0 || length < 16 || RoundRunning()) return std::nullopt;
-  m_seats[chair].ready = true;
-  std::vector<BYTE> block(body, body + std::min<size_t>(length, 32));
-  block.resize(32, 0);
-  Put(block, 0, m_seats[chair].userId);
+  if (chair < 0 || RoundRunning()) return;
+  std::vector<BYTE> block(32, 0);
+  Put(block, 0, UserAt(chair));
+  Put(block, 4, m_table.RoomId());
+  Put(block, 8, m_table.TableNo());
   Put(block, 12, chair);
   NotifyAll(kReady, block, clientId);
   MaybeStart(Clock::now());
-  return std::nullopt;
 }
 
 std::optional<HandlerReply> CRoundTable::OnBid(int clientId, const BYTE* body, size_t length) {
   const int chair = ChairOf(clientId);
-  if (chair < 0 || length < 24 || Get(body, 12) != chair || Get(body, 0) != m_seats[chair].userId) {
+  if (chair < 0 || length < 24 || Get(body, 12) != chair || Get(body, 0) != UserAt(chair)) {
     Log("forged code=221070 client=" + std::to_string(clientId));
     return Reply(kReplyRefused);
   }
@@ -399,12 +383,12 @@ std::optional<HandlerReply> CRoundTable::OnTurn(int clientId, DWORD code, const 
   if (chair < 0 || !parsed) return refuse("forged");
   const auto now = Clock::now();
   if (!onBehalf) {
-    if (request.chair != chair || static_cast<int>(request.userId) != m_seats[chair].userId) return refuse("forged");
+    if (request.chair != chair || static_cast<int>(request.userId) != UserAt(chair)) return refuse("forged");
   } else {
     // For the chair before the sender's own in the order of play, once that chair's clock ran
     // out, and without cards.
     const int actedFor = request.chair;
-    if (request.ownChair != chair || static_cast<int>(request.ownUserId) != m_seats[chair].userId ||
+    if (request.ownChair != chair || static_cast<int>(request.ownUserId) != UserAt(chair) ||
         actedFor != (chair + 1) % 4 || request.count != 0)
       return refuse("forged");
     if (m_phase != kPlaying || m_sim.Rules().GetActiveSeat() != actedFor) return refuse("not-your-turn");
@@ -415,13 +399,13 @@ std::optional<HandlerReply> CRoundTable::OnTurn(int clientId, DWORD code, const 
   if (m_phase != kPlaying) return refuse("not-playing");
   CGameRules& rules = m_sim.Rules();
   if (play && !onBehalf && rules.IsLeading() && rules.GetActiveSeat() == chair &&
-      (request.count == 0 || m_seats[chair].correctionsLeft > 0)) {
+      (request.count == 0 || m_chairs[chair].correctionsLeft > 0)) {
     // A lead without cards, or (a fault switch) any lead: the play the server takes instead.
     PlayRequest corrected = request;
     if (request.count == 0) {
       rules.BuildAutoPlay(&corrected);
     } else {
-      --m_seats[chair].correctionsLeft;
+      --m_chairs[chair].correctionsLeft;
       FillMinusOne(corrected.cards + 1, kPlaySlots - 1);
       corrected.count = 1;
     }
@@ -493,11 +477,11 @@ void CRoundTable::OnShowAnswer(int clientId, DWORD code, const BYTE* body, size_
 }
 
 void CRoundTable::OnSeeCardsAsk(int clientId) {
-  const Watcher* w = WatcherOf(clientId);
-  if (!w || m_seats[w->chair].clientId == 0) return;
+  const CServerTable::Watcher* w = WatcherOf(clientId);
+  if (!w || ClientAt(w->chair) == 0) return;
   std::vector<BYTE> body(32, 0);
-  Put(body, 0, w->userId);
-  m_outbox.Notify(m_seats[w->chair].clientId, kSeeCardsAsk, body);
+  Put(body, 0, w->info.userId);
+  m_outbox.Notify(ClientAt(w->chair), kSeeCardsAsk, body);
 }
 
 void CRoundTable::OnSeeCardsAllow(int clientId, const BYTE* body, size_t length) {
@@ -507,12 +491,13 @@ void CRoundTable::OnSeeCardsAllow(int clientId, const BYTE* body, size_t length)
   const bool allow = Get(body, 20) != 0;
   std::vector<BYTE> block(body, body + 24);
   block.resize(40, 0);
-  Put(block, 0, m_seats[chair].userId);
+  Put(block, 0, UserAt(chair));
   Put(block, 20, allow ? 1 : 0);
   NotifyAll(kSeeCardsAllowed, block, clientId);
-  for (Watcher& w : m_watchers) {
-    if (w.userId != watcherId || w.chair != chair) continue;
-    w.seesCards = allow;
+  std::erase(m_seeingWatchers, watcherId);
+  if (allow) m_seeingWatchers.push_back(watcherId);
+  for (const CServerTable::Watcher& w : m_table.Watchers()) {
+    if (w.info.userId != watcherId || w.chair != chair || w.clientId == 0) continue;
     if (!allow || !RoundRunning()) continue;
     int cards[kHand];
     FillMinusOne(cards, kHand);
@@ -531,7 +516,7 @@ void CRoundTable::OnExitMessage(int clientId, DWORD code, const BYTE* body, size
   if (chair < 0 || length < (code == 400006 ? 16u : 21u)) return;
   std::vector<BYTE> block(body, body + std::min(length, size));
   block.resize(size, 0);
-  Put(block, 0, m_seats[chair].userId);  // the sender is who the server knows him as
+  Put(block, 0, UserAt(chair));  // the sender is who the server knows him as
   if (code == 400006) block[size - 1] = 0;  // the reason ends inside its 64 bytes
   NotifyPlayers(static_cast<DWORD>(code), block, clientId);
 }
@@ -556,7 +541,7 @@ void CRoundTable::ActForChair(Clock::time_point now) {
   CGameRules& rules = m_sim.Rules();
   const int chair = rules.GetActiveSeat();
   if (chair < 0 || chair > 3) return;
-  const bool bot = m_seats[chair].bot;
+  const bool bot = BotPlays(chair);
   if (!bot) Log("timeout chair=" + std::to_string(chair));
   if (m_phase == kBidding) {
     const int bid = bot ? m_sim.BotBid(chair) : -1;
@@ -574,7 +559,7 @@ void CRoundTable::ActForChair(Clock::time_point now) {
     request.chosenType = -1;
     FillMinusOne(request.cards, kPlaySlots);
   }
-  request.userId = static_cast<DWORD>(m_seats[chair].userId);
+  request.userId = static_cast<DWORD>(UserAt(chair));
   const bool lead = rules.IsLeading();
   TurnResult t = ApplyTurn(request, request.count == 0 && !lead, 0, now);
   if (t.reply != TURN_ACCEPTED && t.reply != TURN_CORRECTED) {

@@ -1,5 +1,6 @@
-// One table of the stand-in server playing the game for real on the rules engine: four chairs,
-// each a client or one of the server's bots, and the watchers. It runs the round as the client
+// The round driver of one of the room's tables (room_tables.h): the table's seats, watchers and
+// rules engine, played for real. Each chair is a client or one of the server's bots (a chair of
+// the scenario's, or a player's whose connection went during a round). It runs the round as the client
 // expects it (ready, the start record, the end of each deal, the bids, the optional show
 // question, the plays and passes, the points after each trick, the result, the next round),
 // keeps each chair's turn clock, accepts the play and pass made for a stalled chair by the next
@@ -8,7 +9,7 @@
 
 #include "standins/server/game_scenario.h"
 #include "standins/server/request_handlers.h"
-#include "standins/server/server_module.h"
+#include "standins/server/room_tables.h"
 #include "rules/round_simulator.h"
 
 #include <chrono>
@@ -24,21 +25,20 @@ class CRoundTable {
   using Clock = std::chrono::steady_clock;
   enum Phase { kWaiting, kDealing, kBidding, kQuestion, kPlaying, kDone };
 
-  CRoundTable(int tableNo, const GameScenario& scenario, CServerOutbox& outbox);
+  // Seats the scenario's bots in their chairs of the table.
+  CRoundTable(CServerTable& table, const GameScenario& scenario, CServerOutbox& outbox);
 
-  // ---- seats (the room's table model calls these) ----
-  // false when the chair is taken or no chair.
-  bool SeatClient(int chair, int clientId, int userId);
-  bool AddWatcher(int clientId, int userId, int chair);
-  // A player who leaves mid-round leaves his chair to a server bot; otherwise the chair is free.
-  void RemoveClient(int clientId);
-  bool HasClient(int clientId) const;
+  // ---- the seats changed (a player entered or is ready): a round may start ----
+  void OnSeatsChanged();
+  // A client's connection went: its chair is played by the server's bot for the rest of the round.
+  void OnClientGone(int chair);
+  bool IsBotChair(int chair) const { return chair >= 0 && chair < 4 && m_scenario.bots[static_cast<size_t>(chair)]; }
   bool RoundRunning() const { return m_phase != kWaiting && m_phase != kDone; }
-  // The table record as that client's seat sees it (a watcher: the chair watched).
-  TableInfo TableRecordFor(int clientId);
+  // The clocks of the scenario written into a table record the table filled.
+  void PatchClocks(TableInfo& info) const;
 
   // ---- requests of a client at this table: the reply, nullopt for none ----
-  std::optional<HandlerReply> OnReady(int clientId, const BYTE* body, size_t length);
+  void OnReady(int clientId);
   void OnDealOk(int clientId);
   std::optional<HandlerReply> OnBid(int clientId, const BYTE* body, size_t length);
   std::optional<HandlerReply> OnTurn(int clientId, DWORD code, const BYTE* body, size_t length);
@@ -56,24 +56,18 @@ class CRoundTable {
   int FailedChecks() const { return m_failedChecks; }
 
  private:
-  struct Seat {
-    int clientId = 0;  // 0: no client
-    int userId = 0;
-    bool bot = false;  // the server plays the chair
-    bool ready = false;
+  // What the driver keeps of a chair beside the table's seat.
+  struct ChairState {
+    bool takenOver = false;  // its client went during the round: the bot plays it
     bool dealt = false;
     int correctionsLeft = 0;
   };
-  struct Watcher {
-    int clientId;
-    int userId;
-    int chair;
-    bool seesCards;
-  };
 
   int ChairOf(int clientId) const;
-  const Watcher* WatcherOf(int clientId) const;
-  bool Played(int chair) const { return m_seats[chair].bot || m_seats[chair].clientId != 0; }
+  const CServerTable::Watcher* WatcherOf(int clientId) const;
+  int ClientAt(int chair) const;
+  int UserAt(int chair) const;
+  bool BotPlays(int chair) const { return IsBotChair(chair) || m_chairs[chair].takenOver; }
   void Log(const std::string& what) const;
   // Every client at the table (players and watchers), but one.
   void NotifyAll(DWORD code, const std::vector<BYTE>& data, int exceptClient = 0);
@@ -98,12 +92,12 @@ class CRoundTable {
   void ActForChair(Clock::time_point now);  // a bot's move, or the server's for a stalled client
   void AnswerQuestion(bool show, Clock::time_point now);
 
-  const int m_tableNo;
+  CServerTable& m_table;
   const GameScenario& m_scenario;
   CServerOutbox& m_outbox;
-  CRoundSimulator m_sim;
-  Seat m_seats[4];
-  std::vector<Watcher> m_watchers;
+  CRoundSimulator& m_sim;
+  ChairState m_chairs[4];
+  std::vector<int> m_seeingWatchers;  // user ids of the watchers a player lets see his cards
   Phase m_phase = kWaiting;
   int m_roundsPlayed = 0;
   int m_failedChecks = 0;

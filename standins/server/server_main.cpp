@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
   CGameServer server(options, settings);
-  server.AddModule(std::make_unique<CGameRounds>(options.scenario, server));
+  server.AddModule(std::make_unique<CGameRounds>(options.scenario, server.Rooms(), server));
   if (!server.Start(&error)) {
     std::fprintf(stderr, "trud_server: %s\n", error.c_str());
     return 1;

@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace {
-constexpr int kUserBase = 5000;  // user id of table t, chair c: kUserBase + 10 t + c
+constexpr int kUserBase = 5000;  // user id of table t, chair c: kUserBase + 10 t + c (+ 100 a watcher)
 
 class GameRounds : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class GameRounds : public ::testing::Test {
     ASSERT_TRUE(server.Start(args, &error)) << error;
   }
   CBotClient& AddBot(int table, int chair, CBotClient::Options options = {}) {
-    options.userId = kUserBase + 10 * table + chair;
+    options.userId = kUserBase + 10 * table + chair + (options.watcher ? 100 : 0);
     options.tableNo = table;
     options.chair = chair;
     bots.push_back(std::make_unique<CBotClient>(settings, options));
@@ -217,21 +217,23 @@ TEST_F(GameRounds, AWatcherFollowsTheTableAndSeesTheHandWhenAllowed) {
   CBotClient::Options watching;
   watching.watcher = true;
   watching.askToSee = true;
-  CBotClient& watcher = AddBot(0, 0, watching);  // before the players: it sees the round start
+  for (int c = 0; c < 3; ++c) AddBot(0, c);
+  ASSERT_TRUE(RunBots(All(), [&] { return bots[0]->enterReply != 0; }, 5000));
+  CBotClient& watcher = AddBot(0, 0, watching);  // before the fourth player: it sees the round start
   ASSERT_TRUE(RunBots(All(), [&] { return watcher.enterReply != 0; }, 5000));
-  for (int c = 0; c < 4; ++c) AddBot(0, c);
+  AddBot(0, 3);
   ASSERT_TRUE(Run(1, 20000));
   ASSERT_TRUE(RunBots(All(), [&] { return watcher.results == 1; }, 5000));
   EXPECT_EQ(watcher.enterReply, 200500u);
   EXPECT_TRUE(watcher.enteredWithTable) << "a watcher gets the table record";
-  EXPECT_FALSE(bots[1]->enteredWithTable) << "a new player does not";
+  EXPECT_FALSE(bots[4]->enteredWithTable) << "a new player does not";
   EXPECT_EQ(watcher.starts, 1);
   EXPECT_EQ(watcher.CardsHeld(), 0) << "a watcher's start record holds no cards";
-  EXPECT_EQ(bots[1]->seeCardsAsks, 1) << "the watched player is asked";
+  EXPECT_EQ(bots[0]->seeCardsAsks, 1) << "the watched player is asked";
   EXPECT_EQ(watcher.noticeCounts[NTF_SeeCardsAllow], 1);
   EXPECT_EQ(watcher.shownHands, 1);
   EXPECT_EQ(bots[2]->noticeCounts[NTF_SeeCardsAllow], 1) << "the table sees the answer";
-  EXPECT_GT(watcher.noticeCounts[NTF_ThrowCards], bots[1]->throwsSeen) << "every play, chair 0's too";
+  EXPECT_GT(watcher.noticeCounts[NTF_ThrowCards], bots[0]->throwsSeen) << "every play, chair 0's too";
   EXPECT_EQ(watcher.badNotices, 0);
 }
 

@@ -1,3 +1,5 @@
+#include "base/little_endian.h"
+#include "standins/server/framework_handlers.h"
 #include "standins/server/game_rounds.h"
 #include "standins/server/game_scenario.h"
 #include "standins/server/server_options.h"
@@ -62,26 +64,58 @@ class CapturingOutbox : public CServerOutbox {
     DWORD code;
     std::vector<BYTE> data;
   };
-  void Notify(int clientId, DWORD code, std::vector<BYTE> data) override {
-    notices.push_back({clientId, code, std::move(data)});
+  bool Notify(int clientId, DWORD code, const std::vector<BYTE>& data) override {
+    notices.push_back({clientId, code, data});
+    return true;
   }
   void Log(const std::string& line) override { log.push_back(line); }
   std::vector<Notice> notices;
   std::vector<std::string> log;
 };
 
-// The start record chair 0 gets in the first round of table 3 with that scenario.
-StartGameInfo FirstDeal(GameScenario scenario) {
-  CapturingOutbox outbox;
-  CGameRounds rounds(scenario, outbox);
-  for (int c = 0; c < 4; ++c) EXPECT_TRUE(rounds.Enter(c + 1, 700 + c, 3, c, false));
-  EXPECT_FALSE(rounds.Enter(9, 709, 3, 2, false)) << "a taken chair";
-  for (int c = 0; c < 4; ++c) {
-    std::vector<BYTE> ready(32, 0);
-    rounds.TableOf(c + 1)->OnReady(c + 1, ready.data(), ready.size());
+// The server's handlers without its sockets: the framework's and the game's, on one set of rooms.
+class Handlers {
+ public:
+  explicit Handlers(const GameScenario& scenario) : rounds(scenario, rooms, outbox) {
+    AddFrameworkHandlers(table, rooms, outbox);
+    rounds.AddHandlers(table);
   }
+  std::optional<HandlerReply> Call(int clientId, DWORD code, std::vector<BYTE> body, bool needReply) {
+    NetRouting routing = {};
+    routing.needReply = needReply;
+    NetMessage message = {};
+    message.header.code = code;
+    message.dataLength = static_cast<int>(body.size());
+    message.data = body.data();
+    return table.at(code)(ClientView{clientId}, routing, message);
+  }
+  // EnterGame of user 700 + client at that table and chair; the reply's code.
+  DWORD Enter(int clientId, int tableNo, int chair, bool watcher = false) {
+    std::vector<BYTE> info(108, 0);
+    StoreLe32(info.data(), static_cast<DWORD>(700 + clientId));
+    StoreLe32(info.data() + 12, 1);
+    StoreLe32(info.data() + 16, static_cast<DWORD>(tableNo));
+    StoreLe32(info.data() + 20, static_cast<DWORD>(chair));
+    StoreLe32(info.data() + 56, watcher ? 1 : 0);
+    auto reply = Call(clientId, 200110, info, true);
+    return reply ? reply->code : 0;
+  }
+  void Ready(int clientId) { Call(clientId, 201160, std::vector<BYTE>(32, 0), false); }
+
+  CapturingOutbox outbox;
+  CServerRooms rooms;
+  RequestHandlerTable table;
+  CGameRounds rounds;
+};
+
+// The start record client 1 (chair 0) gets in the first round of table 3 with that scenario.
+StartGameInfo FirstDeal(const GameScenario& scenario) {
+  Handlers server(scenario);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(server.Enter(c + 1, 3, c), 200500u);
+  EXPECT_EQ(server.Enter(9, 3, 2), 1001u) << "a taken chair";
+  for (int c = 0; c < 4; ++c) server.Ready(c + 1);
   StartGameInfo start = {};
-  for (const auto& notice : outbox.notices)
+  for (const auto& notice : server.outbox.notices)
     if (notice.code == 211040 && notice.clientId == 1) std::memcpy(&start, notice.data.data(), sizeof start);
   return start;
 }
@@ -108,17 +142,23 @@ TEST(GameScenario, TheSeedReplaysADealAndTheClocksGoIntoTheRecords) {
 TEST(GameScenario, AnAutoStartRoomStartsAFullTableWithoutReady) {
   GameScenario scenario;
   scenario.autoStart = true;
+  scenario.turnSeconds = 7;
   scenario.bots = {true, false, true, false};
-  CapturingOutbox outbox;
-  CGameRounds rounds(scenario, outbox);
-  ASSERT_TRUE(rounds.Enter(1, 801, 0, 1, false));
-  EXPECT_FALSE(rounds.Enter(2, 802, 0, 0, false)) << "a bot's chair";
-  EXPECT_FALSE(rounds.TableOf(1)->RoundRunning());
-  ASSERT_TRUE(rounds.Enter(3, 803, 0, 3, false));
-  EXPECT_TRUE(rounds.TableOf(1)->RoundRunning());
+  Handlers server(scenario);
+  ASSERT_EQ(server.Enter(1, 0, 1), 200500u);
+  EXPECT_EQ(server.Enter(2, 0, 0), 1001u) << "a bot's chair";
+  EXPECT_FALSE(server.rounds.DriverOf(1)->RoundRunning());
+  ASSERT_EQ(server.Enter(3, 0, 3), 200500u);
+  EXPECT_TRUE(server.rounds.DriverOf(1)->RoundRunning());
   int starts = 0;
-  for (const auto& notice : outbox.notices) starts += notice.code == 211040;
+  for (const auto& notice : server.outbox.notices) starts += notice.code == 211040;
   EXPECT_EQ(starts, 2) << "one start record per client";
-  EXPECT_EQ(rounds.TableOf(42), nullptr);
+  EXPECT_EQ(server.rounds.DriverOf(42), nullptr);
+  auto record = server.Call(3, 201140, std::vector<BYTE>(32, 0), true);
+  ASSERT_TRUE(record && record->data.size() == sizeof(TableInfo));
+  TableInfo info;
+  std::memcpy(&info, record->data.data(), sizeof info);
+  EXPECT_EQ(info.turnSeconds, 7) << "the scenario's clock in the table record";
+  EXPECT_EQ(server.Enter(4, 0, 1, true), 200500u) << "a watcher";
 }
 }  // namespace
