@@ -12,15 +12,8 @@ void Put(std::vector<BYTE>& body, size_t offset, int value) {
   StoreLe32(body.data() + offset, static_cast<DWORD>(value));
 }
 
-void PutHeader(std::vector<BYTE>& body, const GameRequestIdentity& who) {
-  Put(body, 0, who.userId);
-  Put(body, 4, who.roomId);
-  Put(body, 8, who.tableNo);
-  Put(body, 12, who.chair);
-}
-
 // The 64-byte front of a play or a pass.
-std::vector<BYTE> TurnHead(const GameRequestIdentity& who, size_t size, int chair, int actorUserId, int onBehalf) {
+std::vector<BYTE> TurnHead(const RequestIdentity& who, size_t size, int chair, int actorUserId, int onBehalf) {
   std::vector<BYTE> body(size, 0);
   Put(body, 0, actorUserId);
   Put(body, 4, who.roomId);
@@ -30,7 +23,7 @@ std::vector<BYTE> TurnHead(const GameRequestIdentity& who, size_t size, int chai
   Put(body, 20, who.tableNo);
   Put(body, 24, who.chair);
   Put(body, 28, who.userId);
-  const size_t n = strnlen(who.machineId, kGameMachineIdBytes - 1);
+  const size_t n = strnlen(who.machineId, kMachineIdBytes - 1);
   std::memcpy(body.data() + 32, who.machineId, n);
   return body;
 }
@@ -49,27 +42,21 @@ size_t CutAtCharacter(const std::string& text, size_t field) {
 }
 }  // namespace
 
-std::vector<BYTE> BuildGameHeaderBody(const GameRequestIdentity& who, size_t size) {
-  std::vector<BYTE> body(std::max<size_t>(size, 16), 0);
-  PutHeader(body, who);
-  return body;
-}
-
-std::vector<BYTE> BuildSeeCardsAllowBody(const GameRequestIdentity& who, int watcherUserId, int allow) {
-  std::vector<BYTE> body = BuildGameHeaderBody(who, kSeeCardsAllowBytes);
+std::vector<BYTE> BuildSeeCardsAllowBody(const RequestIdentity& who, int watcherUserId, int allow) {
+  std::vector<BYTE> body = BuildHeaderBody(who, kSeeCardsAllowBytes);
   Put(body, 16, watcherUserId);
   Put(body, 20, allow);
   return body;
 }
 
-std::vector<BYTE> BuildAuctionBankerBody(const GameRequestIdentity& who, int pass, int points) {
-  std::vector<BYTE> body = BuildGameHeaderBody(who, kAuctionBankerBytes);
+std::vector<BYTE> BuildAuctionBankerBody(const RequestIdentity& who, int pass, int points) {
+  std::vector<BYTE> body = BuildHeaderBody(who, kAuctionBankerBytes);
   Put(body, 16, pass ? 1 : 0);
   Put(body, 20, pass ? 0 : points);
   return body;
 }
 
-std::vector<BYTE> BuildThrowCardsBody(const GameRequestIdentity& who, const int* cards, int cardType, int chosenType) {
+std::vector<BYTE> BuildThrowCardsBody(const RequestIdentity& who, const int* cards, int cardType, int chosenType) {
   int codes[kRecordHandSlots];
   const int n = GatherFilledSlots(cards, kRecordHandSlots, codes);
   std::vector<BYTE> body = TurnHead(who, kThrowCardsHeadBytes + 4 * static_cast<size_t>(n), who.chair, who.userId, 0);
@@ -81,38 +68,38 @@ std::vector<BYTE> BuildThrowCardsBody(const GameRequestIdentity& who, const int*
   return body;
 }
 
-std::vector<BYTE> BuildPassCardsBody(const GameRequestIdentity& who) {
+std::vector<BYTE> BuildPassCardsBody(const RequestIdentity& who) {
   return TurnHead(who, kPassCardsBytes, who.chair, who.userId, 0);
 }
 
-std::vector<BYTE> BuildThrowCardsForBody(const GameRequestIdentity& who, int chair, int chairUserId) {
+std::vector<BYTE> BuildThrowCardsForBody(const RequestIdentity& who, int chair, int chairUserId) {
   return TurnHead(who, kThrowCardsHeadBytes, chair, chairUserId, 1);
 }
 
-std::vector<BYTE> BuildPassCardsForBody(const GameRequestIdentity& who, int chair, int chairUserId) {
+std::vector<BYTE> BuildPassCardsForBody(const RequestIdentity& who, int chair, int chairUserId) {
   return TurnHead(who, kPassCardsBytes, chair, chairUserId, 1);
 }
 
-std::vector<BYTE> BuildAskExitBody(const GameRequestIdentity& who, const std::string& reason) {
-  std::vector<BYTE> body = BuildGameHeaderBody(who, kAskExitBytes);
+std::vector<BYTE> BuildAskExitBody(const RequestIdentity& who, const std::string& reason) {
+  std::vector<BYTE> body = BuildHeaderBody(who, kAskExitBytes);
   std::memcpy(body.data() + 16, reason.data(), CutAtCharacter(reason, kExitReasonField));
   return body;
 }
 
-std::vector<BYTE> BuildAnswerExitBody(const GameRequestIdentity& who, int requesterUserId, int agree) {
-  std::vector<BYTE> body = BuildGameHeaderBody(who, kAnswerExitBytes);
+std::vector<BYTE> BuildAnswerExitBody(const RequestIdentity& who, int requesterUserId, int agree) {
+  std::vector<BYTE> body = BuildHeaderBody(who, kAnswerExitBytes);
   Put(body, 16, requesterUserId);
   body[20] = agree ? 1 : 0;
   return body;
 }
 
-std::vector<BYTE> BuildShowAnswerBody(const GameRequestIdentity& who, int show) {
-  std::vector<BYTE> body = BuildGameHeaderBody(who, kShowAnswerBytes);
+std::vector<BYTE> BuildShowAnswerBody(const RequestIdentity& who, int show) {
+  std::vector<BYTE> body = BuildHeaderBody(who, kShowAnswerBytes);
   Put(body, 180, show ? 1 : 0);
   return body;
 }
 
-std::vector<BYTE> BuildDealOkBody(const GameRequestIdentity& who) { return BuildGameHeaderBody(who, kDealOkBytes); }
+std::vector<BYTE> BuildDealOkBody(const RequestIdentity& who) { return BuildHeaderBody(who, kDealOkBytes); }
 
 bool ParseTurnReply(const BYTE* data, size_t length, int& nextChair, int& leads) {
   if (!data || length < 8) return false;
@@ -165,7 +152,7 @@ bool CGameRequests::SendOneWay(DWORD code, const std::vector<BYTE>& body) {
 bool CGameRequests::REQ_TableInfo() {
   DWORD code = 0;
   std::vector<BYTE> reply;
-  if (!Send(REQ_GAME_TABLE_INFO, BuildGameHeaderBody(m_context.RequestWho(), kHeaderBodyBytes), true, code, reply))
+  if (!Send(REQ_GAME_TABLE_INFO, BuildHeaderBody(m_context.RequestWho(), kHeaderBodyBytes), true, code, reply))
     return false;
   return code == kGameReplyAccepted && m_table.StoreTableInfo(reply.data(), reply.size());
 }
@@ -180,7 +167,7 @@ bool CGameRequests::REQ_Ready(std::string& errorText, const void* block) {
 }
 
 bool CGameRequests::REQ_SeeCardsAsk() {
-  return SendOneWay(REQ_SEE_CARDS_ASK, BuildGameHeaderBody(m_context.RequestWho(), kHeaderBodyBytes));
+  return SendOneWay(REQ_SEE_CARDS_ASK, BuildHeaderBody(m_context.RequestWho(), kHeaderBodyBytes));
 }
 
 bool CGameRequests::REQ_SeeCardsAllow(int watcherUserId, int allow) {

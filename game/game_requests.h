@@ -4,6 +4,7 @@
 // block of little-endian 32-bit fields whose unnamed bytes are 0.
 #pragma once
 
+#include "framework/request_bodies.h"
 #include "game/table_state.h"
 #include "platform/compat/wintypes.h"
 
@@ -29,17 +30,6 @@ enum GameRequest : DWORD {
 constexpr DWORD kGameReplyAccepted = 10;
 constexpr DWORD RSP_CardsCorrected = 221100;
 
-constexpr int kGameMachineIdBytes = 32;
-
-// Who sends: the application's own values (for a watcher the chair is the one watched).
-struct GameRequestIdentity {
-  int userId = 0;
-  int roomId = 0;
-  int tableNo = -1;
-  int chair = -1;
-  char machineId[kGameMachineIdBytes] = {};
-};
-
 // Sizes of the bodies.
 constexpr size_t kHeaderBodyBytes = 32;  // 201140, 201160, 221050
 constexpr size_t kSeeCardsAllowBytes = 40;
@@ -52,23 +42,22 @@ constexpr size_t kShowAnswerBytes = 352;  // 401000, 401001
 constexpr size_t kDealOkBytes = 16;
 constexpr size_t kExitReasonField = 64;
 
-// The RequestHeader (user id, room, table, chair) and zeros up to size bytes.
-std::vector<BYTE> BuildGameHeaderBody(const GameRequestIdentity& who, size_t size);
-std::vector<BYTE> BuildSeeCardsAllowBody(const GameRequestIdentity& who, int watcherUserId, int allow);
-std::vector<BYTE> BuildAuctionBankerBody(const GameRequestIdentity& who, int pass, int points);
+// Bodies that are the RequestHeader and zeros (201140, 201160, 221050, 401003): BuildHeaderBody.
+std::vector<BYTE> BuildSeeCardsAllowBody(const RequestIdentity& who, int watcherUserId, int allow);
+std::vector<BYTE> BuildAuctionBankerBody(const RequestIdentity& who, int pass, int points);
 // The own play: cards is 41 slots (packed, -1 after the last card), cardType the classifier's
 // type of them, chosenType -1 unless the player picked a type.
-std::vector<BYTE> BuildThrowCardsBody(const GameRequestIdentity& who, const int* cards, int cardType, int chosenType);
-std::vector<BYTE> BuildPassCardsBody(const GameRequestIdentity& who);
+std::vector<BYTE> BuildThrowCardsBody(const RequestIdentity& who, const int* cards, int cardType, int chosenType);
+std::vector<BYTE> BuildPassCardsBody(const RequestIdentity& who);
 // On behalf of another chair (no cards): that chair and the user id of its seat in the front,
 // the flag 1, the own chair and user id behind them.
-std::vector<BYTE> BuildThrowCardsForBody(const GameRequestIdentity& who, int chair, int chairUserId);
-std::vector<BYTE> BuildPassCardsForBody(const GameRequestIdentity& who, int chair, int chairUserId);
+std::vector<BYTE> BuildThrowCardsForBody(const RequestIdentity& who, int chair, int chairUserId);
+std::vector<BYTE> BuildPassCardsForBody(const RequestIdentity& who, int chair, int chairUserId);
 // The reason cut to 63 bytes at a character boundary, NUL behind it.
-std::vector<BYTE> BuildAskExitBody(const GameRequestIdentity& who, const std::string& reason);
-std::vector<BYTE> BuildAnswerExitBody(const GameRequestIdentity& who, int requesterUserId, int agree);
-std::vector<BYTE> BuildShowAnswerBody(const GameRequestIdentity& who, int show);
-std::vector<BYTE> BuildDealOkBody(const GameRequestIdentity& who);
+std::vector<BYTE> BuildAskExitBody(const RequestIdentity& who, const std::string& reason);
+std::vector<BYTE> BuildAnswerExitBody(const RequestIdentity& who, int requesterUserId, int agree);
+std::vector<BYTE> BuildShowAnswerBody(const RequestIdentity& who, int show);
+std::vector<BYTE> BuildDealOkBody(const RequestIdentity& who);
 
 // The two ints of an accepted play or pass: whose turn it is now (0-3) and the leads flag.
 bool ParseTurnReply(const BYTE* data, size_t length, int& nextChair, int& leads);
@@ -106,14 +95,14 @@ class CGameRequestSender {
 class CGameRequestContext {
  public:
   virtual ~CGameRequestContext() = default;
-  virtual GameRequestIdentity RequestWho() const = 0;
+  virtual RequestIdentity RequestWho() = 0;
   virtual int SeatUserId(int chair) const = 0;  // the user id of a chair's seat record
 };
 
 // One builder per game request (the game's connection forwards to these).
 class CGameRequests {
  public:
-  CGameRequests(CGameRequestSender& sender, const CGameRequestContext& context, CTableState& table)
+  CGameRequests(CGameRequestSender& sender, CGameRequestContext& context, CTableState& table)
       : m_sender(sender), m_context(context), m_table(table) {}
 
   // Seconds a request waits: 10 for the play, the framework's answer (10) for the others.
@@ -141,6 +130,6 @@ class CGameRequests {
   bool SendOneWay(DWORD code, const std::vector<BYTE>& body);
 
   CGameRequestSender& m_sender;
-  const CGameRequestContext& m_context;
+  CGameRequestContext& m_context;
   CTableState& m_table;
 };

@@ -44,8 +44,8 @@ class CapturingSender : public CGameRequestSender {
 
 class Context : public CGameRequestContext {
  public:
-  GameRequestIdentity RequestWho() const override {
-    GameRequestIdentity who;
+  RequestIdentity RequestWho() override {
+    RequestIdentity who;
     who.userId = 0x1111;
     who.roomId = 0x22;
     who.tableNo = 5;

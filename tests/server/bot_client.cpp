@@ -90,8 +90,8 @@ bool CBotClient::Connect(int port) {
   return true;
 }
 
-GameRequestIdentity CBotClient::Identity() const {
-  GameRequestIdentity who;
+RequestIdentity CBotClient::Identity() const {
+  RequestIdentity who;
   who.userId = m_options.userId;
   who.roomId = 1;
   who.tableNo = m_options.tableNo;
@@ -155,7 +155,7 @@ void CBotClient::Enter() {
   SendRaw(200110, info, true);
 }
 
-void CBotClient::SendReady() { SendRaw(REQ_GAME_READY, BuildGameHeaderBody(Identity(), kHeaderBodyBytes), false); }
+void CBotClient::SendReady() { SendRaw(REQ_GAME_READY, BuildHeaderBody(Identity(), kHeaderBodyBytes), false); }
 
 bool CBotClient::Pump() {
   if (m_fd < 0) return false;
@@ -287,7 +287,7 @@ void CBotClient::OnNotice(DWORD code, const BYTE* data, size_t length) {
       m_options.turnSeconds = start.turnSeconds;
       if (!m_options.watcher && m_options.sendDealOk) SendRaw(REQ_DEAL_OK, BuildDealOkBody(Identity()), false);
       if (m_options.watcher && m_options.askToSee)
-        SendRaw(REQ_SEE_CARDS_ASK, BuildGameHeaderBody(Identity(), kHeaderBodyBytes), false);
+        SendRaw(REQ_SEE_CARDS_ASK, BuildHeaderBody(Identity(), kHeaderBodyBytes), false);
       break;
     }
     case NTF_JiaoPai: {

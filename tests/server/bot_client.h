@@ -73,7 +73,7 @@ class CBotClient {
   // Sends a request as it is (a forged or out-of-turn one for a test); its request id.
   DWORD SendRaw(DWORD code, const std::vector<BYTE>& body, bool needReply);
   DWORD LastReplyCode(DWORD requestCode) const;
-  GameRequestIdentity Identity() const;
+  RequestIdentity Identity() const;
 
  private:
   struct Pending {

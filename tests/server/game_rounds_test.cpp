@@ -153,12 +153,12 @@ TEST_F(GameRounds, OutOfTurnForgedAndEarlyOnBehalfRequestsAreRefused) {
   CBotClient& me = AddBot(0, 3, passive);
   ASSERT_TRUE(RunBots(All(), [&] { return me.noticeCounts[NTF_DealOk] > 0; }, 20000));
   ASSERT_NE(me.Turn(), 3) << "the seed's banker is the client: choose another seed";
-  GameRequestIdentity who = me.Identity();
+  RequestIdentity who = me.Identity();
   const std::vector<int> one(41, -1);
   std::vector<int> card = one;
   card[0] = 0;
   me.SendRaw(REQ_PASS_CARDS, BuildPassCardsBody(who), true);  // out of turn
-  GameRequestIdentity other = who;
+  RequestIdentity other = who;
   other.chair = 1;
   me.SendRaw(REQ_THROW_CARDS, BuildThrowCardsBody(other, card.data(), 1, -1), true);  // forged chair
   other = who;
@@ -251,7 +251,7 @@ TEST_F(GameRounds, RequestBodiesAsTheServerLogsThem) {
   StartServer({"--rounds", "1", "--seed", "1"});
   CBotClient& bot = AddBot(3, 1);
   ASSERT_TRUE(RunBots(All(), [&] { return bot.enterReply != 0; }, 5000));
-  const GameRequestIdentity who = bot.Identity();
+  const RequestIdentity who = bot.Identity();
   bot.SendRaw(REQ_ASK_EXIT, BuildAskExitBody(who, "bye"), false);
   bot.SendRaw(REQ_PASS_CARDS, BuildPassCardsForBody(who, 2, 5032), false);
   bot.SendRaw(REQ_SEE_CARDS_ALLOW, BuildSeeCardsAllowBody(who, 77, 1), false);
@@ -263,7 +263,7 @@ TEST_F(GameRounds, RequestBodiesAsTheServerLogsThem) {
     return text;
   };
   EXPECT_EQ(LogField(messages[1], "code"), "201160");
-  EXPECT_EQ(LogField(messages[1], "data"), hex(BuildGameHeaderBody(who, kHeaderBodyBytes)));
+  EXPECT_EQ(LogField(messages[1], "data"), hex(BuildHeaderBody(who, kHeaderBodyBytes)));
   EXPECT_EQ(LogField(messages[2], "data"), hex(BuildAskExitBody(who, "bye")));
   EXPECT_EQ(LogField(messages[3], "len"), "96");
   EXPECT_EQ(LogField(messages[3], "data"), hex(BuildPassCardsForBody(who, 2, 5032)));
