@@ -154,7 +154,7 @@ bool CGameRequests::REQ_TableInfo() {
   std::vector<BYTE> reply;
   if (!Send(REQ_GAME_TABLE_INFO, BuildHeaderBody(m_context.RequestWho(), kHeaderBodyBytes), true, code, reply))
     return false;
-  return code == kGameReplyAccepted && m_table.StoreTableInfo(reply.data(), reply.size());
+  return code == kGameReplyAccepted && m_table && m_table->StoreTableInfo(reply.data(), reply.size());
 }
 
 bool CGameRequests::REQ_Ready(std::string& errorText, const void* block) {
@@ -229,18 +229,18 @@ bool CGameRequests::REQ_AnswerExit(int requesterUserId, int agree) {
 
 bool CGameRequests::REQ_JiaoPai(int show) {
   if (!SendOneWay(REQ_JIAO_PAI, BuildShowAnswerBody(m_context.RequestWho(), show))) return false;
-  m_table.SetStatus(0);
+  if (m_table) m_table->SetStatus(0);
   return true;
 }
 
 bool CGameRequests::REQ_JiaoPaiLL(int show) {
   if (!SendOneWay(REQ_JIAO_PAI_LL, BuildShowAnswerBody(m_context.RequestWho(), show))) return false;
-  m_table.SetStatus(0);
+  if (m_table) m_table->SetStatus(0);
   return true;
 }
 
 bool CGameRequests::REQ_DEALOK(int) {
   if (!SendOneWay(REQ_DEAL_OK, BuildDealOkBody(m_context.RequestWho()))) return false;
-  m_table.SetStatus(0);
+  if (m_table) m_table->SetStatus(0);
   return true;
 }

@@ -96,14 +96,16 @@ class CGameRequestContext {
  public:
   virtual ~CGameRequestContext() = default;
   virtual RequestIdentity RequestWho() = 0;
-  virtual int SeatUserId(int chair) const = 0;  // the user id of a chair's seat record
+  virtual int SeatUserId(int chair) = 0;  // the user id of a chair's seat record
 };
 
-// One builder per game request (the game's connection forwards to these).
+// One builder per game request (the game's connection forwards to these). The table state is
+// the application's; without one, REQ_TableInfo fails and the answers change no status.
 class CGameRequests {
  public:
-  CGameRequests(CGameRequestSender& sender, CGameRequestContext& context, CTableState& table)
+  CGameRequests(CGameRequestSender& sender, CGameRequestContext& context, CTableState* table = nullptr)
       : m_sender(sender), m_context(context), m_table(table) {}
+  void SetTableState(CTableState* table) { m_table = table; }
 
   // Seconds a request waits: 10 for the play, the framework's answer (10) for the others.
   static int GetRequestTimeout(DWORD code);
@@ -131,5 +133,5 @@ class CGameRequests {
 
   CGameRequestSender& m_sender;
   CGameRequestContext& m_context;
-  CTableState& m_table;
+  CTableState* m_table;
 };

@@ -489,8 +489,8 @@ void CRoundTable::OnSeeCardsAllow(int clientId, const BYTE* body, size_t length)
   if (chair < 0 || length < 24) return;
   const int watcherId = Get(body, 16);
   const bool allow = Get(body, 20) != 0;
-  std::vector<BYTE> block(body, body + 24);
-  block.resize(40, 0);
+  std::vector<BYTE> block(40, 0);
+  std::copy(body, body + 24, block.begin());
   Put(block, 0, UserAt(chair));
   Put(block, 20, allow ? 1 : 0);
   NotifyAll(kSeeCardsAllowed, block, clientId);
@@ -514,8 +514,8 @@ void CRoundTable::OnExitMessage(int clientId, DWORD code, const BYTE* body, size
   const int chair = ChairOf(clientId);
   const size_t size = code == 400006 ? 80 : 24;
   if (chair < 0 || length < (code == 400006 ? 16u : 21u)) return;
-  std::vector<BYTE> block(body, body + std::min(length, size));
-  block.resize(size, 0);
+  std::vector<BYTE> block(size, 0);
+  std::copy(body, body + std::min(length, size), block.begin());
   Put(block, 0, UserAt(chair));  // the sender is who the server knows him as
   if (code == 400006) block[size - 1] = 0;  // the reason ends inside its 64 bytes
   NotifyPlayers(static_cast<DWORD>(code), block, clientId);

@@ -53,7 +53,7 @@ class Context : public CGameRequestContext {
     std::strcpy(who.machineId, "MACHINE-ID-0123456789ABCDEF");
     return who;
   }
-  int SeatUserId(int chair) const override { return 0x7000 + chair; }
+  int SeatUserId(int chair) override { return 0x7000 + chair; }
 };
 
 std::vector<BYTE> Words(std::initializer_list<int> values) {
@@ -91,7 +91,7 @@ class GameRequests : public ::testing::Test {
   CapturingSender sender;
   Context context;
   CTableState table;
-  CGameRequests requests{sender, context, table};
+  CGameRequests requests{sender, context, &table};
   const Sent& Last() { return sender.sent.back(); }
 };
 
