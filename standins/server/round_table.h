@@ -67,7 +67,9 @@ class CRoundTable {
   const CServerTable::Watcher* WatcherOf(int clientId) const;
   int ClientAt(int chair) const;
   int UserAt(int chair) const;
-  bool BotPlays(int chair) const { return IsBotChair(chair) || m_chairs[chair].takenOver; }
+  // During a round, the bot plays every chair without a client: the scenario's, a player's who
+  // went (his seat waits for him) or who left the table.
+  bool BotPlays(int chair) const { return IsBotChair(chair) || m_chairs[chair].takenOver || ClientAt(chair) == 0; }
   void Log(const std::string& what) const;
   // Every client at the table (players and watchers), but one.
   void NotifyAll(DWORD code, const std::vector<BYTE>& data, int exceptClient = 0);
