@@ -5,7 +5,7 @@
 //         there), one at a time; then one table of four plays alone (its own bids, plays, passes);
 //   load: the 16 tables play at once; their own bids, plays and passes.
 // Usage: server_rounds_bench [ROUNDS_PER_TABLE (default 40)]
-#include "tests/server/bot_client.h"
+#include "tests/support/bot_client.h"
 #include "tests/support/stand_in_server.h"
 
 #include <algorithm>

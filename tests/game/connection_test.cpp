@@ -6,9 +6,9 @@
 #include "framework/machine_id.h"
 #include "framework/test_seams.h"
 #include "netlib/socket_window.h"
-#include "tests/framework/app_test_support.h"
-#include "tests/framework/body_bytes.h"
-#include "tests/framework/hall_test_records.h"
+#include "tests/support/app_test_support.h"
+#include "tests/support/body_bytes.h"
+#include "tests/support/hall_test_records.h"
 #include "tests/support/net_receiver.h"
 #include "tests/support/stand_in_server.h"
 

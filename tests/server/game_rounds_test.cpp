@@ -1,4 +1,4 @@
-#include "tests/server/bot_client.h"
+#include "tests/support/bot_client.h"
 #include "tests/support/stand_in_server.h"
 
 #include "standins/server/round_table.h"

@@ -1,4 +1,4 @@
-#include "tests/server/bot_client.h"
+#include "tests/support/bot_client.h"
 
 #include "netlib/codec_flags.h"
 #include "base/little_endian.h"
