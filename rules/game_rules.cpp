@@ -17,6 +17,26 @@ void SetText(char (&text)[15], const char* value) {
 }
 }  // namespace
 
+int ResultKindScore(int kind, int bidMultiplier, int singleMultiplier, int flaggedChairs, bool flagged) {
+  switch (kind) {
+    case RESULT_SINGLE:
+      // The banker alone against three does not balance: the real server counts it so too.
+      return (flagged ? 1 : -1) * bidMultiplier * singleMultiplier;
+    case RESULT_DOUBLE:
+      return (flagged ? 3 : -3) * bidMultiplier;
+    case RESULT_THROW:
+      // The rows as the game's rules give them; with two flagged chairs the sum is -6 on purpose.
+      switch (flaggedChairs) {
+        case 1: return flagged ? 9 : -3;
+        case 2: return flagged ? 3 : -6;
+        case 3: return flagged ? 3 : -9;
+        default: return 0;
+      }
+    default:
+      return 0;
+  }
+}
+
 int RandomCodePermutation(std::vector<int>& list, int count, int seed) {
   const size_t start = list.size();
   RandomPermutation(list, count, seed);
@@ -537,36 +557,14 @@ int CGameRules::ComputeScores(TableResult*, int, int* scores, int* scores2) {
   int raw[4] = {};
   int flagged = 0;
   for (const ChairState& s : m_chairStates) flagged += s.winFlag != 0;
-  const int unflagged = 4 - flagged;
+  for (int c = 0; c < 4; ++c)
+    raw[c] = ResultKindScore(m_resultKind, a, m_singleMultiplier, flagged, m_chairStates[c].winFlag != 0);
   switch (m_resultKind) {
-    case RESULT_SINGLE: {
-      // Each chair of the larger side wins or loses a x m; the smaller side balances it, so the
-      // banker alone against three settles with each of them.
-      const int unit = a * m_singleMultiplier;
-      const int larger = std::max(flagged, unflagged);
-      for (int c = 0; c < 4; ++c) {
-        const bool win = m_chairStates[c].winFlag != 0;
-        const int side = win ? flagged : unflagged;
-        const int amount = side == larger ? unit : unit * larger / std::max(side, 1);
-        raw[c] = win ? amount : -amount;
-      }
-      SetText(m_resultText, "单扣");
-      break;
-    }
-    case RESULT_DOUBLE:
-      for (int c = 0; c < 4; ++c) raw[c] = m_chairStates[c].winFlag ? 3 * a : -3 * a;
-      SetText(m_resultText, "双扣");
-      break;
-    case RESULT_DRAW:
-      SetText(m_resultText, "平局");
-      break;
-    case RESULT_THROW:
-      // Every flagged chair takes 3 from every other chair: zero-sum for any number flagged.
-      for (int c = 0; c < 4; ++c) raw[c] = m_chairStates[c].winFlag ? 3 * unflagged : -3 * flagged;
-      SetText(m_resultText, flagged == 4 ? "全抛" : "抛牌");
-      break;
-    default:
-      break;
+    case RESULT_SINGLE: SetText(m_resultText, "单扣"); break;
+    case RESULT_DOUBLE: SetText(m_resultText, "双扣"); break;
+    case RESULT_DRAW: SetText(m_resultText, "平局"); break;
+    case RESULT_THROW: SetText(m_resultText, flagged == 4 ? "全抛" : "抛牌"); break;
+    default: break;
   }
   int rewardSum = 0;
   for (const ChairState& s : m_chairStates) rewardSum += s.rewards;

@@ -25,6 +25,13 @@ enum PlayRequestCheck {
   PLAY_REQUEST_NOT_HELD = -5,
 };
 
+// One chair's score of a judged round before the base score and the rewards, as the result-kind
+// table of the game's rules gives it: bidMultiplier is GetBidMultiplier, singleMultiplier the
+// multiplier of a "单扣", flaggedChairs the chairs with the win flag, flagged this chair's flag.
+// The figures are scores, not silver, and need not sum to zero ("单扣" of the banker alone, a
+// thrown hand of two chairs).
+int ResultKindScore(int kind, int bidMultiplier, int singleMultiplier, int flaggedChairs, bool flagged);
+
 // RandomPermutation of the deck indices, storing the card code of each drawn index.
 int RandomCodePermutation(std::vector<int>& list, int count, int seed);
 

@@ -368,6 +368,21 @@ bool CRoundSimulator::CheckInvariants(std::string& failure) const {
   return true;
 }
 
+bool ScoresAsTheRulesGive(const TableResult& result, int bidMultiplier, int singleMultiplier) {
+  int flagged = 0, rewards = 0;
+  for (const ChairState& chair : result.chairStates) {
+    flagged += chair.winFlag != 0;
+    rewards += chair.rewards;
+  }
+  for (int c = 0; c < 4; ++c) {
+    const ChairState& chair = result.chairStates[c];
+    const int raw = ResultKindScore(result.kind, bidMultiplier, singleMultiplier, flagged, chair.winFlag != 0) +
+                    3 * chair.rewards - (rewards - chair.rewards);
+    if (result.scoreChange[c] != raw * result.baseScore) return false;
+  }
+  return true;
+}
+
 void CRoundSimulator::Fail(SimRoundStats& stats, const std::string& what) const {
   if (stats.ok) stats.failure = what;
   stats.ok = false;
@@ -431,13 +446,11 @@ SimRoundStats CRoundSimulator::RunRound(DWORD seed, bool checks) {
   }
   stats.kind = m_rules.ResultKind();
   if (stats.ok) {
+    const int bidMultiplier = m_rules.GetBidMultiplier(), singleMultiplier = m_rules.SingleMultiplier();
     FinishRound(nullptr);
-    int sum = 0;
-    for (int c = 0; c < 4; ++c) {
-      stats.scores[c] = m_result.scoreChange[c];
-      sum += m_result.scoreChange[c];
-    }
-    if (checks && sum != 0) Fail(stats, "scores do not sum to zero");
+    for (int c = 0; c < 4; ++c) stats.scores[c] = m_result.scoreChange[c];
+    if (checks && !ScoresAsTheRulesGive(m_result, bidMultiplier, singleMultiplier))
+      Fail(stats, "scores are not the figures of the result kind");
   }
   return stats;
 }

@@ -42,6 +42,11 @@ struct SimRoundStats {
   int scores[4] = {};
 };
 
+// The check of a settled round's score changes: each chair's is the figure of the result-kind
+// table for its win flag, with the rewards, times the base score (not silver: the sum need not
+// be 0). bidMultiplier and singleMultiplier as the round was judged.
+bool ScoresAsTheRulesGive(const TableResult& result, int bidMultiplier, int singleMultiplier);
+
 class CRoundSimulator {
  public:
   explicit CRoundSimulator(const TableEngineArgs& args = TableEngineArgs());
@@ -73,6 +78,15 @@ class CRoundSimulator {
   // conservation of cards and points after every step.
   SimRoundStats RunRound(DWORD seed, bool checks);
 
+  // One bot decision for a chair, as RunRound makes it (the stand-in server's bots use them):
+  // a bid index, -1 to pass; a play or, with no cards, a pass. BotMove rewrites the request's
+  // chair, types, count and cards.
+  int BotBid(int chair);
+  void BotMove(int chair, PlayRequest& request);
+  // The conservation checks: cards held + played = 162, the engine's hands against its records
+  // and the bots' view of them, points won + on the table + in the hands = 300.
+  bool CheckInvariants(std::string& failure) const;
+
  private:
   // The bots' view of a chair's hand: its cards grouped by rank, weakest rank first, each group
   // in deck order. Read from the engine when first needed in a round and kept in step by
@@ -92,10 +106,6 @@ class CRoundSimulator {
   // cards: the 64 slots of an accepted play of count cards.
   void DropFromBotHand(int chair, const int* cards, int count);
 
-  int BotBid(int chair);
-  // request: cleared once a round by the caller; a move rewrites chair, types, count and cards.
-  void BotMove(int chair, PlayRequest& request);
-  bool CheckInvariants(std::string& failure) const;
   void Fail(SimRoundStats& stats, const std::string& what) const;
 
   CGameRules m_rules;

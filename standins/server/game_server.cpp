@@ -119,6 +119,33 @@ bool CGameServer::Start(std::string* error) {
   return true;
 }
 
+void CGameServer::AddModule(std::unique_ptr<CServerModule> module) {
+  module->AddHandlers(m_handlers);
+  m_modules.push_back(std::move(module));
+}
+
+void CGameServer::SendPendingNotices() {
+  // A notice may lead to more (a module reacting to a closed client): take them in turns.
+  while (!m_pendingNotices.empty()) {
+    std::vector<PendingNotice> notices;
+    notices.swap(m_pendingNotices);
+    for (PendingNotice& notice : notices) {
+      for (auto& client : m_clients) {
+        if (client->id != notice.clientId) continue;
+        if (client->fd >= 0 && client->greeted) {
+          ScriptAction action;
+          action.kind = ScriptAction::kNotify;
+          action.code = notice.code;
+          Log("notify client=" + std::to_string(notice.clientId) + " code=" + std::to_string(notice.code) +
+              " len=" + std::to_string(notice.data.size()));
+          SendMessage(*client, action, PIECE_MESSAGE, ++client->notificationId, notice.data);
+        }
+        break;
+      }
+    }
+  }
+}
+
 void CGameServer::Log(const std::string& line) {
   if (!m_log) return;
   std::fputs(line.c_str(), m_log);
@@ -137,6 +164,7 @@ CGameServer::Clock::time_point CGameServer::NextDue() const {
   Clock::time_point due = Clock::time_point::max();
   for (const auto& client : m_clients)
     if (!client->scheduled.empty()) due = std::min(due, client->scheduled.begin()->first.first);
+  for (const auto& module : m_modules) due = std::min(due, module->NextDue());
   return due;
 }
 
@@ -153,6 +181,8 @@ void CGameServer::Run() {
       Log("stop no-control");
       break;
     }
+    for (auto& module : m_modules) module->OnTick(now);
+    SendPendingNotices();
     std::vector<pollfd> fds;
     fds.push_back({m_listenFd, POLLIN, 0});
     fds.push_back({m_controlFd, POLLIN, 0});
@@ -258,17 +288,14 @@ void CGameServer::CloseClient(Client& client, const char* why) {
   close(client.fd);
   client.fd = -1;
   DropClientFromTable(client.id, m_rooms, *this);
+  for (auto& module : m_modules) module->OnClientClosed(client.id);
 }
 
 bool CGameServer::Notify(int clientId, DWORD code, const std::vector<BYTE>& data) {
   for (auto& client : m_clients) {
     if (client->id != clientId || client->fd < 0 || !client->greeted) continue;
-    ScriptAction action;
-    action.kind = ScriptAction::kNotify;
-    action.code = code;
-    Log("notify client=" + std::to_string(clientId) + " code=" + std::to_string(code) + " len=" +
-        std::to_string(data.size()));
-    SendMessage(*client, action, PIECE_MESSAGE, ++client->notificationId, data);
+    m_pendingNotices.push_back({clientId, code, data});
+    if (!m_handling) SendPendingNotices();
     return true;
   }
   return false;
@@ -359,6 +386,8 @@ void CGameServer::HandleMessage(Client& client, const CByteBuffer& assembled) {
       " code=" + std::to_string(message.header.code) + " len=" + std::to_string(message.dataLength) +
       " data=" + Hex(message.data, static_cast<size_t>(message.dataLength)));
   auto rule = m_rules.find(message.header.code);
+  // What the request makes the handlers tell others goes out after its reply.
+  m_handling = true;
   if (rule != m_rules.end()) {
     RunActions(client, rule->second, routing, message);
   } else {
@@ -371,6 +400,8 @@ void CGameServer::HandleMessage(Client& client, const CByteBuffer& assembled) {
     }
   }
   FreeMessageData(&message);
+  m_handling = false;
+  SendPendingNotices();
 }
 
 void CGameServer::RunActions(Client& client, const std::vector<ScriptAction>& actions, const NetRouting& routing,
@@ -563,6 +594,10 @@ std::string CGameServer::Command(const std::string& line) {
     return started == 1 ? "ok" : "error " + std::to_string(started);
   }
   if (verb == "tables") return "ok " + m_rooms.Describe();
+  for (auto& module : m_modules) {
+    std::string answer;
+    if (module->Command(words, answer)) return answer;
+  }
   if (verb == "sync") return "ok";  // answered, as every command is, once the log is written
   if (verb == "quit") {
     m_quit = true;

@@ -9,6 +9,7 @@
 #include "standins/server/outgoing_message.h"
 #include "standins/server/request_handlers.h"
 #include "standins/server/room_tables.h"
+#include "standins/server/server_module.h"
 #include "standins/server/server_options.h"
 #include "standins/server/server_script.h"
 
@@ -23,7 +24,7 @@
 class CGameServer : public CServerOutbox {
  public:
   CGameServer(const ServerOptions& options, const SystemSettings& settings);
-  ~CGameServer();
+  ~CGameServer() override;
   CGameServer(const CGameServer&) = delete;
   CGameServer& operator=(const CGameServer&) = delete;
 
@@ -35,7 +36,10 @@ class CGameServer : public CServerOutbox {
   int ControlPort() const { return m_controlPort; }
   RequestHandlerTable& Handlers() { return m_handlers; }
   CServerRooms& Rooms() { return m_rooms; }
+  // A module's handlers join the table (a test's rule for a code still takes precedence).
+  void AddModule(std::unique_ptr<CServerModule> module);
 
+  // Sent after the reply of the request being handled (at once outside a request).
   bool Notify(int clientId, DWORD code, const std::vector<BYTE>& data) override;
   void Log(const std::string& line) override;
 
@@ -63,6 +67,7 @@ class CGameServer : public CServerOutbox {
   };
 
   void FlushLog();
+  void SendPendingNotices();
   void AcceptClient();
   void AcceptControl();
   void ReadClient(Client& client);
@@ -89,6 +94,14 @@ class CGameServer : public CServerOutbox {
   SystemSettings m_settings;
   RequestHandlerTable m_handlers;
   CServerRooms m_rooms;
+  std::vector<std::unique_ptr<CServerModule>> m_modules;
+  struct PendingNotice {
+    int clientId;
+    DWORD code;
+    std::vector<BYTE> data;
+  };
+  std::vector<PendingNotice> m_pendingNotices;  // notices of a request, sent after its reply
+  bool m_handling = false;                       // a request is being handled
   std::map<DWORD, std::vector<ScriptAction>> m_rules;
   int m_listenFd = -1;
   int m_controlFd = -1;

@@ -66,17 +66,19 @@ DWORD CServerTable::AddWatcher(int clientId, const UserInfo& user, int chair) {
 }
 
 bool CServerTable::Remove(int userId) {
-  bool found = false;
   const int chair = ChairOf(userId);
   if (chair >= 0) {
     m_seats[chair] = Member{};
-    found = true;
+    // The engine's seat is emptied with the user: removing the user alone would leave the seat
+    // pointing at the deleted object.
+    m_round->Rules().RemovePlayer(static_cast<DWORD>(userId), TRUE);
+    return true;
   }
   const auto watchers = m_watchers.size();
   std::erase_if(m_watchers, [userId](const Watcher& w) { return w.info.userId == userId; });
-  found = found || m_watchers.size() != watchers;
-  if (found) m_round->Rules().RemoveUser(static_cast<DWORD>(userId), TRUE);
-  return found;
+  if (m_watchers.size() == watchers) return false;
+  m_round->Rules().RemoveUser(static_cast<DWORD>(userId), TRUE);
+  return true;
 }
 
 void CServerTable::MarkAway(int userId) {

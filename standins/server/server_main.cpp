@@ -1,10 +1,12 @@
 // The stand-in game server for tests and for running the client by hand.
+#include "standins/server/game_rounds.h"
 #include "standins/server/game_server.h"
 #include "standins/server/server_options.h"
 #include "base/system_settings.h"
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 void OnSignal(int) { RequestServerStop(); }
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
   CGameServer server(options, settings);
+  server.AddModule(std::make_unique<CGameRounds>(options.scenario, server.Rooms(), server));
   if (!server.Start(&error)) {
     std::fprintf(stderr, "trud_server: %s\n", error.c_str());
     return 1;

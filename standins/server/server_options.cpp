@@ -1,11 +1,13 @@
 #include "standins/server/server_options.h"
 
+#include "base/program_folder.h"
+#include "base/system_settings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "base/program_folder.h"
-#include "base/system_settings.h"
+#include <utility>
+#include <vector>
 
 namespace {
 // The settings lie beside the program; argv[0] tells where when the system cannot.
@@ -30,6 +32,8 @@ bool ToInt(const char* text, int min, int max, int& value) {
 
 bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::string* error) {
   options.settingsPath = SettingsBesideProgram(argv[0]);
+  std::vector<std::pair<std::string, std::string>> gameOptions;
+  std::string scenarioPath;
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
     if (i + 1 >= argc) {
@@ -45,9 +49,19 @@ bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::stri
     else if (name == "--script") options.scriptPath = value;
     else if (name == "--lifetime") ok = ToInt(value, 1, 86400, options.lifetimeSeconds);
     else if (name == "--version") ok = std::sscanf(value, "%d.%d", &options.version.major, &options.version.minor) == 2;
+    else if (name == "--scenario") scenarioPath = value;
+    else if (IsScenarioOption(name)) gameOptions.emplace_back(name, value);
     else ok = false;
     if (!ok) {
       *error = "bad option " + name + " " + value;
+      return false;
+    }
+  }
+  if (!scenarioPath.empty() && !ReadScenarioFile(scenarioPath, options.scenario, error)) return false;
+  for (const auto& [name, value] : gameOptions) {
+    std::string why;
+    if (!ApplyScenarioOption(name, value, options.scenario, &why)) {
+      *error = "bad option " + name + " " + value + ": " + why;
       return false;
     }
   }

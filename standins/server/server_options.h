@@ -1,10 +1,13 @@
 // The stand-in server's command line.
 //   trud_server [--settings PATH] [--port N] [--info PATH] [--log PATH] [--script PATH]
-//               [--lifetime SECONDS] [--version MAJOR.MINOR]
+//               [--lifetime SECONDS] [--version MAJOR.MINOR] [--scenario PATH] [game settings]
+// The game settings (--bots, --turn-seconds ... ) are those of game_scenario.h; they are read
+// after the scenario file, whatever their order, and win over it.
 // --port 0 (the default) takes a free port; the ports are printed ("port N control M") and
 // written to the --info file. --settings defaults to trudsys.ini beside the program.
 #pragma once
 
+#include "standins/server/game_scenario.h"
 #include "standins/server/request_handlers.h"
 
 #include <string>
@@ -18,6 +21,7 @@ struct ServerOptions {
   int lifetimeSeconds = 300;       // the server ends by itself after this long
   int controlWaitSeconds = 30;     // ... or when no control connection came in this time
   ServerVersion version;
+  GameScenario scenario;
 };
 
 bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::string* error);

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "tests/framework/app_test_support.h"
+#include "tests/support/app_test_support.h"
 #include "framework/link_msg_box.h"
 #include "framework/sound_res.h"
 #include "framework/timed_msg_box.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "tests/framework/app_test_support.h"
-#include "tests/framework/hall_test_records.h"
+#include "tests/support/app_test_support.h"
+#include "tests/support/hall_test_records.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "tests/framework/app_test_support.h"
+#include "tests/support/app_test_support.h"
 
 namespace {
 

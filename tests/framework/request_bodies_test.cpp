@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "tests/framework/body_bytes.h"
-#include "tests/framework/hall_test_records.h"
+#include "tests/support/body_bytes.h"
+#include "tests/support/hall_test_records.h"
 #include "tests/framework/reply_texts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "tests/framework/hall_test_records.h"
+#include "tests/support/hall_test_records.h"
 
 namespace {
 

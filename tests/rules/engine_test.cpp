@@ -397,7 +397,7 @@ struct JudgeCase {
   int winFlags[4];
 };
 
-TEST(RulesEngineJudge, EvaluateWinnerBranchesAndZeroSumScores) {
+TEST(RulesEngineJudge, EvaluateWinnerBranchesAndTheirScores) {
   // Banker is chair 0 (team 0) against chairs 1-3 (team 1); 255 = still playing.
   const JudgeCase cases[] = {
       {"two opponents out first: double", {0, 1, 1, 1}, {255, 0, 1, 255}, {0, 0, 0, 0}, RESULT_DOUBLE, 1, {0, 1, 1, 0}},
@@ -420,8 +420,10 @@ TEST(RulesEngineJudge, EvaluateWinnerBranchesAndZeroSumScores) {
     for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(r.Chair(ch).winFlag, c.winFlags[ch]) << c.name << " chair " << ch;
     int scores[8] = {}, scores2[8] = {};
     r.ComputeScores(nullptr, 0, scores, scores2);
-    EXPECT_EQ(scores[0] + scores[1] + scores[2] + scores[3], 0) << c.name;
-    for (int ch = 0; ch < 4; ++ch) EXPECT_NE(scores[ch], 0) << c.name;
+    // a = 2 (winning bid 1), base 2: a "单扣" chair wins or loses a x m, a "双扣" one 3a, each
+    // on its own, so the banker alone against three leaves a sum other than 0.
+    const int unit = (c.kind == RESULT_DOUBLE ? 3 : c.multiplier) * 2 * 2;
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(scores[ch], c.winFlags[ch] ? unit : -unit) << c.name << " chair " << ch;
   }
 }
 
@@ -442,23 +444,30 @@ TEST(RulesEngineJudge, DoubleScoresAndText) {
   EXPECT_EQ(std::string(r.ResultText()), "双扣");
 }
 
-TEST(RulesEngineJudge, ThrownHandScoresSumToZero) {
-  struct Case { int flags[4]; int expected[4]; const char* text; };
+TEST(RulesEngineJudge, EveryRowOfTheResultKindTable) {
+  // a = 3 (winning bid 2), m = 1, base 1 (m itself: the judging cases above); win flags per chair.
+  struct Case { const char* name; int kind; int flags[4]; int expected[4]; const char* text; };
   const Case cases[] = {
-      {{1, 0, 0, 0}, {9, -3, -3, -3}, "抛牌"},
-      {{1, 1, 0, 0}, {6, 6, -6, -6}, "抛牌"},
-      {{1, 1, 1, 0}, {3, 3, 3, -9}, "抛牌"},
-      {{1, 1, 1, 1}, {0, 0, 0, 0}, "全抛"},
+      {"单扣, the banker alone wins", RESULT_SINGLE, {1, 0, 0, 0}, {3, -3, -3, -3}, "单扣"},
+      {"单扣, the three win", RESULT_SINGLE, {0, 1, 1, 1}, {-3, 3, 3, 3}, "单扣"},
+      {"双扣", RESULT_DOUBLE, {0, 1, 0, 1}, {-9, 9, -9, 9}, "双扣"},
+      {"庄家 is never produced: no score", RESULT_BANKER, {1, 0, 0, 0}, {0, 0, 0, 0}, ""},
+      {"平局", RESULT_DRAW, {1, 1, 0, 0}, {0, 0, 0, 0}, "平局"},
+      {"抛牌, one flagged", RESULT_THROW, {1, 0, 0, 0}, {9, -3, -3, -3}, "抛牌"},
+      {"抛牌, two flagged: the sum is -6", RESULT_THROW, {1, 1, 0, 0}, {3, 3, -6, -6}, "抛牌"},
+      {"抛牌, three flagged", RESULT_THROW, {1, 1, 1, 0}, {3, 3, 3, -9}, "抛牌"},
+      {"全抛", RESULT_THROW, {1, 1, 1, 1}, {0, 0, 0, 0}, "全抛"},
   };
   for (const Case& c : cases) {
     TestRules r;
     r.SetBaseScore(1);
-    r.SetKind(RESULT_THROW);
+    r.SetWinningBid(2);
+    r.SetKind(c.kind);
     for (int ch = 0; ch < 4; ++ch) r.SetWinFlag(ch, c.flags[ch]);
     int scores[8] = {}, scores2[8] = {};
     r.ComputeScores(nullptr, 0, scores, scores2);
-    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(scores[ch], c.expected[ch]);
-    EXPECT_EQ(std::string(r.ResultText()), c.text);
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(scores[ch], c.expected[ch]) << c.name << " chair " << ch;
+    EXPECT_EQ(std::string(r.ResultText()), c.text) << c.name;
   }
 }
 

@@ -31,7 +31,9 @@ class FrameworkRequests : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(LoadSystemSettings(CStandInServer::SettingsPath(), settings, &error)) << error;
-    ASSERT_TRUE(server.Start({}, &error)) << error;
+    // A seeded deal: a round that the control command starts is the same every run (an
+    // unseeded one is now and then a thrown hand, settled as soon as it is dealt).
+    ASSERT_TRUE(server.Start({"--seed", "1"}, &error)) << error;
   }
 
   struct Player {

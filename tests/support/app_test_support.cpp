@@ -1,4 +1,4 @@
-#include "tests/framework/app_test_support.h"
+#include "tests/support/app_test_support.h"
 
 #include "framework/hall_paths.h"
 #include "framework/hall_payloads.h"

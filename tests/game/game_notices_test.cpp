@@ -1,0 +1,199 @@
+#include "game/game_notices.h"
+#include "base/little_endian.h"
+#include "rules/round_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+// A body of size bytes, zero but for the 32-bit fields given (offset, value).
+std::vector<BYTE> Body(size_t size, std::initializer_list<std::pair<size_t, int>> fields = {}) {
+  std::vector<BYTE> body(size, 0);
+  for (const auto& [offset, value] : fields) StoreLe32(body.data() + offset, static_cast<DWORD>(value));
+  return body;
+}
+
+void PutCards(std::vector<BYTE>& body, size_t offset, std::initializer_list<int> cards) {
+  for (int card : cards) {
+    StoreLe32(body.data() + offset, static_cast<DWORD>(card));
+    offset += 4;
+  }
+}
+
+struct Case {
+  const char* name;
+  DWORD code;
+  std::vector<BYTE> body;
+  bool good;
+};
+
+std::vector<BYTE> Throw(int chair, int next, int count, size_t size) {
+  std::vector<BYTE> b = Body(size, {{4, chair}, {8, next}, {12, 1}, {20, 10}, {64, -1}, {80, count}});
+  if (size >= 84 + 4 * static_cast<size_t>(count > 0 ? count : 0))
+    for (int i = 0; i < count && i < 41; ++i) StoreLe32(b.data() + 84 + 4 * i, static_cast<DWORD>(i == 0 ? 105 : i));
+  return b;
+}
+
+TEST(GameNotices, GoodShortAndOutOfRangeBodies) {
+  std::vector<BYTE> badCard = Throw(1, 2, 2, 92);
+  PutCards(badCard, 84, {5, 54});  // 54 is no card of the deal
+  std::vector<BYTE> shownHidden = Body(197, {{184, 0}});
+  for (int i = 0; i < 41; ++i) StoreLe32(shownHidden.data() + 16 + 4 * i, static_cast<DWORD>(i < 3 ? -2 : -1));
+  shownHidden[184] = 2;
+  std::vector<BYTE> shownBad = shownHidden;
+  StoreLe32(shownBad.data() + 16, 999);
+  std::vector<BYTE> jiaoPai = Body(193, {{184, 0x4000}});
+  jiaoPai[188] = 3;
+  std::vector<BYTE> jiaoPaiChair = jiaoPai;
+  jiaoPaiChair[188] = 4;
+  std::vector<BYTE> ll = shownHidden;
+  ll[184] = 7;
+  std::vector<BYTE> reward = Body(5, {{0, 2}});
+  reward[4] = 3;
+
+  const Case cases[] = {
+      {"ready", NTF_Ready, Body(32, {{0, 77}, {12, 3}}), true},
+      {"ready: short", NTF_Ready, Body(15), false},
+      {"ready: chair 4", NTF_Ready, Body(32, {{12, 4}}), false},
+      {"ready: chair -1", NTF_Ready, Body(32, {{12, -1}}), false},
+      {"seat scores", NTF_SeatScores, Body(20), true},
+      {"seat scores: short", NTF_SeatScores, Body(19), false},
+      {"advert: empty address", NTF_AdvertUrl, Body(33), true},
+      {"advert: nothing after +32", NTF_AdvertUrl, Body(32), false},
+      {"see cards ask", NTF_SeeCardsAsk, Body(4), true},
+      {"see cards ask: short", NTF_SeeCardsAsk, Body(3), false},
+      {"see cards allow", NTF_SeeCardsAllow, Body(40), true},
+      {"see cards allow: short", NTF_SeeCardsAllow, Body(23), false},
+      {"bid", NTF_BankerAuction, Body(16, {{4, 3}, {12, 3}}), true},
+      {"bid: pass with any index", NTF_BankerAuction, Body(16, {{4, 0}, {8, 1}, {12, 9}}), true},
+      {"bid: index 4", NTF_BankerAuction, Body(16, {{4, 0}, {12, 4}}), false},
+      {"bid: chair 5", NTF_BankerAuction, Body(16, {{4, 5}}), false},
+      {"bid: short", NTF_BankerAuction, Body(15), false},
+      {"auction over", NTF_AuctionFinished, Body(12, {{0, 2}, {4, 3}}), true},
+      {"auction over: banker 4", NTF_AuctionFinished, Body(12, {{0, 4}}), false},
+      {"auction over: bid -1", NTF_AuctionFinished, Body(12, {{4, -1}}), false},
+      {"auction over: short", NTF_AuctionFinished, Body(11), false},
+      {"play of one card", NTF_ThrowCards, Throw(0, 3, 1, 88), true},
+      {"play of 41 cards", NTF_ThrowCards, Throw(0, 3, 41, 84 + 164), true},
+      {"play: n 42", NTF_ThrowCards, Throw(0, 3, 42, 84 + 168), false},
+      {"play: n -1", NTF_ThrowCards, Throw(0, 3, -1, 88), false},
+      {"play: n beyond the body", NTF_ThrowCards, Throw(0, 3, 3, 92), false},
+      {"play: thrower 4", NTF_ThrowCards, Throw(4, 3, 1, 88), false},
+      {"play: next chair -1", NTF_ThrowCards, Throw(0, -1, 1, 88), false},
+      {"play: no card of the deal", NTF_ThrowCards, badCard, false},
+      {"play: short", NTF_ThrowCards, Body(83), false},
+      {"shown seat cards", NTF_ShowSeatCards, Throw(2, 0, 5, 104), true},
+      {"shown seat cards: n 42", NTF_ShowSeatCards, Throw(2, 0, 42, 84 + 168), false},
+      {"shown hand", NTF_ShowHand, Body(16, {{4, 1}, {8, 1}, {12, 7}}), true},
+      {"shown hand: n beyond the body", NTF_ShowHand, Body(16, {{4, 1}, {8, 2}, {12, 7}}), false},
+      {"shown hand: n 42", NTF_ShowHand, Body(12 + 168, {{4, 1}, {8, 42}}), false},
+      {"shown hand: chair -1", NTF_ShowHand, Body(16, {{4, -1}, {8, 1}, {12, 7}}), false},
+      {"pass", NTF_PassCards, Body(16, {{4, 1}, {8, 0}}), true},
+      {"pass: next chair 4", NTF_PassCards, Body(16, {{4, 1}, {8, 4}}), false},
+      {"pass: short", NTF_PassCards, Body(15), false},
+      {"exit request", NTF_AskExit, Body(80), true},
+      {"exit request: short", NTF_AskExit, Body(15), false},
+      {"exit answer", NTF_AnswerExit, Body(24), true},
+      {"exit answer: short", NTF_AnswerExit, Body(20), false},
+      {"show question", NTF_JiaoPai, jiaoPai, true},
+      {"show question: chair 4", NTF_JiaoPai, jiaoPaiChair, false},
+      {"show question: short", NTF_JiaoPai, Body(192), false},
+      {"shown cards, three hidden", NTF_ShowCardsLL, shownHidden, true},
+      {"shown cards: no card of the deal", NTF_ShowCardsLL, shownBad, false},
+      {"shown cards: chair 7", NTF_ShowCardsLL, ll, false},
+      {"shown cards: short", NTF_ShowCardsLL, Body(196), false},
+      {"reward", NTF_JiangLi, reward, true},
+      {"reward: chair 8", NTF_JiangLi, Body(5, {{0, 8}}), false},
+      {"reward: short", NTF_JiangLi, Body(4), false},
+      {"start: short", NTF_GameStart, Body(sizeof(StartGameInfo) - 1), false},
+      {"result: short", NTF_GameResult, Body(sizeof(TableResult) - 1), false},
+      {"result of zeros", NTF_GameResult, Body(sizeof(TableResult)), true},
+      {"deal over: no body", NTF_DealOk, {}, true},
+      {"waiting: no body", NTF_WaitForPlayers, {}, true},
+      {"not a game code", 211000, Body(64), false},
+  };
+  for (const Case& c : cases) {
+    const char* why = nullptr;
+    EXPECT_EQ(CheckGameNotice(c.code, c.body.data(), c.body.size(), &why), c.good) << c.name;
+    if (!c.good) {
+      EXPECT_NE(why, nullptr) << c.name;
+    }
+  }
+}
+
+TEST(GameNotices, FieldsOfAPlay) {
+  std::vector<BYTE> body = Body(84 + 12, {{4, 2}, {8, 1}, {12, 0}, {20, 17}, {56, 3}, {60, 1}, {64, 0}, {80, 3}});
+  PutCards(body, 84, {3, 103, 203});
+  ThrowCardsNotice play;
+  ASSERT_TRUE(DecodeThrowCards(body.data(), body.size(), play, nullptr));
+  EXPECT_EQ(play.chair, 2);
+  EXPECT_EQ(play.nextChair, 1);
+  EXPECT_EQ(play.leads, 0);
+  EXPECT_EQ(play.cardsLeft, 17);
+  EXPECT_EQ(play.tableType, 3);
+  EXPECT_EQ(play.trickOver, 1);
+  EXPECT_EQ(play.effectType, 0);
+  EXPECT_EQ(std::vector<int>(play.cards, play.cards + 5), (std::vector<int>{3, 103, 203, -1, -1}));
+}
+
+TEST(GameNotices, StartAndResultRecordsOfTheRulesEngine) {
+  CRoundSimulator sim;
+  SimRoundStats stats = sim.RunRound(7, false);
+  ASSERT_TRUE(stats.ok) << stats.failure;
+  StartGameInfo start;
+  const StartGameInfo& filled = sim.StartInfo(0);
+  ASSERT_TRUE(DecodeGameStart(reinterpret_cast<const BYTE*>(&filled), sizeof filled, start, nullptr));
+  EXPECT_EQ(0, std::memcmp(&start, &filled, sizeof start));
+  TableResult result;
+  const TableResult& last = sim.LastResult();
+  ASSERT_TRUE(DecodeGameResult(reinterpret_cast<const BYTE*>(&last), sizeof last, result, nullptr));
+  EXPECT_EQ(result.kind, stats.kind);
+
+  StartGameInfo bent = filled;
+  bent.dealStartSeat = 4;
+  const char* why = nullptr;
+  EXPECT_FALSE(DecodeGameStart(reinterpret_cast<const BYTE*>(&bent), sizeof bent, start, &why));
+  EXPECT_STREQ(why, "chair outside 0-3");
+  bent = filled;
+  bent.ownHand[3] = 300;
+  EXPECT_FALSE(DecodeGameStart(reinterpret_cast<const BYTE*>(&bent), sizeof bent, start, &why));
+}
+
+TEST(GameNotices, TextsAreCopiedWithABoundAndANul) {
+  // An address of 300 characters without a NUL fills the 256-byte buffer with 255 and a NUL.
+  std::vector<BYTE> advert = Body(32 + 300);
+  std::memset(advert.data() + 32, 'a', 300);
+  AdvertUrlNotice url;
+  ASSERT_TRUE(DecodeAdvertUrl(advert.data(), advert.size(), url, nullptr));
+  EXPECT_EQ(std::string(url.url), std::string(255, 'a'));
+  advert[32 + 10] = 0;
+  ASSERT_TRUE(DecodeAdvertUrl(advert.data(), advert.size(), url, nullptr));
+  EXPECT_EQ(std::string(url.url), std::string(10, 'a'));
+
+  // A reason that fills its 64 bytes, and one cut short by the body's end.
+  std::vector<BYTE> ask = Body(80, {{0, 41}});
+  std::memset(ask.data() + 16, 'r', 64);
+  AskExitNotice exit;
+  ASSERT_TRUE(DecodeAskExit(ask.data(), ask.size(), exit, nullptr));
+  EXPECT_EQ(exit.requesterId, 41);
+  EXPECT_EQ(std::string(exit.reason), std::string(63, 'r'));
+  ASSERT_TRUE(DecodeAskExit(ask.data(), 16 + 5, exit, nullptr));
+  EXPECT_EQ(std::string(exit.reason), "rrrrr");
+
+  TableResult raw = {};
+  std::memset(raw.text, 'x', sizeof raw.text);
+  raw.zero1407 = 'y';
+  TableResult result;
+  ASSERT_TRUE(DecodeGameResult(reinterpret_cast<const BYTE*>(&raw), sizeof raw, result, nullptr));
+  EXPECT_EQ(result.zero1407, 0) << "the text ends inside the record";
+}
+
+TEST(GameNotices, CardsOfTheDeal) {
+  for (int code : {0, 53, 100, 153, 200, 253}) EXPECT_TRUE(IsDealCard(code)) << code;
+  for (int code : {-1, -2, 54, 99, 154, 254, 300, 353}) EXPECT_FALSE(IsDealCard(code)) << code;
+}
+}  // namespace
