@@ -46,29 +46,24 @@ CCardBoardModel::CCardBoardModel() {
   std::memset(m_thrown, 0, sizeof m_thrown);
   std::memset(m_pile, 0, sizeof m_pile);
   FillNone(m_lastPlay);
-  for (int seat = 0; seat < kBoardSeats; ++seat) {
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     m_step[seat] = kCompactStep;
     m_compact[seat] = TRUE;
   }
   m_rule.InitCardTables();
 }
 
-void CCardBoardModel::SetViewer(BOOL watching, BOOL smallScreen) {
-  m_watching = watching ? TRUE : FALSE;
-  m_smallScreen = smallScreen ? TRUE : FALSE;
-}
-
 // --- hands ----------------------------------------------------------------------------------
 
 void CCardBoardModel::PlaceHand(int seat, int n, const int* cards) {
-  if (!IsBoardSeat(seat) || !cards) return;
+  if (!IsSeat(seat) || !cards) return;
   SelectAll(seat, FALSE);
   for (CardSlot& slot : m_hands[seat]) slot.present = 0;
   PlaceShownCards((kHandSlots - std::clamp(n, 0, kHandSlots)) / 2, seat, cards);
 }
 
 void CCardBoardModel::PlaceShownCards(int start, int seat, const int* cards) {
-  if (!IsBoardSeat(seat) || !cards) return;
+  if (!IsSeat(seat) || !cards) return;
   int slot = std::clamp(start, 0, kHandSlots);
   for (int i = 0; i < kHandSlots && slot < kHandSlots; ++i) {
     if (!IsDealtCardCode(cards[i])) continue;
@@ -97,7 +92,7 @@ int CCardBoardModel::MakeBacks(int seat, int* out, const int* cards) const {
 
 int CCardBoardModel::GetHandWithout(int seat, int* out, const int* cards) const {
   FillNone(out);
-  if (!IsBoardSeat(seat)) return 0;
+  if (!IsSeat(seat)) return 0;
   int left = 0;
   for (int i = 0; i < kHandSlots; ++i) {
     const CardSlot& slot = m_hands[seat][i];
@@ -109,7 +104,7 @@ int CCardBoardModel::GetHandWithout(int seat, int* out, const int* cards) const 
 }
 
 int CCardBoardModel::CountCardsInHand(int seat) const {
-  if (!IsBoardSeat(seat)) return 0;
+  if (!IsSeat(seat)) return 0;
   int n = 0;
   for (const CardSlot& slot : m_hands[seat]) n += slot.present ? 1 : 0;
   return n;
@@ -117,7 +112,7 @@ int CCardBoardModel::CountCardsInHand(int seat) const {
 
 int CCardBoardModel::GetHandCards(int seat, int* out) const {
   FillNone(out);
-  if (!IsBoardSeat(seat)) return 0;
+  if (!IsSeat(seat)) return 0;
   int n = 0;
   for (const CardSlot& slot : m_hands[seat]) {
     if (slot.present) out[n++] = slot.code;
@@ -126,7 +121,7 @@ int CCardBoardModel::GetHandCards(int seat, int* out) const {
 }
 
 int CCardBoardModel::FirstCardIndex(int seat) const {
-  if (!IsBoardSeat(seat)) return -1;
+  if (!IsSeat(seat)) return -1;
   for (int i = 0; i < kHandSlots; ++i) {
     if (m_hands[seat][i].present) return i;
   }
@@ -134,7 +129,7 @@ int CCardBoardModel::FirstCardIndex(int seat) const {
 }
 
 int CCardBoardModel::LastCardIndex(int seat) const {
-  if (!IsBoardSeat(seat)) return -1;
+  if (!IsSeat(seat)) return -1;
   for (int i = kHandSlots - 1; i >= 0; --i) {
     if (m_hands[seat][i].present) return i;
   }
@@ -142,7 +137,7 @@ int CCardBoardModel::LastCardIndex(int seat) const {
 }
 
 int CCardBoardModel::FindCard(int seat, int code) const {
-  if (!IsBoardSeat(seat)) return -1;
+  if (!IsSeat(seat)) return -1;
   for (int i = 0; i < kHandSlots; ++i) {
     if (m_hands[seat][i].present && m_hands[seat][i].code == code) return i;
   }
@@ -150,7 +145,7 @@ int CCardBoardModel::FindCard(int seat, int code) const {
 }
 
 void CCardBoardModel::SetFaceDown(int seat, BOOL hide) {
-  if (!IsBoardSeat(seat)) return;
+  if (!IsSeat(seat)) return;
   for (CardSlot& slot : m_hands[seat]) slot.faceUp = hide ? 0 : 1;
 }
 
@@ -160,17 +155,17 @@ BOOL CCardBoardModel::IsFaceUp(int seat) const {
 }
 
 void CCardBoardModel::SetAllPresent(int seat, BOOL value) {
-  if (!IsBoardSeat(seat)) return;
+  if (!IsSeat(seat)) return;
   for (CardSlot& slot : m_hands[seat]) slot.present = value ? 1 : 0;
 }
 
 int CCardBoardModel::GetSlotCode(int seat, int slot) const {
-  if (!IsBoardSeat(seat) || slot < 0 || slot >= kHandSlots) return kNoCard;
+  if (!IsSeat(seat) || slot < 0 || slot >= kHandSlots) return kNoCard;
   return m_hands[seat][slot].code;
 }
 
 int CCardBoardModel::HitTest(int x, int y, int seat) const {
-  if (!IsBoardSeat(seat)) return -1;
+  if (!IsSeat(seat)) return -1;
   auto hits = [&](const CardSlot& s, int top) {
     return s.present && s.clickable && x >= s.x && x < s.x + kLargeWidth && y >= top && y < top + kLargeHeight;
   };
@@ -191,7 +186,7 @@ int CCardBoardModel::HitTest(int x, int y, int seat) const {
 // --- selection ------------------------------------------------------------------------------
 
 void CCardBoardModel::SetSelected(int seat, int slot, BOOL on) {
-  if (!IsBoardSeat(seat) || slot < 0 || slot >= kHandSlots) return;
+  if (!IsSeat(seat) || slot < 0 || slot >= kHandSlots) return;
   CardSlot& s = m_hands[seat][slot];
   s.selected = on ? 1 : 0;
   if (seat == kOwnSeat) s.y = on ? 0 : kSelectedRise;
@@ -208,7 +203,7 @@ void CCardBoardModel::SelectCards(int seat, const int* cards) {
 }
 
 void CCardBoardModel::AddSelectedCards(int seat, const int* cards) {
-  if (!IsBoardSeat(seat) || !cards) return;
+  if (!IsSeat(seat) || !cards) return;
   for (int i = 0; i < kHandSlots; ++i) {
     const CardSlot& s = m_hands[seat][i];
     if (s.present && s.code != kNoCard && Contains(cards, s.code)) SetSelected(seat, i, TRUE);
@@ -217,7 +212,7 @@ void CCardBoardModel::AddSelectedCards(int seat, const int* cards) {
 
 int CCardBoardModel::GetSelectedCards(int seat, int* out) const {
   FillNone(out);
-  if (!IsBoardSeat(seat)) return 0;
+  if (!IsSeat(seat)) return 0;
   int n = 0;
   for (const CardSlot& s : m_hands[seat]) {
     if (s.present && s.selected) out[n++] = s.code;
@@ -227,7 +222,7 @@ int CCardBoardModel::GetSelectedCards(int seat, int* out) const {
 
 int CCardBoardModel::GetUnselectedCards(int seat, int* out) const {
   FillNone(out);
-  if (!IsBoardSeat(seat)) return 0;
+  if (!IsSeat(seat)) return 0;
   int n = 0;
   for (const CardSlot& s : m_hands[seat]) {
     if (s.present && !s.selected) out[n++] = s.code;
@@ -236,7 +231,7 @@ int CCardBoardModel::GetUnselectedCards(int seat, int* out) const {
 }
 
 int CCardBoardModel::CountSelected(int seat) const {
-  if (!IsBoardSeat(seat)) return 0;
+  if (!IsSeat(seat)) return 0;
   int n = 0;
   for (const CardSlot& s : m_hands[seat]) n += s.present && s.selected ? 1 : 0;
   return n;
@@ -284,7 +279,7 @@ int CCardBoardModel::SelectSameFace(int seat, int slot) {
 }
 
 int CCardBoardModel::SelectByGroupSize(int seat, int n) {
-  if (!IsBoardSeat(seat)) return 0;
+  if (!IsSeat(seat)) return 0;
   int selected = 0;
   for (int i = 0; i < kHandSlots; ++i) {
     const CardSlot& s = m_hands[seat][i];
@@ -297,7 +292,7 @@ int CCardBoardModel::SelectByGroupSize(int seat, int n) {
 }
 
 void CCardBoardModel::SelectBombs(int seat) {
-  if (!IsBoardSeat(seat)) return;
+  if (!IsSeat(seat)) return;
   for (int i = 0; i < kHandSlots; ++i) {
     const CardSlot& s = m_hands[seat][i];
     if (!s.present || !IsDealtCardCode(s.code)) continue;
@@ -307,7 +302,7 @@ void CCardBoardModel::SelectBombs(int seat) {
 }
 
 void CCardBoardModel::SelectIdenticalTriples(int seat) {
-  if (!IsBoardSeat(seat)) return;
+  if (!IsSeat(seat)) return;
   for (int i = 0; i < kHandSlots; ++i) {
     const CardSlot& s = m_hands[seat][i];
     if (s.present && IsDealtCardCode(s.code) && CountIdentical(seat, s.code) == 3) SetSelected(seat, i, TRUE);
@@ -335,14 +330,14 @@ int CCardBoardModel::CanPlaySelection(int seat, int mode, const PlayToBeat& toBe
 int CCardBoardModel::CountSameRank(int seat, int code) const { return CountRankInHand(seat, RankValue(code)); }
 
 int CCardBoardModel::CountIdentical(int seat, int code) const {
-  if (!IsBoardSeat(seat) || !IsDealtCardCode(code)) return 0;
+  if (!IsSeat(seat) || !IsDealtCardCode(code)) return 0;
   int n = 0;
   for (const CardSlot& s : m_hands[seat]) n += s.present && SameCard(s.code, code) ? 1 : 0;
   return n;
 }
 
 int CCardBoardModel::CountRankInHand(int seat, int rankValue) const {
-  if (!IsBoardSeat(seat) || rankValue < 0) return 0;
+  if (!IsSeat(seat) || rankValue < 0) return 0;
   int n = 0;
   for (const CardSlot& s : m_hands[seat]) n += s.present && RankValue(s.code) == rankValue ? 1 : 0;
   return n;
@@ -351,13 +346,13 @@ int CCardBoardModel::CountRankInHand(int seat, int rankValue) const {
 // --- layout ---------------------------------------------------------------------------------
 
 void CCardBoardModel::ResetHandLayout() {
-  for (int seat = 0; seat < kBoardSeats; ++seat) {
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     for (int i = 0; i < kHandSlots; ++i) {
       CardSlot& s = m_hands[seat][i];
       s = CardSlot{};
       s.code = seat == kOwnSeat ? kNoCard : 0;  // the other seats hold backs
       if (seat == kOwnSeat) {
-        s.x = (m_smallScreen ? kNormalStepSmall : kNormalStep) * i;
+        s.x = (IsSmallScreen() ? kNormalStepSmall : kNormalStep) * i;
         s.y = kSelectedRise;
         s.faceUp = m_watching ? 0 : 1;
         s.clickable = 1;
@@ -369,9 +364,9 @@ void CCardBoardModel::ResetHandLayout() {
 }
 
 void CCardBoardModel::SetSeatSpread(int seat, BOOL compact, int n) {
-  if (!IsBoardSeat(seat) || seat == kOwnSeat) return;
+  if (!IsSeat(seat) || seat == kOwnSeat) return;
   m_compact[seat] = compact ? TRUE : FALSE;
-  m_step[seat] = compact ? kCompactStep : (m_smallScreen ? kSpreadStepSmall : kSpreadStep);
+  m_step[seat] = compact ? kCompactStep : (IsSmallScreen() ? kSpreadStepSmall : kSpreadStep);
   LayoutSeatSlots(seat, n);
 }
 
@@ -399,7 +394,7 @@ void CCardBoardModel::LayoutSeatSlots(int seat, int n) {
 
 void CCardBoardModel::LayoutThrownSlots(int seat2Cards) {
   const int n = std::clamp(seat2Cards, 0, kHandSlots);
-  for (int seat = 0; seat < kBoardSeats; ++seat) {
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     for (int i = 0; i < kHandSlots; ++i) {
       CardSlot& s = m_thrown[seat][i];
       s = CardSlot{};
@@ -431,7 +426,7 @@ void CCardBoardModel::ClearPile() {
 // --- thrown cards and the last play ---------------------------------------------------------
 
 void CCardBoardModel::SetThrownCards(int seat, int n, const int* cards) {
-  if (!IsBoardSeat(seat) || !cards) return;
+  if (!IsSeat(seat) || !cards) return;
   ClearThrown(seat);
   int slot = seat == 0 || seat == 2 ? 0 : (kHandSlots - std::clamp(n, 0, kHandSlots)) / 2;
   for (int i = 0; i < kHandSlots && slot < kHandSlots; ++i) {
@@ -452,7 +447,7 @@ void CCardBoardModel::SetThrownCardsN(int seat, const int* cards, int count) {
 }
 
 void CCardBoardModel::ClearThrown(int seat) {
-  if (!IsBoardSeat(seat)) return;
+  if (!IsSeat(seat)) return;
   for (CardSlot& s : m_thrown[seat]) {
     s.code = kNoCard;
     s.present = 0;
@@ -462,7 +457,7 @@ void CCardBoardModel::ClearThrown(int seat) {
 BOOL CCardBoardModel::HasThrownCards(int seat) const { return CountThrownCards(seat) > 0 ? TRUE : FALSE; }
 
 int CCardBoardModel::CountThrownCards(int seat) const {
-  if (!IsBoardSeat(seat)) return 0;
+  if (!IsSeat(seat)) return 0;
   int n = 0;
   for (const CardSlot& s : m_thrown[seat]) n += s.present ? 1 : 0;
   return n;
@@ -545,7 +540,7 @@ void CCardBoardModel::RestoreSelection(int seat, const int* selected, int select
 }
 
 void CCardBoardModel::SortNormal(int seat) {
-  if (!IsBoardSeat(seat)) return;
+  if (!IsSeat(seat)) return;
   int selected[kHandSlots];
   const int selectedCount = GetSelectedCards(seat, selected);
   int codes[kHandSlots];
@@ -556,7 +551,7 @@ void CCardBoardModel::SortNormal(int seat) {
 }
 
 void CCardBoardModel::SortReverse(int seat) {
-  if (!IsBoardSeat(seat)) return;
+  if (!IsSeat(seat)) return;
   int selected[kHandSlots];
   const int selectedCount = GetSelectedCards(seat, selected);
   int codes[kHandSlots];
@@ -568,7 +563,7 @@ void CCardBoardModel::SortReverse(int seat) {
 }
 
 void CCardBoardModel::SortByGroups(int seat) {
-  if (!IsBoardSeat(seat)) return;
+  if (!IsSeat(seat)) return;
   int selected[kHandSlots];
   const int selectedCount = GetSelectedCards(seat, selected);
   int codes[kHandSlots];
@@ -581,7 +576,7 @@ void CCardBoardModel::SortByGroups(int seat) {
 }
 
 void CCardBoardModel::SortShownRange(int seat) {
-  if (!IsBoardSeat(seat)) return;
+  if (!IsSeat(seat)) return;
   int codes[kHandSlots];
   const int count = GetHandCards(seat, codes);
   SortRangeBySuit(codes, count);
@@ -614,7 +609,7 @@ void CCardBoardModel::BeginDeal(const int* ownHand, int startSeat) {
   m_dealing = FALSE;
   m_pileDealt = 0;
   m_dealingRound = 0;
-  m_dealStartSeat = IsBoardSeat(startSeat) ? startSeat : kOwnSeat;
+  m_dealStartSeat = IsSeat(startSeat) ? startSeat : kOwnSeat;
   m_dealingSeat = m_dealStartSeat;
 }
 
@@ -635,7 +630,7 @@ DealStep CCardBoardModel::DealNextCard() {
       step.shown = true;
     }
   }
-  m_dealingSeat = (m_dealingSeat + 3) % kBoardSeats;
+  m_dealingSeat = (m_dealingSeat + 3) % kTableChairs;
   if (m_dealingSeat == m_dealStartSeat) ++m_dealingRound;
   step.last = m_pileDealt == kPileSlots;
   return step;

@@ -5,13 +5,12 @@
 // opposite chair (top), 2 the previous chair (right).
 #pragma once
 
+#include "game/draw_object_base.h"
 #include "platform/compat/wintypes.h"
 #include "rules/card_rule.h"
 
-inline constexpr int kBoardSeats = 4;
 inline constexpr int kHandSlots = 41;
 inline constexpr int kPileSlots = 162;
-inline constexpr int kOwnSeat = 3;
 inline constexpr int kOppositeSeat = 1;
 
 // How far a selected card of the own hand stands above the others.
@@ -92,20 +91,19 @@ BoardSize HandStrip(int seat, int n, bool smallScreen);
 BoardSize ThrownStrip(int seat, int n);
 }  // namespace board_geometry
 
-inline bool IsBoardSeat(int seat) { return seat >= 0 && seat < kBoardSeats; }
 // A card of the three packs (code 0, the 3 of the first pack, is one): anything else that comes
 // from the server or the table record is dropped before it reaches a slot.
 bool IsDealtCardCode(int code);
 
-class CCardBoardModel {
+class CCardBoardModel : public CDrawObjectBase {
  public:
   CCardBoardModel();
-  virtual ~CCardBoardModel() = default;
 
-  // Facts of the viewer that the layout depends on.
-  void SetViewer(BOOL watching, BOOL smallScreen);
-  BOOL IsWatchingViewer() const { return m_watching; }
-  BOOL IsSmallScreenViewer() const { return m_smallScreen; }
+  // Whether the user watches (his seat then shows backs); the small screen comes from the
+  // drawing context.
+  void SetWatching(BOOL watching) { m_watching = watching ? TRUE : FALSE; }
+  BOOL IsWatching() const { return m_watching; }
+  static bool IsSmallScreen() { return Context() && Context()->IsSmallScreen(); }
 
   // --- hands ------------------------------------------------------------------------------
   // cards: 41 codes; -1 and codes that are no card are skipped.
@@ -156,8 +154,8 @@ class CCardBoardModel {
   // The card step of a side or opposite seat (compact or spread) and its slots' offsets for a
   // hand of n cards, n being the cards the chair got at the deal. Nothing for seat 3.
   void SetSeatSpread(int seat, BOOL compact, int n);
-  BOOL IsSeatCompact(int seat) const { return IsBoardSeat(seat) ? m_compact[seat] : TRUE; }
-  int GetSeatStep(int seat) const { return IsBoardSeat(seat) ? m_step[seat] : 0; }
+  BOOL IsSeatCompact(int seat) const { return IsSeat(seat) ? m_compact[seat] : TRUE; }
+  int GetSeatStep(int seat) const { return IsSeat(seat) ? m_step[seat] : 0; }
   // seat2Cards: the cards seat 2's chair got at the deal (its strip is laid out from the right).
   void LayoutThrownSlots(int seat2Cards);
   void LayoutPile();
@@ -217,8 +215,8 @@ class CCardBoardModel {
   void GroupedOrder(int* codes, int count, bool* sorted) const;
   void RestoreSelection(int seat, const int* selected, int selectedCount);
 
-  CardSlot m_hands[kBoardSeats][kHandSlots];
-  CardSlot m_thrown[kBoardSeats][kHandSlots];
+  CardSlot m_hands[kTableChairs][kHandSlots];
+  CardSlot m_thrown[kTableChairs][kHandSlots];
   PileSlot m_pile[kPileSlots];
   BOOL m_dealing = FALSE;
   int m_pileDealt = 0;
@@ -227,9 +225,8 @@ class CCardBoardModel {
   int m_dealStartSeat = kOwnSeat;
   int m_lastPlay[kHandSlots];
   int m_lastPlayType = -1;
-  int m_step[kBoardSeats];
-  BOOL m_compact[kBoardSeats];
+  int m_step[kTableChairs];
+  BOOL m_compact[kTableChairs];
   BOOL m_watching = FALSE;
-  BOOL m_smallScreen = FALSE;
   CCardRule m_rule;
 };

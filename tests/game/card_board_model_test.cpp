@@ -70,15 +70,30 @@ Cards SomeCards(int n) {
   return out;
 }
 
+// The drawing context of a screen of 768 rows, or a small one of 600, while it lives.
+class Screen : public CDrawContext {
+ public:
+  explicit Screen(bool small) : m_small(small) { CDrawObjectBase::SetContext(this); }
+  ~Screen() override { CDrawObjectBase::SetContext(nullptr); }
+  int OwnChair() const override { return 0; }
+  bool HasTableView() const override { return true; }
+  int ClientWidth() const override { return m_small ? 620 : 794; }
+  int ClientHeight() const override { return m_small ? 560 : 728; }
+  bool IsSmallScreen() const override { return m_small; }
+
+ private:
+  bool m_small;
+};
+
 // A fresh board with the own hand laid out and the given cards in it.
 struct OwnHand {
-  explicit OwnHand(const Cards& cards, BOOL smallScreen = FALSE) {
-    board.SetViewer(FALSE, smallScreen);
+  explicit OwnHand(const Cards& cards, BOOL smallScreen = FALSE) : screen(smallScreen) {
     board.ResetHandLayout();
     const auto slots = Slots(cards);
     board.PlaceHand(kOwnSeat, static_cast<int>(cards.size()), slots.data());
   }
   int SlotOf(int code) const { return board.FindCard(kOwnSeat, code); }
+  Screen screen;
   CCardBoardModel board;
 };
 
@@ -90,7 +105,7 @@ TEST(CardBoardHands, AHandStartsSoThatItLiesCentredInTheFortyOneSlots) {
     int start;
   };
   for (const Case& c : {Case{41, 0}, Case{40, 0}, Case{39, 1}, Case{10, 15}, Case{5, 18}, Case{1, 20}}) {
-    for (int seat = 0; seat < kBoardSeats; ++seat) {
+    for (int seat = 0; seat < kTableChairs; ++seat) {
       SCOPED_TRACE(testing::Message() << c.n << " cards, seat " << seat);
       CCardBoardModel board;
       board.ResetHandLayout();
@@ -476,7 +491,7 @@ TEST(CardBoardSorting, ShownRangeKeepsTheSelectionWithTheSlots) {
 
 TEST(CardBoardSorting, AWatchersBacksSurviveTheSort) {
   CCardBoardModel board;
-  board.SetViewer(TRUE, FALSE);
+  board.SetWatching(TRUE);
   board.ResetHandLayout();
   board.BeginDeal(Slots({}).data(), kOwnSeat);
   while (!board.DealNextCard().last) {
@@ -502,7 +517,7 @@ TEST(CardBoardSorting, ThrownCardsInGroupedOrder) {
 // --- dealing --------------------------------------------------------------------------------
 
 TEST(CardBoardDealing, EveryStartSeatDealsFortyOneFortyOneFortyForty) {
-  for (int start = 0; start < kBoardSeats; ++start) {
+  for (int start = 0; start < kTableChairs; ++start) {
     SCOPED_TRACE(testing::Message() << "start seat " << start);
     CCardBoardModel board;
     board.ResetHandLayout();
@@ -554,7 +569,7 @@ TEST(CardBoardDealing, AFortyCardOwnHandShowsForty) {
 
 TEST(CardBoardDealing, AWatcherSeesBacksAtTheOwnSeat) {
   CCardBoardModel board;
-  board.SetViewer(TRUE, FALSE);
+  board.SetWatching(TRUE);
   board.ResetHandLayout();
   board.BeginDeal(Slots({}).data(), 1);
   const DealStep first = board.DealNextCard();
@@ -578,8 +593,8 @@ TEST(CardBoardDealing, AnUnknownStartSeatDealsFromTheOwnSeat) {
 
 TEST(CardBoardLayout, SideAndOppositeSlotsFollowTheStep) {
   for (BOOL small : {FALSE, TRUE}) {
+    Screen screen(small);
     CCardBoardModel board;
-    board.SetViewer(FALSE, small);
     board.ResetHandLayout();
     for (int seat = 0; seat < 3; ++seat) {
       EXPECT_TRUE(board.IsSeatCompact(seat));
