@@ -1,6 +1,5 @@
 #include "game/card_pictures.h"
 
-#include "framework/masked_blit.h"
 #include "game/card_board_model.h"
 #include "rules/card_codes.h"
 
@@ -53,6 +52,31 @@ void CCardPictures::Load(const char* libraryPath) {
   LoadRange(library, m_backs, cardres::kFirstBack);
   LoadRange(library, m_moreBacks, cardres::kSideBack);
   ::FreeLibrary(library);
+  for (HBITMAP face : m_faceA) Premask(face, m_largeMasks[1]);
+  for (HBITMAP face : m_faceB) Premask(face, m_smallMasks[0]);
+  for (HBITMAP face : m_faceC) Premask(face, m_smallMasks[1]);
+  Premask(m_backs[3], m_largeMasks[1]);
+  Premask(m_moreBacks[0], m_smallMasks[0]);
+  Premask(m_moreBacks[1], m_smallMasks[1]);
+  Premask(m_moreBacks[3], m_smallMasks[1]);
+}
+
+void CCardPictures::SelectPair(HBITMAP picture, HBITMAP mask) {
+  HGDIOBJ oldPicture = ::SelectObject(m_pictureDC, picture);
+  HGDIOBJ oldMask = ::SelectObject(m_maskDC, mask);
+  if (!m_pictureDefault) m_pictureDefault = oldPicture;
+  if (!m_maskDefault) m_maskDefault = oldMask;
+}
+
+void CCardPictures::Premask(HBITMAP picture, HBITMAP mask) {
+  if (!picture || !mask || !m_pictureDC || !m_maskDC) return;
+  BITMAP info{};
+  if (!::GetObjectA(picture, sizeof info, &info)) return;
+  SelectPair(picture, mask);
+  // Mask bits 1 (transparent) turn the picture black there, bits 0 keep it.
+  ::SetBkColor(m_pictureDC, RGB(0, 0, 0));
+  ::SetTextColor(m_pictureDC, RGB(255, 255, 255));
+  ::BitBlt(m_pictureDC, 0, 0, info.bmWidth, info.bmHeight, m_maskDC, 0, 0, SRCAND);
 }
 
 void CCardPictures::Free() {
@@ -111,9 +135,13 @@ void CCardPictures::DrawPileCard(HDC dc, int x, int y) {
 
 void CCardPictures::Blit(HDC dc, HBITMAP picture, HBITMAP mask, int x, int y, SIZE size) {
   if (!picture || !mask || !m_pictureDC || !m_maskDC) return;
-  HGDIOBJ oldPicture = ::SelectObject(m_pictureDC, picture);
-  HGDIOBJ oldMask = ::SelectObject(m_maskDC, mask);
-  if (!m_pictureDefault) m_pictureDefault = oldPicture;
-  if (!m_maskDefault) m_maskDefault = oldMask;
-  BlitWithMask(dc, x, y, size.cx, size.cy, m_pictureDC, m_maskDC, 0, 0, 0);
+  SelectPair(picture, mask);
+  // What BlitWithMask does, on a picture blackened outside its mask already: a hole the shape of
+  // the card, then the card ORed into it.
+  const COLORREF oldBk = ::SetBkColor(dc, RGB(255, 255, 255));
+  const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
+  ::BitBlt(dc, x, y, size.cx, size.cy, m_maskDC, 0, 0, SRCAND);
+  ::BitBlt(dc, x, y, size.cx, size.cy, m_pictureDC, 0, 0, SRCPAINT);
+  ::SetBkColor(dc, oldBk);
+  ::SetTextColor(dc, oldText);
 }

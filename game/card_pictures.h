@@ -23,6 +23,8 @@ class CCardPictures {
 
   // Takes every picture from the library at path, read as a data file so that nothing of it
   // runs, and frees the library again. A missing library or picture leaves that picture empty.
+  // Each picture is blackened outside its mask once here, so that drawing a card takes two
+  // blits and no temporary bitmap (the same pixels as the masked blit).
   void Load(const char* libraryPath);
   void Free();
   // How many of the pictures the board uses were found.
@@ -36,6 +38,8 @@ class CCardPictures {
 
  private:
   void Blit(HDC dc, HBITMAP picture, HBITMAP mask, int x, int y, SIZE size);
+  void Premask(HBITMAP picture, HBITMAP mask);
+  void SelectPair(HBITMAP picture, HBITMAP mask);
 
   HBITMAP m_faceA[cardres::kFaceCount] = {};      // large faces
   HBITMAP m_faceB[cardres::kSideFaceCount] = {};  // side faces

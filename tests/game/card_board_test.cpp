@@ -526,8 +526,8 @@ TEST(CardBoardScreenshot, ADealtTableWithAPlay) {
     FillRoundStart(table.State().Info(), DealtHand(41, 9), 3, 2);
     for (int chair = 0; chair < 4; ++chair) table.State().Info().chairs[chair].team = chair % 2;
     table.State().SetAnnouncedBanker(2);
-    table.Board().StartDealing();
     table.Painter().ResetForRound();
+    table.Board().StartDealing();
     table.Painter().SetPoints(3, 35);
     // Chair 3 (seat 0) played a pair, the own hand has two cards selected, the clock is at seat 1.
     std::vector<int> play(41, -1);
