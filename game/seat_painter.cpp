@@ -379,9 +379,11 @@ BOOL DrawTransparentDC(CDC* dc, int x, int y, int w, int h, CDC* source, int xSr
   if (colourDC && maskDC && colour && mask) {
     HGDIOBJ oldColour = ::SelectObject(colourDC, colour);
     HGDIOBJ oldMask = ::SelectObject(maskDC, mask);
-    if (w * h == wSrc * hSrc) {
+    if (w == wSrc && h == hSrc) {
       ::BitBlt(colourDC, 0, 0, w, h, source->GetSafeHdc(), xSrc, ySrc, SRCCOPY);
     } else {
+      // Whole pixels only, so that no key colour is mixed into its neighbours.
+      ::SetStretchBltMode(colourDC, COLORONCOLOR);
       ::StretchBlt(colourDC, 0, 0, w, h, source->GetSafeHdc(), xSrc, ySrc, wSrc, hSrc, SRCCOPY);
     }
     // Key pixels become 1 in the mask, then black in the colour copy.
