@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/hall_paths.h"
+#include "netlib/text_log.h"
 #include "game/seat_painter.h"
 #include "game/table_state.h"
 #include "ui/asl_exception.h"
@@ -406,7 +407,11 @@ void CCardBoard::ShowLastPlay() {
   std::copy(info.lastPlayCards, info.lastPlayCards + kHandSlots, cards);
   SortCardArray(cards);
   const int seat = ChairToSeat(info.lastPlaySeat);
-  if (IsSeat(seat)) SetThrownCards(seat, CountValid(cards, kHandSlots), cards);
+  if (IsSeat(seat)) {
+    SetThrownCards(seat, CountValid(cards, kHandSlots), cards);
+  } else {
+    LogPrintf("card board: the last play's chair %d has no seat; it is not shown", info.lastPlaySeat);
+  }
   SetLastPlay(cards, info.lastPlayType);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "netlib/text_log.h"
 #include "rules/game_rules.h"
 
 namespace {
@@ -30,6 +31,18 @@ bool Contains(const int* cards, int code) {
 bool IsJoker(int code) {
   const int n = NormalizeCard(code);
   return n == kLowJoker || n == kHighJoker;
+}
+
+// Codes from the server or the table record that are no card are left out, with a line.
+void LogDropped(const char* where, int seat, int dropped) {
+  if (dropped > 0) LogPrintf("card board: %s of seat %d left out %d codes that are no card", where, seat, dropped);
+}
+
+// How many of the 41 codes are neither -1 nor a card.
+int CountBadCodes(const int* cards) {
+  int bad = 0;
+  for (int i = 0; cards && i < kHandSlots; ++i) bad += cards[i] != kNoCard && !IsDealtCardCode(cards[i]) ? 1 : 0;
+  return bad;
 }
 
 bool SameCard(int a, int b) { return IsDealtCardCode(a) && IsDealtCardCode(b) && NormalizeCard(a) == NormalizeCard(b); }
@@ -64,6 +77,7 @@ void CCardBoardModel::PlaceHand(int seat, int n, const int* cards) {
 
 void CCardBoardModel::PlaceShownCards(int start, int seat, const int* cards) {
   if (!IsSeat(seat) || !cards) return;
+  LogDropped("a hand", seat, CountBadCodes(cards));
   int slot = std::clamp(start, 0, kHandSlots);
   for (int i = 0; i < kHandSlots && slot < kHandSlots; ++i) {
     if (!IsDealtCardCode(cards[i])) continue;
@@ -76,6 +90,7 @@ void CCardBoardModel::PlaceShownCards(int start, int seat, const int* cards) {
 void CCardBoardModel::ReplaceHandCards(int seat, const int* cards) {
   const int first = FirstCardIndex(seat);
   if (first < 0 || !cards) return;
+  LogDropped("a shown hand", seat, CountBadCodes(cards));
   for (CardSlot& slot : m_hands[seat]) slot.code = kNoCard;
   int slot = first;
   for (int i = 0; i < kHandSlots && slot < kHandSlots; ++i) {
@@ -427,6 +442,7 @@ void CCardBoardModel::ClearPile() {
 
 void CCardBoardModel::SetThrownCards(int seat, int n, const int* cards) {
   if (!IsSeat(seat) || !cards) return;
+  LogDropped("thrown cards", seat, CountBadCodes(cards));
   ClearThrown(seat);
   int slot = seat == 0 || seat == 2 ? 0 : (kHandSlots - std::clamp(n, 0, kHandSlots)) / 2;
   for (int i = 0; i < kHandSlots && slot < kHandSlots; ++i) {
@@ -464,6 +480,7 @@ int CCardBoardModel::CountThrownCards(int seat) const {
 }
 
 void CCardBoardModel::SetLastPlay(const int* cards, int type) {
+  LogDropped("the last play", -1, CountBadCodes(cards));
   FillNone(m_lastPlay);
   int n = 0;
   for (int i = 0; cards && i < kHandSlots; ++i) {
@@ -599,6 +616,8 @@ void CCardBoardModel::SortCardArray(int* cards) const {
 // --- dealing --------------------------------------------------------------------------------
 
 void CCardBoardModel::BeginDeal(const int* ownHand, int startSeat) {
+  LogDropped("the dealt hand", kOwnSeat, CountBadCodes(ownHand));
+  if (!IsSeat(startSeat)) LogPrintf("card board: the deal starts at no seat (%d); seat 3 is dealt first", startSeat);
   for (int i = 0; i < kHandSlots; ++i) {
     CardSlot& s = m_hands[kOwnSeat][i];
     s.code = ownHand && IsDealtCardCode(ownHand[i]) ? ownHand[i] : kNoCard;

@@ -42,12 +42,12 @@ CSeatPainter::CSeatPainter(CBoardHost* host) : m_host(host) {
   std::memset(m_plates, 0, sizeof m_plates);
   for (int seat = 0; seat < 4; ++seat) m_plates[seat].chair = -1;
   MakeFonts();
-  m_hDigits = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kDigitStripBitmap));
+  m_digits = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kDigitStripBitmap));
   LoadSkinPictures();
 }
 
 CSeatPainter::~CSeatPainter() {
-  if (m_hDigits) ::DeleteObject(m_hDigits);
+  if (m_digits) ::DeleteObject(m_digits);
 }
 
 void CSeatPainter::MakeFonts() {
@@ -69,11 +69,11 @@ void CSeatPainter::MakeFonts() {
 }
 
 void CSeatPainter::LoadSkinPictures() {
-  m_hWait = SkinBitmap("wait");
-  m_hShuZhuang = SkinBitmap("ShuZhuang");
-  m_hShuXian = SkinBitmap("ShuXian");
-  m_hHengZhuang = SkinBitmap("HengZhuang");
-  m_hHengXian = SkinBitmap("HengXian");
+  m_wait = SkinBitmap("wait");
+  m_shuZhuang = SkinBitmap("ShuZhuang");
+  m_shuXian = SkinBitmap("ShuXian");
+  m_hengZhuang = SkinBitmap("HengZhuang");
+  m_hengXian = SkinBitmap("HengXian");
 }
 
 int CSeatPainter::SeatOfChair(int chair) const { return IsChair(chair) ? ChairToSeat(chair) : kNoSeat; }
@@ -202,7 +202,7 @@ void CSeatPainter::DrawPlate(CDC* dc, int seat) {
   const int L = GetPlateLength(), T = GetPlateThickness();
 
   const bool upright = seat == 0 || seat == 2;
-  HBITMAP background = upright ? (plate.side ? m_hShuZhuang : m_hShuXian) : (plate.side ? m_hHengZhuang : m_hHengXian);
+  HBITMAP background = upright ? (plate.side ? m_shuZhuang : m_shuXian) : (plate.side ? m_hengZhuang : m_hengXian);
   if (background) {
     BITMAP info{};
     ::GetObjectA(background, sizeof info, &info);
@@ -266,62 +266,62 @@ void CSeatPainter::DrawPlate(CDC* dc, int seat) {
 // --- the clock ------------------------------------------------------------------------------
 
 void CSeatPainter::StartTurnClock(int seat) {
-  m_bClockShown = IsSeat(seat) ? TRUE : FALSE;
-  m_nClockSeat = IsSeat(seat) ? seat : 0;
-  m_nCountdown = m_host->TableState().GetTurnSeconds();
+  m_clockShown = IsSeat(seat) ? TRUE : FALSE;
+  m_clockSeat = IsSeat(seat) ? seat : 0;
+  m_countdown = m_host->TableState().GetTurnSeconds();
 }
 
 void CSeatPainter::StartClock(int seat, int seconds) {
   ClearClock();
-  m_nClockSeat = IsSeat(seat) ? seat : 0;
-  m_nCountdown = seconds;
-  m_bClockShown = IsSeat(seat) ? TRUE : FALSE;
-  m_bCountdownVoice = TRUE;
-  m_bLeads = TRUE;
+  m_clockSeat = IsSeat(seat) ? seat : 0;
+  m_countdown = seconds;
+  m_clockShown = IsSeat(seat) ? TRUE : FALSE;
+  m_countdownVoice = TRUE;
+  m_leads = TRUE;
 }
 
 void CSeatPainter::ResumeClock() {
   const CTableState& state = m_host->TableState();
   if (state.IsStatusIdle()) return;
   const int seat = SeatOfChair(state.GetCurrentChair());
-  m_bTurnClock = TRUE;
-  m_bClockShown = IsSeat(seat) ? TRUE : FALSE;
-  m_bCountdownVoice = TRUE;
-  m_nClockSeat = IsSeat(seat) ? seat : 0;
-  m_nCountdown = state.GetTurnSeconds();
-  m_bLeads = state.IsLeading() ? TRUE : FALSE;
+  m_turnClock = TRUE;
+  m_clockShown = IsSeat(seat) ? TRUE : FALSE;
+  m_countdownVoice = TRUE;
+  m_clockSeat = IsSeat(seat) ? seat : 0;
+  m_countdown = state.GetTurnSeconds();
+  m_leads = state.IsLeading() ? TRUE : FALSE;
   m_host->StartTurnClock();
   SetAllHighlighted(TRUE);
 }
 
 void CSeatPainter::ClearClock() {
-  m_nCountdown = 0;
-  m_nClockSeat = 0;
-  m_bClockShown = m_bCountdownVoice = m_bLeads = m_bTurnClock = m_bAutoPlay = FALSE;
+  m_countdown = 0;
+  m_clockSeat = 0;
+  m_clockShown = m_countdownVoice = m_leads = m_turnClock = m_autoPlay = FALSE;
 }
 
 void CSeatPainter::EraseClock(int seat) {
   const CRect r = GetClockRect(seat);
   if (r.IsRectEmpty()) return;
-  m_nErasingClockSeat = seat;
+  m_erasingClockSeat = seat;
   m_host->RedrawRegion(r, -1);
-  m_nErasingClockSeat = -1;
+  m_erasingClockSeat = -1;
 }
 
 void CSeatPainter::DrawClock(CDC* dc) {
   if (!dc) return;
-  const CRect r = GetClockRect(m_nClockSeat);
-  if (!m_bClockShown) {
+  const CRect r = GetClockRect(m_clockSeat);
+  if (!m_clockShown) {
     m_host->DrawBackground(dc, r);
     m_host->CardBoard().DrawBoard(dc);
     return;
   }
-  if (!m_hDigits || m_nErasingClockSeat == m_nClockSeat) return;
+  if (!m_digits || m_erasingClockSeat == m_clockSeat) return;
   char digits[16];
-  std::snprintf(digits, sizeof digits, "%02d", m_nCountdown);
+  std::snprintf(digits, sizeof digits, "%02d", m_countdown);
   CDC strip;
   strip.CreateCompatibleDC(dc);
-  HGDIOBJ old = ::SelectObject(strip.GetSafeHdc(), m_hDigits);
+  HGDIOBJ old = ::SelectObject(strip.GetSafeHdc(), m_digits);
   for (int i = 0; i < 2; ++i) {
     const char c = digits[i];
     if (c < '0' || c > '9') continue;  // a negative count has no digit picture
@@ -332,35 +332,35 @@ void CSeatPainter::DrawClock(CDC* dc) {
 }
 
 void CSeatPainter::RepaintClock() {
-  const CRect r = GetClockRect(m_nClockSeat);
+  const CRect r = GetClockRect(m_clockSeat);
   m_host->RedrawRegion(CRect(r.left, r.top, r.left + kClockWidth, r.top + kClockHeight), -1);
 }
 
 // --- the waiting picture --------------------------------------------------------------------
 
 void CSeatPainter::DrawWaitPicture(CDC* dc) {
-  if (!dc || !m_hWait || m_host->IsWatching() || m_bErasingWait) return;
+  if (!dc || !m_wait || m_host->IsWatching() || m_erasingWait) return;
   BITMAP info{};
-  if (!::GetObjectA(m_hWait, sizeof info, &info)) return;
+  if (!::GetObjectA(m_wait, sizeof info, &info)) return;
   const CRect area = m_host->CardBoard().GetThrownArea(kOwnSeat);
   const int x = area.left + (area.Width() - info.bmWidth) / 2;
   const int y = area.top + (area.Height() - info.bmHeight) / 2;
-  DrawTransparentBitmap(dc, x, y, info.bmWidth, info.bmHeight, m_hWait, 0, 0, info.bmWidth, info.bmHeight, kWhite);
-  m_rcWait.SetRect(x, y, x + info.bmWidth, y + info.bmHeight);
+  DrawTransparentBitmap(dc, x, y, info.bmWidth, info.bmHeight, m_wait, 0, 0, info.bmWidth, info.bmHeight, kWhite);
+  m_waitRect.SetRect(x, y, x + info.bmWidth, y + info.bmHeight);
 }
 
 void CSeatPainter::ShowWaitPicture() {
   CDC* buffer = m_host->BackBuffer();
-  if (!buffer || !m_hWait || m_host->IsWatching()) return;
+  if (!buffer || !m_wait || m_host->IsWatching()) return;
   DrawWaitPicture(buffer);
-  m_host->Present(m_rcWait);
+  m_host->Present(m_waitRect);
 }
 
 void CSeatPainter::EraseWaitPicture() {
-  if (m_rcWait.IsRectEmpty()) return;
-  m_bErasingWait = TRUE;
-  m_host->RedrawRegion(m_rcWait, -1);
-  m_bErasingWait = FALSE;
+  if (m_waitRect.IsRectEmpty()) return;
+  m_erasingWait = TRUE;
+  m_host->RedrawRegion(m_waitRect, -1);
+  m_erasingWait = FALSE;
 }
 
 // --- transparent drawing --------------------------------------------------------------------

@@ -63,26 +63,26 @@ class CSeatPainter : public CDrawObjectBase {
   void DrawClock(CDC* dc);
   void RepaintClock();
 
-  int GetCountdown() const { return m_nCountdown; }
-  void SetCountdown(int seconds) { m_nCountdown = seconds; }
-  void DecrementCountdown() { --m_nCountdown; }
-  int GetClockSeat() const { return m_nClockSeat; }
-  BOOL IsClockShown() const { return m_bClockShown; }
-  void SetClockShown(BOOL shown) { m_bClockShown = shown; }
-  BOOL IsTurnClock() const { return m_bTurnClock; }
-  void SetTurnClock(BOOL on) { m_bTurnClock = on; }
-  BOOL IsCountdownVoice() const { return m_bCountdownVoice; }
-  void SetCountdownVoice(BOOL on) { m_bCountdownVoice = on; }
-  BOOL IsLeading() const { return m_bLeads; }
-  void SetLeading(BOOL leads) { m_bLeads = leads; }
-  BOOL IsAutoPlay() const { return m_bAutoPlay; }
-  void SetAutoPlay(BOOL on) { m_bAutoPlay = on; }
+  int GetCountdown() const { return m_countdown; }
+  void SetCountdown(int seconds) { m_countdown = seconds; }
+  void DecrementCountdown() { --m_countdown; }
+  int GetClockSeat() const { return m_clockSeat; }
+  BOOL IsClockShown() const { return m_clockShown; }
+  void SetClockShown(BOOL shown) { m_clockShown = shown; }
+  BOOL IsTurnClock() const { return m_turnClock; }
+  void SetTurnClock(BOOL on) { m_turnClock = on; }
+  BOOL IsCountdownVoice() const { return m_countdownVoice; }
+  void SetCountdownVoice(BOOL on) { m_countdownVoice = on; }
+  BOOL IsLeading() const { return m_leads; }
+  void SetLeading(BOOL leads) { m_leads = leads; }
+  BOOL IsAutoPlay() const { return m_autoPlay; }
+  void SetAutoPlay(BOOL on) { m_autoPlay = on; }
 
   // --- the waiting picture ----------------------------------------------------------------
   void DrawWaitPicture(CDC* dc);
   void ShowWaitPicture();
   void EraseWaitPicture();
-  CRect GetWaitPictureRect() const { return m_rcWait; }
+  CRect GetWaitPictureRect() const { return m_waitRect; }
 
  private:
   void MakeFonts();
@@ -90,23 +90,23 @@ class CSeatPainter : public CDrawObjectBase {
 
   CBoardHost* m_host;
   // The clock.
-  int m_nCountdown = 0;
-  int m_nClockSeat = 0;
-  BOOL m_bClockShown = FALSE;
-  BOOL m_bCountdownVoice = FALSE;
-  BOOL m_bLeads = FALSE;
-  BOOL m_bTurnClock = FALSE;
-  BOOL m_bAutoPlay = FALSE;
+  int m_countdown = 0;
+  int m_clockSeat = 0;
+  BOOL m_clockShown = FALSE;
+  BOOL m_countdownVoice = FALSE;
+  BOOL m_leads = FALSE;
+  BOOL m_turnClock = FALSE;
+  BOOL m_autoPlay = FALSE;
   SeatPlate m_plates[4];
-  HBITMAP m_hDigits = nullptr;  // the program's own, deleted here
+  HBITMAP m_digits = nullptr;  // the program's own, deleted here
   CFont m_nameFonts[4];
   CFont m_pointsFonts[4];
-  HBITMAP m_hWait = nullptr;    // the skin library's: never deleted here
-  CRect m_rcWait;
-  HBITMAP m_hShuZhuang = nullptr, m_hShuXian = nullptr, m_hHengZhuang = nullptr, m_hHengXian = nullptr;
+  HBITMAP m_wait = nullptr;    // the skin library's: never deleted here
+  CRect m_waitRect;
+  HBITMAP m_shuZhuang = nullptr, m_shuXian = nullptr, m_hengZhuang = nullptr, m_hengXian = nullptr;
   // Set while a repaint leaves the clock or the waiting picture out.
-  int m_nErasingClockSeat = -1;
-  BOOL m_bErasingWait = FALSE;
+  int m_erasingClockSeat = -1;
+  BOOL m_erasingWait = FALSE;
 };
 
 // Draws the source rectangle at (x, y) in w x h (stretched when the sizes differ) with the key

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/hall_paths.h"
+#include "framework/test_seams.h"
 #include "rules/card_codes.h"
 
 namespace {
