@@ -9,7 +9,7 @@
 
 #include "standins/skinlib/skinlib_api.h"
 #include "tests/game/board_fixture.h"
-#include "tests/skinlib/test_skin.h"
+#include "tests/support/test_skin.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "tests/game/board_fixture.h"
-#include "tests/skinlib/test_skin.h"
+#include "tests/support/test_skin.h"
 #include "tests/support/test_paths.h"
-#include "tests/ui/ui_fixtures.h"
+#include "tests/support/ui_fixtures.h"
 #include "standins/skinlib/skinlib_api.h"
 
 namespace {

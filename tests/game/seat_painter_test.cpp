@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/game/board_fixture.h"
-#include "tests/skinlib/test_skin.h"
+#include "tests/support/test_skin.h"
 #include "standins/skinlib/skinlib_api.h"
 
 namespace {

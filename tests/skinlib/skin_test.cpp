@@ -6,7 +6,7 @@
 #include <string>
 
 #include "standins/skinlib/skinlib_api.h"
-#include "tests/skinlib/test_skin.h"
+#include "tests/support/test_skin.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/skinlib/test_skin.h"
+#include "tests/support/test_skin.h"
 
 #include <cstdint>
 #include <cstring>
