@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -19,7 +20,11 @@ struct SetCase {
 };
 
 std::string Saved(const CIniFile& ini) {
-  const std::string path = ::testing::TempDir() + "ini_file_test.ini";
+  // ctest runs every case as a process of its own, several at once, and other build trees on
+  // the machine run the same cases: each save goes to a file of its own.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string path = ::testing::TempDir() + "ini_file_test_" + test->name() + "_" +
+                           std::to_string(std::random_device{}()) + ".ini";
   EXPECT_TRUE(ini.Save(path));
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
