@@ -11,7 +11,7 @@
 
 #include "ui/asl_exception.h"
 #include "ui/asl_resource_reader.h"
-#include "tests/ui/ui_fixtures.h"
+#include "tests/support/ui_fixtures.h"
 
 using namespace ASL;
 

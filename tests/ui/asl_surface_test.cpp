@@ -8,7 +8,7 @@
 #include "ui/asl_resource_reader.h"
 #include "ui/asl_surface.h"
 #include "ui/bmp_decoder.h"
-#include "tests/ui/ui_fixtures.h"
+#include "tests/support/ui_fixtures.h"
 
 using namespace ASL;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/bmp_decoder.h"
-#include "tests/ui/ui_fixtures.h"
+#include "tests/support/ui_fixtures.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tests/support/message_pump.h"
 #include "ui/rich_edit2_loader.h"
 #include "ui/rich_edit_picture.h"
-#include "tests/ui/ui_fixtures.h"
+#include "tests/support/ui_fixtures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/ui_fixtures.h"
+#include "tests/support/ui_fixtures.h"
 
 namespace {
 

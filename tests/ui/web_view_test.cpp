@@ -13,7 +13,7 @@
 #include "tests/ui/frame_web_ids.h"
 #include "ui/host_filter.h"
 #include "tests/support/message_pump.h"
-#include "tests/ui/ui_fixtures.h"
+#include "tests/support/ui_fixtures.h"
 
 namespace {
 

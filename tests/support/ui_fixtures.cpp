@@ -1,4 +1,4 @@
-#include "tests/ui/ui_fixtures.h"
+#include "tests/support/ui_fixtures.h"
 
 #include <zip.h>
 
