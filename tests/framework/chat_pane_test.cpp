@@ -9,7 +9,7 @@
 #include "framework/test_seams.h"
 #include "framework/user_records.h"
 #include "netlib/socket_window.h"
-#include "tests/framework/hall_test_records.h"
+#include "tests/support/hall_test_records.h"
 #include "ui/rich_edit2_loader.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the owner, numbers above 256 have a cell but send nothing.
 #include "framework/face_select_wnd.h"
 
-#include "tests/framework/app_test_support.h"
+#include "tests/support/app_test_support.h"
 
 #include <gtest/gtest.h>
 

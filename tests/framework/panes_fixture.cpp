@@ -1,6 +1,6 @@
 #include "tests/framework/panes_fixture.h"
 
-#include "tests/framework/hall_test_records.h"
+#include "tests/support/hall_test_records.h"
 
 #include <gtest/gtest.h>
 

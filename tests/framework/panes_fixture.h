@@ -7,7 +7,7 @@
 
 #include "framework/game_chat_view.h"
 #include "framework/game_player_view.h"
-#include "tests/framework/app_test_support.h"
+#include "tests/support/app_test_support.h"
 #include "tests/support/net_receiver.h"
 #include "tests/support/stand_in_server.h"
 

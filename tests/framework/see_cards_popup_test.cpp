@@ -4,8 +4,8 @@
 #include "framework/see_cards_request_dlg.h"
 
 #include "resources/resource_ids.h"
-#include "tests/framework/app_test_support.h"
-#include "tests/framework/hall_test_records.h"
+#include "tests/support/app_test_support.h"
+#include "tests/support/hall_test_records.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "framework/game_html_ctrl.h"
 
 #include "platform/classlib/test_seams.h"
-#include "tests/framework/app_test_support.h"
+#include "tests/support/app_test_support.h"
 
 #include <gtest/gtest.h>
 #include <ole2.h>
