@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/notification_bodies.h"
-#include "tests/framework/body_bytes.h"
+#include "tests/support/body_bytes.h"
 
 namespace {
 
