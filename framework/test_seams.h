@@ -36,5 +36,8 @@ void SetHallQueryTimeoutForTesting(DWORD milliseconds);
 // 10, 15 and 30 s of the requests become short; 0: 1000.
 void SetRequestTimeoutUnitForTesting(DWORD milliseconds);
 
+// The tick count of the chat pane's send interval (game_chat_view.cpp); nullptr: GetTickCount.
+void SetChatTickSourceForTesting(DWORD (*source)());
+
 // Replaceable through the framework's own interface, not listed again here: the link box's
 // link signer, CLinkMsgBox::SetLinkSigner (link_msg_box.h), which the application installs.

@@ -28,3 +28,24 @@
 #define IDI_BID_ROW 150
 #define IDI_DEFAULT_FACE 151
 #define IDI_FACE_BUTTON 152
+
+// The chat pane's form and its display.
+#define IDD_CHAT_PANE 147
+#define IDC_CHAT_DISPLAY 1005
+
+// The player list's context menu and its commands (1902-1904 only inform).
+#define IDR_PLAYER_MENU 130
+#define IDM_PLAYER_INSERT_NAME 1900
+#define IDM_PLAYER_DETAILS 1901
+#define IDM_PLAYER_LEVEL 1902
+#define IDM_PLAYER_SCORE 1903
+#define IDM_PLAYER_SILVER 1904
+#define IDM_PLAYER_CALL 1905
+#define IDM_PLAYER_SEE_CARDS 32782
+
+// The popup in which a player answers a watcher who asks to see his cards.
+#define IDD_SEE_CARDS_REQUEST 148
+#define IDC_SEE_CARDS_NAME 1015
+#define IDC_SEE_CARDS_PORTRAIT 1016
+#define IDC_SEE_CARDS_AGREE 1017
+#define IDC_SEE_CARDS_REFUSE 1018

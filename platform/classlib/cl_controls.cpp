@@ -1,11 +1,15 @@
 #include "platform/classlib/cl_controls.h"
 
+#include <cstring>
+#include <string>
+
 #include "platform/classlib/cl_listctrl.h"
 #include "platform/classlib/cl_thread.h"
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
@@ -45,6 +49,19 @@ BOOL CStatic::Create(const char* text, DWORD style, const RECT& rect, CWnd* pare
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create("EDIT", "", style, rect, parent, id);
+}
+
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CWnd::Create("COMBOBOX", "", style, rect, parent, id);
+}
+
+CString CComboBox::GetLBText(int index) const {
+  const LRESULT length = SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
+  if (length == CB_ERR) return CString();
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::strlen(text.c_str()));
+  return CString(text);
 }
 
 // ---- tooltip ----

@@ -46,6 +46,19 @@ class CEdit : public CWnd {
   BOOL SetReadOnly(BOOL readOnly = TRUE) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, readOnly)); }
 };
 
+// A combo box; the chat pane's input is a drop-down one with its history in the list.
+class CComboBox : public CWnd {
+  DECLARE_DYNAMIC(CComboBox)
+
+ public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // The new item's index (at the end unless the box sorts), CB_ERR when it could not be added.
+  int AddString(const char* text) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+  int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
+  CString GetLBText(int index) const;
+  void ResetContent() { SendMessage(CB_RESETCONTENT); }
+};
+
 class CToolTipCtrl : public CWnd {
   DECLARE_DYNAMIC(CToolTipCtrl)
 

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/classlib/cl_document.h"
 #include "platform/classlib/cl_thread.h"
+#include "platform/classlib/detail/cl_dialog_template.h"
 #include "platform/classlib/detail/cl_thread_state.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -123,34 +125,11 @@ BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ---- dialog bars ----
 
-namespace {
-
-// The template copied with the style of a child window, so that it can sit in the frame.
-std::vector<BYTE> ChildTemplate(UINT templateId) {
-  HINSTANCE module = AfxGetResourceHandle();
-  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(templateId), reinterpret_cast<LPCSTR>(RT_DIALOG));
-  HGLOBAL data = resource ? LoadResource(module, resource) : nullptr;
-  const auto* bytes = data ? static_cast<const BYTE*>(LockResource(data)) : nullptr;
-  DWORD size = resource ? SizeofResource(module, resource) : 0;
-  if (!bytes || size < sizeof(DLGTEMPLATE)) return {};
-  std::vector<BYTE> copy(bytes, bytes + size);
-  const bool extended = size >= 16 && copy[0] == 1 && copy[1] == 0 && copy[2] == 0xFF && copy[3] == 0xFF;
-  const size_t styleAt = extended ? 12 : 0;
-  DWORD style;
-  std::memcpy(&style, &copy[styleAt], sizeof style);
-  style &= ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE | DS_MODALFRAME);
-  style |= WS_CHILD;
-  std::memcpy(&copy[styleAt], &style, sizeof style);
-  return copy;
-}
-
-}  // namespace
-
 INT_PTR CALLBACK CDialogBar::DialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
   if (!parent || !parent->m_hWnd || m_hWnd) return FALSE;
-  std::vector<BYTE> dialogTemplate = ChildTemplate(templateId);
+  std::vector<BYTE> dialogTemplate = ChildDialogTemplate(templateId);
   if (dialogTemplate.empty()) return FALSE;
   m_dwStyle = style & 0xFFFF;
   HWND hwnd;
@@ -213,14 +192,56 @@ BOOL CFrameWnd::Create(const char* className, const char* title, DWORD style, co
   cs.hwndParent = parent ? parent->m_hWnd : nullptr;
   cs.hInstance = AfxGetInstanceHandle();
   cs.lpCreateParams = context;
+  bool windowMade = false;
+  return CreateFrame(cs, &windowMade);
+}
+
+BOOL CFrameWnd::CreateFrame(const CREATESTRUCTA& given, bool* windowMade) {
+  CREATESTRUCTA cs = given;
   if (!PreCreateWindow(cs)) return FALSE;
   HWND hwnd;
   {
     CreationHook hook(this);
     hwnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
-                           cs.hwndParent, nullptr, cs.hInstance, cs.lpCreateParams);
+                           cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    // The hook hands the object its window at the window's first message; an object still
+    // waiting never got one (and so will not delete itself).
+    *windowMade = hook.state.creating != this;
   }
   return hwnd != nullptr;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+  CString full;
+  if (full.LoadString(resourceId)) {
+    const int end = full.Find('\n');
+    m_strTitle = end < 0 ? full : full.Left(end);
+  }
+  HINSTANCE module = AfxGetResourceHandle();
+  HMENU menu = ::LoadMenuA(module, MAKEINTRESOURCEA(resourceId));
+  CREATESTRUCTA cs{};
+  cs.lpszName = m_strTitle;
+  cs.style = style;
+  cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
+  cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+  cs.hMenu = menu;
+  cs.hInstance = AfxGetInstanceHandle();
+  cs.lpCreateParams = context;
+  bool windowMade = false;
+  if (!CreateFrame(cs, &windowMade)) {
+    // A window that was made took its menu with it, and its frame is gone already.
+    if (!windowMade) {
+      if (menu) ::DestroyMenu(menu);
+      delete this;
+    }
+    return FALSE;
+  }
+  m_hMenuDefault = menu;
+  const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
+  auto icon = [&](int size) { return ::LoadImageA(module, MAKEINTRESOURCEA(resourceId), IMAGE_ICON, size, size, 0); };
+  if (HANDLE bigIcon = icon(big)) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+  if (HANDLE smallIcon = icon(small)) SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+  return TRUE;
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
@@ -280,7 +301,8 @@ void CFrameWnd::OnSize(UINT type, int, int) {
 }
 
 void CFrameWnd::ActivateFrame(int cmdShow) {
-  ShowWindow(cmdShow == -1 ? SW_SHOW : cmdShow);
+  if (cmdShow == -1) cmdShow = ::IsIconic(m_hWnd) ? SW_RESTORE : (IsWindowVisible() ? SW_SHOW : SW_SHOWNORMAL);
+  ShowWindow(cmdShow);
   ::BringWindowToTop(m_hWnd);
 }
 
@@ -291,14 +313,38 @@ BOOL CALLBACK SendInitialUpdate(HWND hwnd, LPARAM) {
 }
 }  // namespace
 
-void CFrameWnd::InitialUpdateFrame(BOOL makeVisible) {
-  ::EnumChildWindows(m_hWnd, &SendInitialUpdate, 0);
-  if (makeVisible) ActivateFrame();
+void CFrameWnd::InitialUpdateFrame(CDocument* document, BOOL makeVisible) {
+  if (!m_pViewActive) {
+    if (auto* view = DYNAMIC_DOWNCAST(CView, CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))))
+      m_pViewActive = view;
+  }
+  if (makeVisible) {
+    ::EnumChildWindows(m_hWnd, &SendInitialUpdate, 0);
+    int cmdShow = -1;
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
+      cmdShow = app->m_nCmdShow;
+      app->m_nCmdShow = -1;  // the program's show command counts for its first frame only
+    }
+    ActivateFrame(cmdShow);
+  }
+  if (document && (GetStyle() & FWS_ADDTOTITLE)) UpdateFrameTitleForDocument(document->GetTitle());
+}
+
+void CFrameWnd::UpdateFrameTitleForDocument(const char* documentName) {
+  CString text = m_strTitle;
+  if (documentName && *documentName) {
+    text += " - ";
+    text += documentName;
+  }
+  SetWindowText(text);
 }
 
 void CFrameWnd::OnClose() { DestroyWindow(); }
 
 void CFrameWnd::OnDestroy() {
+  // The window destroys the menu it holds; one that was taken off it must go here.
+  if (m_hMenuDefault && ::GetMenu(m_hWnd) != m_hMenuDefault) ::DestroyMenu(m_hMenuDefault);
+  m_hMenuDefault = nullptr;
   Default();
   // Closing the thread's main window ends its message loop.
   if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == this) {

@@ -8,6 +8,8 @@
 #include "platform/classlib/cl_wnd.h"
 
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+// Frame style: the active document's title goes into the window title ("frame - document").
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 // Sent to every window of a frame once its panes exist (views then finish their set-up).
 constexpr UINT WM_INITIALUPDATE = 0x0364;
 
@@ -35,12 +37,14 @@ constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
      return true; }},
 #endif
 
+class CDocument;
 class CFrameWnd;
 class CView;
 
 // What a frame hands to the windows it creates for its client area.
 struct CCreateContext {
   const CRuntimeClass* m_pNewViewClass = nullptr;
+  CDocument* m_pCurrentDoc = nullptr;
   CFrameWnd* m_pCurrentFrame = nullptr;
   CWnd* m_pLastView = nullptr;
 };
@@ -114,20 +118,33 @@ class CFrameWnd : public CWnd {
   BOOL Create(const char* className, const char* title, DWORD style = WS_OVERLAPPEDWINDOW,
               const RECT& rect = CRect(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0), CWnd* parent = nullptr,
               DWORD exStyle = 0, CCreateContext* context = nullptr);
+  // The frame of a resource id: its title is the first "\n" field of the string of that id, its
+  // menu and icon are the resources of that id when they exist. The frame must live on the
+  // heap: on failure it is gone (it deletes itself with its window, or here when no window
+  // could be made at all).
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                         CWnd* parent = nullptr, CCreateContext* context = nullptr);
 
   // Bars from the top down, then the first pane over the rest of the client area.
   virtual void RecalcLayout(BOOL notify = TRUE);
   // Makes the client area's windows; by default the context's view, when it names one.
   virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+  // Shows the frame (-1: normally, or restored when it is minimised) and brings it to the top.
   virtual void ActivateFrame(int cmdShow = -1);
-  // WM_INITIALUPDATE to every window inside the frame, then shows it when asked.
-  void InitialUpdateFrame(BOOL makeVisible);
+  // With makeVisible: WM_INITIALUPDATE to every window inside the frame, then the frame is
+  // activated, the application's main window with the application's show command (once).
+  // Then the title takes the document's when the frame has FWS_ADDTOTITLE.
+  void InitialUpdateFrame(CDocument* document, BOOL makeVisible);
   CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
 
   CView* GetActiveView() const { return m_pViewActive; }
   void SetActiveView(CView* view) { m_pViewActive = view; }
+  // The title the frame was given (LoadFrame: from the string resource).
+  const CString& GetTitle() const { return m_strTitle; }
 
  protected:
+  // "title - document" (the frame's own title alone without a document).
+  void UpdateFrameTitleForDocument(const char* documentName);
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   // Frames live on the heap and go with their window.
   void PostNcDestroy() override { delete this; }
@@ -137,6 +154,11 @@ class CFrameWnd : public CWnd {
   void OnDestroy();
 
   CView* m_pViewActive = nullptr;
+  CString m_strTitle;
+  HMENU m_hMenuDefault = nullptr;  // the resource menu of LoadFrame; destroyed with the frame
+
+ private:
+  BOOL CreateFrame(const CREATESTRUCTA& cs, bool* windowMade);
 
   DECLARE_MESSAGE_MAP()
 };

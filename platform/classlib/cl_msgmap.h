@@ -122,6 +122,8 @@ class CCmdTarget : public CObject {
 #define ON_WM_TIMER() CL_VOID_HANDLER(WM_TIMER, OnTimer(static_cast<UINT_PTR>(a.wParam)))
 #define ON_WM_SIZE() \
   CL_VOID_HANDLER(WM_SIZE, OnSize(static_cast<UINT>(a.wParam), LOWORD(a.lParam), HIWORD(a.lParam)))
+#define ON_WM_WINDOWPOSCHANGING() \
+  CL_VOID_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(a.lParam)))
 #define ON_WM_SHOWWINDOW() \
   CL_VOID_HANDLER(WM_SHOWWINDOW, OnShowWindow(static_cast<BOOL>(a.wParam), static_cast<UINT>(a.lParam)))
 #define ON_WM_MOUSEMOVE() CL_VOID_HANDLER(WM_MOUSEMOVE, OnMouseMove(static_cast<UINT>(a.wParam), CPoint(a.lParam)))

@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include "platform/classlib/cl_dc.h"
+#include "platform/classlib/cl_document.h"
 #include "platform/classlib/cl_gdi.h"
 #include "platform/classlib/cl_menu.h"
 #include "platform/classlib/cl_ole.h"
@@ -185,7 +186,9 @@ CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
 }
 
 CWinApp::~CWinApp() {
+  for (CSingleDocTemplate* docTemplate : m_docTemplates) delete docTemplate;
   if (TheApp() == this) TheApp() = nullptr;
+  if (CurrentThreadState().thread == this) CurrentThreadState().thread = nullptr;
 }
 
 int CWinApp::WinMain(HINSTANCE instance, const char* commandLine, int show) {

@@ -7,8 +7,12 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/classlib/cl_msgmap.h"
 
+class CCommandLineInfo;
+class CSingleDocTemplate;
 class CWnd;
 
 class CWinThread : public CCmdTarget {
@@ -66,6 +70,18 @@ class CWinApp : public CWinThread {
 
   // Start-up, the message loop and shut-down of the program; the exit code.
   static int WinMain(HINSTANCE instance, const char* commandLine, int show);
+
+  // The application owns its templates from here on.
+  void AddDocTemplate(CSingleDocTemplate* docTemplate);
+  // Every word of the process's command line after the program's own name, to info.
+  void ParseCommandLine(CCommandLineInfo& info);
+  // FileNew: a new document of the first template; FileNothing: nothing. FALSE when there is no
+  // main window afterwards, and for the other commands (this library opens no files).
+  BOOL ProcessShellCommand(CCommandLineInfo& info);
+  virtual void OnFileNew();
+
+ protected:
+  std::vector<CSingleDocTemplate*> m_docTemplates;
 };
 
 CWinApp* AfxGetApp();

@@ -146,6 +146,7 @@ class CWnd : public CCmdTarget {
   BOOL OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
   void OnTimer(UINT_PTR) { Default(); }
   void OnSize(UINT, int, int) { Default(); }
+  void OnWindowPosChanging(WINDOWPOS*) { Default(); }
   void OnShowWindow(BOOL, UINT) { Default(); }
   void OnMouseMove(UINT, CPoint) { Default(); }
   void OnLButtonDown(UINT, CPoint) { Default(); }

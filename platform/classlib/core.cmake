@@ -4,6 +4,7 @@ add_library(trud_classlib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cl_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_dc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_dialog_template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_gdi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_string.cpp
@@ -12,8 +13,11 @@ add_library(trud_classlib STATIC
 target_link_libraries(trud_classlib PUBLIC comctl32 gdi32 user32)
 add_library(trud::classlib ALIAS trud_classlib)
 
-# Frames with their control bars, views, static splitters and the web-browser view.
+# Frames with their control bars, views and form views, documents and their template, static
+# splitters and the web-browser view.
 target_sources(trud_classlib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/cl_document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_form_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_splitter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_htmlview.cpp)
@@ -25,3 +29,7 @@ target_sources(trud_classlib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cl_ole.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_richedit.cpp)
 target_link_libraries(trud_classlib PUBLIC ole32 oleaut32 uuid)
+
+# Reading web addresses through the system's internet functions.
+target_sources(trud_classlib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cl_internet.cpp)
+target_link_libraries(trud_classlib PUBLIC wininet)

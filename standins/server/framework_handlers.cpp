@@ -185,7 +185,9 @@ std::optional<HandlerReply> CFrameworkHandlers::CallPlayer(const ClientView& cli
   ClientPlace place;
   CServerTable* table = TableOf(client, &place);
   if (!table || request.dataLength < 24) return std::nullopt;
-  NotifyTable(*table, NTF_CallPlayer, std::vector<BYTE>(request.data, request.data + request.dataLength), 0);
+  // The caller's own pane has written the call's line.
+  NotifyTable(*table, NTF_CallPlayer, std::vector<BYTE>(request.data, request.data + request.dataLength),
+              client.clientId);
   return std::nullopt;
 }
 
@@ -215,8 +217,10 @@ void AddFrameworkHandlers(RequestHandlerTable& table, CServerRooms& rooms, CServ
   on(REQ_ReportLeave,
      [](CFrameworkHandlers& h, const ClientView& c, const NetMessage& r) { return h.Leave(c, r, false); });
   on(REQ_AskLeave, [](CFrameworkHandlers& h, const ClientView& c, const NetMessage& r) { return h.Leave(c, r, true); });
-  on(REQ_Chat, [](CFrameworkHandlers& h, const ClientView& c, const NetMessage& r) { return h.Chat(c, r, true); });
-  on(REQ_ChatNoEcho, [](CFrameworkHandlers& h, const ClientView& c, const NetMessage& r) { return h.Chat(c, r, false); });
+  // The sender of 201210 has written his own line (a face); the words of 201211 come back to
+  // him from the server, as to everybody else at the table.
+  on(REQ_Chat, [](CFrameworkHandlers& h, const ClientView& c, const NetMessage& r) { return h.Chat(c, r, false); });
+  on(REQ_ChatNoEcho, [](CFrameworkHandlers& h, const ClientView& c, const NetMessage& r) { return h.Chat(c, r, true); });
   on(REQ_CallPlayer, [](CFrameworkHandlers& h, const ClientView& c, const NetMessage& r) { return h.CallPlayer(c, r); });
   on(REQ_UserRequest,
      [](CFrameworkHandlers&, const ClientView&, const NetMessage&) { return std::optional<HandlerReply>(); });

@@ -14,34 +14,8 @@
 
 namespace {
 
-// A 24-bit BMP of 32x32 pixels: red, with the portrait key colour in its top-left quarter.
-void WritePortrait(const std::string& path) {
-  const int size = 32, rowBytes = size * 3;
-  std::vector<unsigned char> pixels;
-  for (int row = size - 1; row >= 0; --row)  // bottom-up
-    for (int x = 0; x < size; ++x) {
-      const bool key = x < 16 && row < 16;
-      const COLORREF c = key ? kPortraitMaskColour : RGB(255, 0, 0);
-      pixels.push_back(GetBValue(c));
-      pixels.push_back(GetGValue(c));
-      pixels.push_back(GetRValue(c));
-    }
-  BITMAPFILEHEADER file = {};
-  BITMAPINFOHEADER info = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  info.biSize = sizeof info;
-  info.biWidth = size;
-  info.biHeight = size;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biSizeImage = static_cast<DWORD>(rowBytes * size);
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info), sizeof info);
-  out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-}
+// A 32x32 portrait: red, with the portrait key colour in its top-left quarter.
+void WritePortrait(const std::string& path) { WriteTestBitmap(path, 32, 32, RGB(255, 0, 0), kPortraitMaskColour); }
 
 // The colour of pixel (x, y) of an image of the list drawn transparently over white.
 COLORREF DrawnPixel(CImageList& list, int image, int x, int y) {
@@ -204,67 +178,24 @@ TEST_F(GameAppTest, AChatLineGoesToTheChatPaneWhenThereIsOne) {
 
 // ---- signing and opening web pages ----
 
-struct ShellCall {
-  std::string verb, file, params;
-};
-std::mutex g_shellLock;
-std::vector<ShellCall> g_shellCalls;
-INT_PTR g_shellResult = 42;
-HINSTANCE WINAPI RecordShell(HWND, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR, INT) {
-  std::lock_guard<std::mutex> guard(g_shellLock);
-  g_shellCalls.push_back({verb ? verb : "", file ? file : "", params ? params : ""});
-  return reinterpret_cast<HINSTANCE>(g_shellResult);
-}
-
 // The hall answers every question at once with its signature.
 class WebPageTest : public GameAppTest {
  protected:
   void SetUp() override {
     GameAppTest::SetUp();
-    SetShellRunnerForTesting(&RecordShell);
-    SetHallQueryTimeoutForTesting(2000);
-    g_shellCalls.clear();
-    g_shellResult = 42;
     app.GetSharedSettings();
-    helper.Run([this] {
-      reply = std::make_unique<CProbeWindow>([this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-        if (message == WM_COPYDATA) {
-          app.OnHallQueryReply(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-          handled = true;
-          return LRESULT(TRUE);
-        }
-        return LRESULT(0);
-      });
-      reply->CreateMessageOnly();
-      hallWindow = std::make_unique<CProbeWindow>([this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-        if (message != kWmHallQuery) return LRESULT(0);
-        ++questions;
-        HallQueryReply answer{};
-        answer.userId = 101;
-        answer.token = static_cast<std::uint32_t>(lParam);
-        std::strcpy(answer.answer, "SIG42");
-        SendHallCopyData(reinterpret_cast<HWND>(wParam), hallWindow->m_hWnd, CDS_QUERY_REPLY, &answer, sizeof answer);
-        handled = true;
-        return LRESULT(0);
-      });
-      hallWindow->CreateMessageOnly();
-    });
-    app.replyWindow = reply->m_hWnd;
-    app.HandOver().hallWindow = static_cast<int>(reinterpret_cast<INT_PTR>(hallWindow->m_hWnd));
+    shell = std::make_unique<CShellRecorder>();
+    hall = std::make_unique<CSigningHall>(app, "SIG42");
   }
   void TearDown() override {
-    helper.Run([this] {
-      reply.reset();
-      hallWindow.reset();
-    });
-    SetShellRunnerForTesting(nullptr);
-    SetHallQueryTimeoutForTesting(0);
+    hall.reset();
+    shell.reset();
     CGameApp::s_pCommThread = nullptr;
   }
+  int Questions() const { return hall->Questions(); }
 
-  CHelperThread helper;
-  std::unique_ptr<CProbeWindow> reply, hallWindow;
-  int questions = 0;
+  std::unique_ptr<CShellRecorder> shell;
+  std::unique_ptr<CSigningHall> hall;
 };
 
 TEST_F(WebPageTest, OnlyThePlatformsAddressesGetTheUserAndTheHallsSignature) {
@@ -281,9 +212,9 @@ TEST_F(WebPageTest, OnlyThePlatformsAddressesGetTheUserAndTheHallsSignature) {
       {"http://127.0.0.1.elsewhere.example/", TRUE, "http://127.0.0.1.elsewhere.example/", 0},
   };
   for (const Case& c : cases) {
-    questions = 0;
+    hall->ResetQuestions();
     EXPECT_EQ(std::string(app.BuildSignedUrl(c.address, c.withSign)), c.built) << c.address;
-    EXPECT_EQ(questions, c.questions) << c.address;
+    EXPECT_EQ(Questions(), c.questions) << c.address;
   }
 }
 
@@ -307,10 +238,10 @@ TEST_F(WebPageTest, AWebAddressOpensOnAThreadOfItsOwnAndTheBlockComesBackToTheMa
   app.OpenUrl(address.c_str(), TRUE);
   ASSERT_TRUE(PumpUntil([&] { return !blocks.empty(); }));
   {
-    std::lock_guard<std::mutex> guard(g_shellLock);
-    ASSERT_EQ(g_shellCalls.size(), 1u);
-    EXPECT_EQ(g_shellCalls[0].file, "iexplore");
-    EXPECT_EQ(g_shellCalls[0].params, "\"" + address + "?uid=101&sign=SIG42\"");
+    const auto calls = shell->Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].file, "iexplore");
+    EXPECT_EQ(calls[0].params, "\"" + address + "?uid=101&sign=SIG42\"");
   }
   ASSERT_TRUE(comm.WaitForMessages(1, 2000));
   const auto waits = comm.Messages();
@@ -325,16 +256,13 @@ TEST_F(WebPageTest, AWebAddressOpensOnAThreadOfItsOwnAndTheBlockComesBackToTheMa
 }
 
 TEST_F(WebPageTest, WhenTheBrowserWontStartTheShellOpensTheAddress) {
-  g_shellResult = 2;  // ERROR_FILE_NOT_FOUND
+  shell->SetResult(2);  // ERROR_FILE_NOT_FOUND
   app.OpenUrl("https://elsewhere.example/x", TRUE);  // opened unsigned; no main window to tell
-  ASSERT_TRUE(PumpUntil([] {
-    std::lock_guard<std::mutex> guard(g_shellLock);
-    return g_shellCalls.size() == 2;
-  }));
-  std::lock_guard<std::mutex> guard(g_shellLock);
-  EXPECT_EQ(g_shellCalls[1].verb, "open");
-  EXPECT_EQ(g_shellCalls[1].file, "https://elsewhere.example/x");
-  EXPECT_EQ(questions, 0);
+  ASSERT_TRUE(PumpUntil([this] { return shell->Calls().size() == 2; }));
+  const auto calls = shell->Calls();
+  EXPECT_EQ(calls[1].verb, "open");
+  EXPECT_EQ(calls[1].file, "https://elsewhere.example/x");
+  EXPECT_EQ(Questions(), 0);
 }
 
 TEST_F(WebPageTest, AnythingButAnAbsoluteWebAddressIsNotOpened) {
@@ -345,8 +273,7 @@ TEST_F(WebPageTest, AnythingButAnAbsoluteWebAddressIsNotOpened) {
   }
   app.OpenUrl((std::string("http://127.0.0.1/") + std::string(1100, 'x')).c_str(), FALSE);
   ::Sleep(100);
-  std::lock_guard<std::mutex> guard(g_shellLock);
-  EXPECT_TRUE(g_shellCalls.empty());
+  EXPECT_TRUE(shell->Calls().empty());
   EXPECT_EQ(log.Lines().size(), 7u);
   EXPECT_TRUE(log.Contains("not an address to open: calc.exe"));
 }
@@ -359,7 +286,7 @@ TEST_F(WebPageTest, HallMessagesAreTakenOnlyFromTheHallWindow) {
   const std::vector<BYTE> sent = EncipherHallData(&quit, sizeof quit, app.GetSharedSettings().hallKey);
   COPYDATASTRUCT data = {CDS_PLAYER_QUIT, static_cast<DWORD>(sent.size()), const_cast<BYTE*>(sent.data())};
   std::vector<BYTE> payload;
-  ASSERT_TRUE(app.DecipherHallMessage(hallWindow->m_hWnd, &data, payload));
+  ASSERT_TRUE(app.DecipherHallMessage(hall->Window(), &data, payload));
   EXPECT_EQ(std::memcmp(payload.data(), &quit, sizeof quit), 0);
 
   CProbeWindow foreign;
@@ -368,7 +295,7 @@ TEST_F(WebPageTest, HallMessagesAreTakenOnlyFromTheHallWindow) {
   EXPECT_TRUE(payload.empty());
   EXPECT_FALSE(app.DecipherHallMessage(nullptr, &data, payload));
   data.cbData = 31;
-  EXPECT_FALSE(app.DecipherHallMessage(hallWindow->m_hWnd, &data, payload));
+  EXPECT_FALSE(app.DecipherHallMessage(hall->Window(), &data, payload));
   EXPECT_TRUE(log.Contains("not the hall's"));
   EXPECT_TRUE(log.Contains("are not whole cipher blocks"));
 }

@@ -187,24 +187,26 @@ TEST_F(FrameworkRequests, APlayerComingBackToARunningRoundGetsHisTableAndTheQuer
 
 TEST_F(FrameworkRequests, ChatGoesToTheTableWithOrWithoutTheSpeaker) {
   auto players = FullTable();
+  // 201211: the typed words, to everybody at the table, the speaker too (he writes no line).
   const ChatBody body = MakeChatBody(players[0].who, "大家好");
-  players[0].client->Send(REQ_Chat, RecordBytes(body), false);
+  players[0].client->Send(REQ_ChatNoEcho, RecordBytes(body), false);
   for (Player& p : players) {
     const auto heard = Notifications(p);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].first, 201210u);
     EXPECT_EQ(heard[0].second, RecordBytes(body));
   }
-  players[1].client->Send(REQ_ChatNoEcho, RecordBytes(MakeChatBody(players[1].who, "hi")), false);
+  // 201210: a face, to the others only (the sender wrote his own line).
+  players[1].client->Send(REQ_Chat, RecordBytes(MakeChatBody(players[1].who, "<><z=3>")), false);
   EXPECT_TRUE(Notifications(players[1]).empty());
   EXPECT_EQ(Notifications(players[0]).size(), 1u);
   // Words in another user's name are dropped.
-  players[2].client->Send(REQ_Chat, RecordBytes(MakeChatBody(players[0].who, "forged")), false);
+  players[2].client->Send(REQ_ChatNoEcho, RecordBytes(MakeChatBody(players[0].who, "forged")), false);
   EXPECT_TRUE(Notifications(players[0]).empty());
   EXPECT_EQ(server.LogLinesStarting("chat client=3 dropped").size(), 1u);
 }
 
-TEST_F(FrameworkRequests, ACallReachesTheTable) {
+TEST_F(FrameworkRequests, ACallReachesTheOthersAtTheTable) {
   auto players = FullTable();
   const std::vector<BYTE> body = BuildCallPlayerBody(players[0].who, 103, 2);
   players[0].client->Send(REQ_CallPlayer, body, false);
@@ -213,6 +215,7 @@ TEST_F(FrameworkRequests, ACallReachesTheTable) {
   EXPECT_EQ(heard[0].first, 201200u);
   EXPECT_EQ(WordAt(heard[0].second, 0), 101);
   EXPECT_EQ(WordAt(heard[0].second, 16), 103);
+  EXPECT_TRUE(Notifications(players[0]).empty()) << "the caller wrote his own line";
 }
 
 TEST_F(FrameworkRequests, LeavingEmptiesTheSeatAndTheOthersAreTold) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 
 namespace {
 std::mutex g_logLock;
@@ -160,4 +162,102 @@ LRESULT SendHallCopyData(HWND to, HWND from, ULONG_PTR id, const void* payload, 
   std::vector<BYTE> sent = EncipherHallData(payload, length, app->GetSharedSettings().hallKey);
   COPYDATASTRUCT data = {id, static_cast<DWORD>(sent.size()), sent.data()};
   return ::SendMessageA(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data));
+}
+
+CSigningHall::CSigningHall(CTestApp& app, const char* signature) : m_app(app), m_signature(signature) {
+  SetHallQueryTimeoutForTesting(2000);
+  m_helper.Run([this] {
+    m_reply = std::make_unique<CProbeWindow>([this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+      if (message != WM_COPYDATA) return LRESULT(0);
+      m_app.OnHallQueryReply(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+      handled = true;
+      return LRESULT(TRUE);
+    });
+    m_reply->CreateMessageOnly();
+    m_hall = std::make_unique<CProbeWindow>([this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+      if (message != kWmHallQuery) return LRESULT(0);
+      ++m_questions;
+      HallQueryReply answer{};
+      answer.userId = m_app.GetUserId();
+      answer.token = static_cast<std::uint32_t>(lParam);
+      std::snprintf(answer.answer, sizeof answer.answer, "%s", m_signature.c_str());
+      SendHallCopyData(reinterpret_cast<HWND>(wParam), m_hall->m_hWnd, CDS_QUERY_REPLY, &answer, sizeof answer);
+      handled = true;
+      return LRESULT(0);
+    });
+    m_hall->CreateMessageOnly();
+  });
+  m_app.replyWindow = m_reply->m_hWnd;
+  m_app.HandOver().hallWindow = static_cast<int>(reinterpret_cast<INT_PTR>(m_hall->m_hWnd));
+}
+
+CSigningHall::~CSigningHall() {
+  m_app.replyWindow = nullptr;
+  m_app.HandOver().hallWindow = 0;
+  m_helper.Run([this] {
+    m_reply.reset();
+    m_hall.reset();
+  });
+  SetHallQueryTimeoutForTesting(0);
+}
+
+namespace {
+std::mutex g_shellLock;
+std::vector<CShellRecorder::Call> g_shellCalls;
+INT_PTR g_shellResult = 42;
+HINSTANCE WINAPI RecordShell(HWND, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR, INT) {
+  std::lock_guard<std::mutex> guard(g_shellLock);
+  g_shellCalls.push_back({verb ? verb : "", file ? file : "", params ? params : ""});
+  return reinterpret_cast<HINSTANCE>(g_shellResult);
+}
+}  // namespace
+
+CShellRecorder::CShellRecorder() {
+  {
+    std::lock_guard<std::mutex> guard(g_shellLock);
+    g_shellCalls.clear();
+    g_shellResult = 42;
+  }
+  SetShellRunnerForTesting(&RecordShell);
+}
+
+CShellRecorder::~CShellRecorder() { SetShellRunnerForTesting(nullptr); }
+
+std::vector<CShellRecorder::Call> CShellRecorder::Calls() {
+  std::lock_guard<std::mutex> guard(g_shellLock);
+  return g_shellCalls;
+}
+
+void CShellRecorder::SetResult(INT_PTR result) {
+  std::lock_guard<std::mutex> guard(g_shellLock);
+  g_shellResult = result;
+}
+
+void WriteTestBitmap(const std::string& path, int width, int height, COLORREF colour, COLORREF corner) {
+  const int rowBytes = (width * 3 + 3) & ~3;
+  std::vector<unsigned char> pixels;
+  for (int row = height - 1; row >= 0; --row) {  // bottom-up
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = x < width / 2 && row < height / 2 ? corner : colour;
+      pixels.push_back(GetBValue(c));
+      pixels.push_back(GetGValue(c));
+      pixels.push_back(GetRValue(c));
+    }
+    pixels.resize(pixels.size() + static_cast<size_t>(rowBytes - width * 3), 0);
+  }
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER info = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biSizeImage = static_cast<DWORD>(pixels.size());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info), sizeof info);
+  out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
 }

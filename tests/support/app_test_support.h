@@ -7,8 +7,10 @@
 #include "framework/test_seams.h"
 #include "tests/support/message_pump.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -97,3 +99,38 @@ class CHelperThread {
 
 // Sends a WM_COPYDATA with the payload enciphered under the hall key, as the hall does.
 LRESULT SendHallCopyData(HWND to, HWND from, ULONG_PTR id, const void* payload, size_t length);
+
+// The hall's signature of signed links: a hall window on a thread of its own that answers every
+// question at once with the signature, and the reply window that the application waits on
+// (the comm thread's, in the program). Installed on the application while the object lives.
+class CSigningHall {
+ public:
+  CSigningHall(CTestApp& app, const char* signature);
+  ~CSigningHall();
+  int Questions() const { return m_questions; }
+  HWND Window() const { return m_hall->m_hWnd; }
+  void ResetQuestions() { m_questions = 0; }
+
+ private:
+  CTestApp& m_app;
+  std::string m_signature;
+  CHelperThread m_helper;
+  std::unique_ptr<CProbeWindow> m_reply, m_hall;
+  std::atomic<int> m_questions{0};
+};
+
+// What the application hands the shell to open (the browser seam) while the object lives;
+// every call answers `result`.
+class CShellRecorder {
+ public:
+  struct Call {
+    std::string verb, file, params;
+  };
+  CShellRecorder();
+  ~CShellRecorder();
+  std::vector<Call> Calls();
+  void SetResult(INT_PTR result);
+};
+
+// A 24-bit BMP of width x height pixels in one colour, its top-left quarter in another.
+void WriteTestBitmap(const std::string& path, int width, int height, COLORREF colour, COLORREF corner);
