@@ -204,3 +204,26 @@ int CWinApp::WinMain(HINSTANCE instance, const char* commandLine, int show) {
   AfxOleTerm();
   return code;
 }
+
+namespace {
+CString ProgramTitle() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  CString name(path);
+  name = name.Mid(name.ReverseFind('\\') + 1);
+  const int dot = name.ReverseFind('.');
+  return dot > 0 ? name.Left(dot) : name;
+}
+}  // namespace
+
+CString CWinApp::GetAppTitle() const {
+  return m_pszAppName && *m_pszAppName ? CString(m_pszAppName) : ProgramTitle();
+}
+
+int AfxMessageBox(const char* text, UINT type) {
+  HWND owner = ::GetActiveWindow();
+  CWinApp* app = AfxGetApp();
+  if (!owner && app && app->m_pMainWnd) owner = app->m_pMainWnd->m_hWnd;
+  const CString title = app ? app->GetAppTitle() : ProgramTitle();
+  return ::MessageBoxA(owner, text, title, type);
+}
