@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <list>
 #include <string>
 
 class CString {
@@ -67,4 +68,19 @@ class CString {
 
  private:
   std::string m_text;
+};
+
+// A list of strings in the order they were added.
+class CStringList {
+ public:
+  void AddTail(const CString& text) { items_.push_back(text); }
+  int GetCount() const { return static_cast<int>(items_.size()); }
+  bool IsEmpty() const { return items_.empty(); }
+  void RemoveAll() { items_.clear(); }
+  const CString& GetHead() const { return items_.front(); }
+  std::list<CString>::const_iterator begin() const { return items_.begin(); }
+  std::list<CString>::const_iterator end() const { return items_.end(); }
+
+ private:
+  std::list<CString> items_;
 };

@@ -645,9 +645,17 @@ int CStandInHall::Run(const HallOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Words in "trud_hall.args" beside the program come first: a hall that another program starts
+  // without words (the client's "start the hall") still takes a test's options.
+  std::vector<std::string> words = {argv[0]};
+  std::ifstream defaults(FolderOf(ProgramPath()) + "trud_hall.args");
+  for (std::string word; defaults >> word;) words.push_back(word);
+  for (int i = 1; i < argc; ++i) words.push_back(argv[i]);
+  std::vector<char*> all;
+  for (std::string& word : words) all.push_back(word.data());
   HallOptions options;
   std::string error;
-  if (!ParseHallOptions(argc, argv, options, &error)) {
+  if (!ParseHallOptions(static_cast<int>(all.size()), all.data(), options, &error)) {
     std::fprintf(stderr, "trud_hall: %s\n", error.c_str());
     return 1;
   }

@@ -8,7 +8,8 @@
 // Without --client it starts no client. --handover replaces the built hand-over as it stands
 // ("%HALL%" in it becomes the hall window's handle). --folder (default: the program's folder)
 // is laid out as the hall's folder; --shared-ini-folder (default: the system folder) receives
-// fenq.ini with [SYSTEM] ExePath naming the hall program in that folder.
+// fenq.ini with [SYSTEM] ExePath naming the hall program in that folder. Words in the file
+// "trud_hall.args" beside the program come before those of the command line.
 #pragma once
 
 #include <string>
