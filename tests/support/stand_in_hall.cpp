@@ -8,11 +8,22 @@ std::string UniqueName() {
   static int serial = 0;
   return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial) + "-" + std::to_string(GetTickCount());
 }
-// One command-line word: backslashes before the closing quote are doubled, or they would escape it.
+// One command-line word as the C runtime reads it back: quotes inside are escaped, and the
+// backslashes before a quote (or before the closing one) doubled.
 std::string Quote(const std::string& word) {
-  std::string tail;
-  for (size_t i = word.size(); i > 0 && word[i - 1] == '\\'; --i) tail += '\\';
-  return "\"" + word + tail + "\"";
+  std::string out = "\"";
+  size_t backslashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, '\\');
+  return out + "\"";
 }
 
 // Messages sent to this thread's windows (the hall's answers) are handled while it waits.
