@@ -4,6 +4,7 @@
 
 #include "framework/app_messages.h"
 #include "framework/issued_blocks.h"
+#include "framework/test_seams.h"
 #include "netlib/net_message_blocks.h"
 #include "netlib/text_log.h"
 #include "resources/resource_ids.h"
@@ -165,7 +166,7 @@ void StopCommThread() {
 }
 
 BOOL CommThreadStoppedCleanly() { return g_stoppedCleanly; }
-void SetCommThreadStopTimeout(DWORD milliseconds) { g_stopTimeoutMs = milliseconds; }
+void SetCommThreadStopTimeoutForTesting(DWORD milliseconds) { g_stopTimeoutMs = milliseconds ? milliseconds : 1000; }
 
 CGameCommThread* GetCommThread() { return g_commThread; }
 DWORD GetCommThreadId() { return g_commThread ? g_commThread->m_nThreadID : 0; }

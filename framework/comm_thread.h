@@ -56,9 +56,9 @@ BOOL StartCommThread(CCommThreadHost* host);
 // Asks the thread to end, waits up to the stop time-out for it, terminates it when it hangs,
 // and deletes the thread object exactly once. Nothing when no thread runs.
 void StopCommThread();
-// Whether it ended by itself within the time-out on the last stop.
+// Whether it ended by itself within the time-out on the last stop (the time-out is a seam of
+// framework/test_seams.h).
 BOOL CommThreadStoppedCleanly();
-void SetCommThreadStopTimeout(DWORD milliseconds);  // 1000 unless a test shortens it
 
 CGameCommThread* GetCommThread();
 DWORD GetCommThreadId();   // 0 while none runs

@@ -39,5 +39,9 @@ void SetRequestTimeoutUnitForTesting(DWORD milliseconds);
 // The tick count of the chat pane's send interval (game_chat_view.cpp); nullptr: GetTickCount.
 void SetChatTickSourceForTesting(DWORD (*source)());
 
+// How long the stop of the comm thread waits for it to end before it terminates it
+// (comm_thread.cpp); 0: 1000 ms.
+void SetCommThreadStopTimeoutForTesting(DWORD milliseconds);
+
 // Replaceable through the framework's own interface, not listed again here: the link box's
 // link signer, CLinkMsgBox::SetLinkSigner (link_msg_box.h), which the application installs.

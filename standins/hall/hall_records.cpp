@@ -1,5 +1,7 @@
 #include "standins/hall/hall_records.h"
 
+#include "base/little_endian.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,15 +18,8 @@ constexpr std::size_t kId = 0, kPlatform4 = 4, kName = 20, kNick = 52, kFace = 7
                       kScore = 104, kTable = 140, kChair = 144, kWatcher = 148;
 }
 
-void PutInt(HallBytes& bytes, std::size_t at, long long value) {
-  const auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-int GetInt(const HallBytes& bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
-  return static_cast<int>(v);
-}
+void PutInt(HallBytes& bytes, std::size_t at, long long value) { StoreLe32(&bytes[at], static_cast<std::uint32_t>(value)); }
+int GetInt(const HallBytes& bytes, std::size_t at) { return static_cast<int>(LoadLe32(&bytes[at])); }
 void PutText(HallBytes& bytes, std::size_t at, std::size_t width, const std::string& text) {
   std::memset(&bytes[at], 0, width);
   std::memcpy(&bytes[at], text.data(), text.size() < width ? text.size() : width - 1);

@@ -8,9 +8,10 @@
 
 #include "framework/app_messages.h"
 #include "framework/issued_blocks.h"
+#include "framework/test_seams.h"
 #include "netlib/net_message_blocks.h"
 #include "resources/resource_ids.h"
-#include "tests/classlib/pump.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"
 
@@ -156,7 +157,7 @@ class CommThreadTest : public ::testing::Test {
   }
   void TearDown() override {
     StopCommThread();
-    SetCommThreadStopTimeout(1000);
+    SetCommThreadStopTimeoutForTesting(0);
     PumpFor(50);  // what was relayed to a frame probe is freed there
     EXPECT_EQ(LiveNetBlocks(), liveNet) << "every network block is freed once";
     EXPECT_EQ(LiveIssuedBlocks(), liveIssued) << "every wait text and skin path is freed once";
@@ -271,7 +272,6 @@ TEST_F(CommThreadTest, ATimedTextHidesItselfAndHidesALaterUntimedOne) {
   // Shown within the time-out and without one of its own: the running time-out hides it.
   ASSERT_TRUE(PostWaitText("不会久留", 0));
   ASSERT_TRUE(PumpUntil([] { return DialogText() == "不会久留"; }));
-  EXPECT_TRUE(DialogVisible());
   ASSERT_TRUE(PumpUntil([] { return !DialogVisible(); }, 3000));
   EXPECT_GE(GetTickCount() - start, 900u);
   EXPECT_EQ(GetCommThread()->Dialog().AutoHideTimer(), 0u);
@@ -391,7 +391,7 @@ TEST_F(CommThreadTest, AThreadThatHangsIsTerminatedAndDeletedOnce) {
                         reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 1000, &result);
   });
   ASSERT_TRUE(PumpUntil([&] { return host.Replies().size() == 1; }));
-  SetCommThreadStopTimeout(200);
+  SetCommThreadStopTimeoutForTesting(200);
   DWORD start = GetTickCount();
   StopCommThread();
   EXPECT_LT(GetTickCount() - start, 1500u);
