@@ -39,7 +39,7 @@ void CCommDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, IDC_COMM_WAIT
 BOOL CCommDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_waitBar.Start(kWaitBarPeriod);
-  CString path = m_host ? m_host->GetCommSkinPath() : CString();
+  CString path = m_host ? m_host->GetSkinPath() : CString();
   if (char* copy = IssueText(path, kSkinPathBlock))
     SendMessage(WM_SKIN_CHANGE, reinterpret_cast<WPARAM>(copy), 0);
   return TRUE;
@@ -88,12 +88,12 @@ void CCommDlg::ReloadSkin() {
 LRESULT CCommDlg::OnCopyDataMessage(WPARAM wParam, LPARAM lParam) {
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
   if (data && data->dwData == kQueryReplyId) {
-    HWND hall = m_host ? m_host->GetHallWindow() : nullptr;
+    HWND hall = m_host ? m_host->GetHallWnd() : nullptr;
     if (!hall || reinterpret_cast<HWND>(wParam) != hall || !::IsWindow(hall)) {
       LogPrintf("wait dialog: a query reply from window %lu, not from the hall, was dropped",
                 static_cast<unsigned long>(wParam));
-    } else if (data->lpData && data->cbData > 0) {
-      m_host->OnHallQueryReply(static_cast<const BYTE*>(data->lpData), data->cbData);
+    } else {
+      m_host->OnHallQueryReply(reinterpret_cast<HWND>(wParam), data);
     }
   }
   return Default();

@@ -172,12 +172,11 @@ CGameCommThread* GetCommThread() { return g_commThread; }
 DWORD GetCommThreadId() { return g_commThread ? g_commThread->m_nThreadID : 0; }
 HWND GetCommDialogWindow() { return g_commThread ? g_commThread->Dialog().m_hWnd : nullptr; }
 
-BOOL PostWaitText(const char* text, int seconds) {
-  CGameCommThread* thread = g_commThread;
-  if (!thread) return FALSE;
+BOOL PostWaitText(DWORD commThreadId, const char* text, int seconds) {
+  if (!commThreadId) return FALSE;
   char* copy = nullptr;
   if (text && !(copy = IssueText(text))) return FALSE;
-  if (thread->PostThreadMessage(WM_COMMTHREAD_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), seconds)) return TRUE;
+  if (::PostThreadMessageA(commThreadId, WM_COMMTHREAD_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), seconds)) return TRUE;
   if (copy) DiscardIssuedBlock(reinterpret_cast<std::uintptr_t>(copy));
   return FALSE;
 }

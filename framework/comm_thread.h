@@ -7,16 +7,18 @@
 #include "framework/comm_dlg.h"
 #include "platform/classlib/classlib.h"
 
-// What the comm thread needs of the application. Set before the thread starts, read on it.
+// What the comm thread needs of the application (CGameApp). Set before the thread starts, read
+// on it.
 class CCommThreadHost {
  public:
   virtual ~CCommThreadHost() = default;
   // The chosen skin.ini, empty without a skin.
-  virtual CString GetCommSkinPath() = 0;
+  virtual CString GetSkinPath() const = 0;
   // The hall's main window (hand-over field 4): the only sender of query replies.
-  virtual HWND GetHallWindow() = 0;
-  // A query reply that came from the hall window, as it came (enciphered); on the comm thread.
-  virtual void OnHallQueryReply(const BYTE* payload, DWORD length) = 0;
+  virtual HWND GetHallWnd() const = 0;
+  // A query reply (WM_COPYDATA id 14) that came from the hall window, as it came (enciphered);
+  // on the comm thread.
+  virtual BOOL OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data) = 0;
 };
 
 class CGameCommThread : public CWinThread {
@@ -64,8 +66,8 @@ CGameCommThread* GetCommThread();
 DWORD GetCommThreadId();   // 0 while none runs
 HWND GetCommDialogWindow();  // the wait dialog, null while none runs
 
-// Posts an issued copy of the text (a null text hides the dialog); seconds > 0 hides it after
-// that long. Nothing while no comm thread runs. FALSE when nothing was posted.
-BOOL PostWaitText(const char* text, int seconds);
+// Posts an issued copy of the text (a null text hides the dialog) to the comm thread of that id;
+// seconds > 0 hides it after that long. FALSE when nothing was posted (no thread).
+BOOL PostWaitText(DWORD commThreadId, const char* text, int seconds);
 // Tells the comm thread the main frame, to which it relays the server's messages from now on.
 BOOL PostCommTarget(HWND mainWindow);

@@ -616,7 +616,7 @@ int CStandInHall::Run(const HallOptions& options) {
       if (options.exitWithClient && m_watched.empty()) {
         // A client that restarts itself shows up again with its new window: wait a moment.
         MSG msg;
-        const DWORD grace = GetTickCount() + 1500;
+        const DWORD grace = GetTickCount() + 5000;
         while (m_watched.empty() && static_cast<LONG>(grace - GetTickCount()) > 0) {
           MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
           while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);

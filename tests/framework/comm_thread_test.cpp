@@ -30,14 +30,16 @@ namespace {
 
 class CFakeHost : public CCommThreadHost {
  public:
-  CString GetCommSkinPath() override { return skinPath.c_str(); }
-  HWND GetHallWindow() override { return hall; }
-  void OnHallQueryReply(const BYTE* payload, DWORD length) override {
+  CString GetSkinPath() const override { return skinPath.c_str(); }
+  HWND GetHallWnd() const override { return hall; }
+  BOOL OnHallQueryReply(HWND, const COPYDATASTRUCT* data) override {
+    const auto* payload = static_cast<const BYTE*>(data->lpData);
     {
       std::lock_guard<std::mutex> guard(lock);
-      replies.emplace_back(payload, payload + length);
+      replies.emplace_back(payload, payload + data->cbData);
     }
     if (block) ::WaitForSingleObject(block, INFINITE);
+    return TRUE;
   }
   std::vector<std::vector<BYTE>> Replies() {
     std::lock_guard<std::mutex> guard(lock);
@@ -249,34 +251,34 @@ TEST_F(CommThreadTest, RefusesPointersItDidNotIssueAndTargetsOfOtherProcesses) {
 
 TEST_F(CommThreadTest, WaitTextsShowAndHideTheDialog) {
   Start();
-  ASSERT_TRUE(PostWaitText(nullptr, 0));  // hiding a hidden dialog changes nothing
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), nullptr, 0));  // hiding a hidden dialog changes nothing
   PumpFor(50);
   EXPECT_FALSE(DialogVisible());
 
-  ASSERT_TRUE(PostWaitText("正在连接游戏服务器......", 0));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), "正在连接游戏服务器......", 0));
   ASSERT_TRUE(PumpUntil(DialogVisible));
   EXPECT_EQ(DialogText(), "正在连接游戏服务器......");
-  ASSERT_TRUE(PostWaitText("无法连接游戏服务器，请稍后再试。", 0));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), "无法连接游戏服务器，请稍后再试。", 0));
   ASSERT_TRUE(PumpUntil([] { return DialogText() == "无法连接游戏服务器，请稍后再试。"; }));
   EXPECT_TRUE(DialogVisible());
-  ASSERT_TRUE(PostWaitText(nullptr, 0));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), nullptr, 0));
   ASSERT_TRUE(PumpUntil([] { return !DialogVisible(); }));
 }
 
 TEST_F(CommThreadTest, ATimedTextHidesItselfAndHidesALaterUntimedOne) {
   Start();
   DWORD start = GetTickCount();
-  ASSERT_TRUE(PostWaitText("片刻", 1));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), "片刻", 1));
   ASSERT_TRUE(PumpUntil(DialogVisible));
   PumpFor(300);
   // Shown within the time-out and without one of its own: the running time-out hides it.
-  ASSERT_TRUE(PostWaitText("不会久留", 0));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), "不会久留", 0));
   ASSERT_TRUE(PumpUntil([] { return DialogText() == "不会久留"; }));
   ASSERT_TRUE(PumpUntil([] { return !DialogVisible(); }, 3000));
   EXPECT_GE(GetTickCount() - start, 900u);
   EXPECT_EQ(GetCommThread()->Dialog().AutoHideTimer(), 0u);
   // The next untimed text stays.
-  ASSERT_TRUE(PostWaitText("留下", 0));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), "留下", 0));
   ASSERT_TRUE(PumpUntil(DialogVisible));
   PumpFor(1200);
   EXPECT_TRUE(DialogVisible());
@@ -303,7 +305,7 @@ TEST_F(CommThreadTest, TakesTheSkinsColoursAndBackground) {
   EXPECT_NE(dialog.Background(), nullptr);
   EXPECT_EQ(dialog.WaitBar().Colors(), CWaitBar::MakeBands(RGB(200, 0, 0), RGB(0, 0, 80), 3));
 
-  ASSERT_TRUE(PostWaitText("正在连接游戏服务器......", 0));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), "正在连接游戏服务器......", 0));
   ASSERT_TRUE(PumpUntil(DialogVisible));
   PumpFor(400);
   RECT area;
@@ -364,10 +366,10 @@ TEST_F(CommThreadTest, AStopWithMessagesQueuedFreesEachOfThemOnce) {
   });
   ASSERT_TRUE(PumpUntil([&] { return host.Replies().size() == 1; }));
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(PostServerMessage(211100 + i, "before the quit"));
-  ASSERT_TRUE(PostWaitText("排队", 0));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), "排队", 0));
   ASSERT_TRUE(PostThreadMessageA(GetCommThreadId(), WM_COMMTHREAD_QUIT, 0, 0));
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(PostServerMessage(211200 + i, "after the quit"));
-  ASSERT_TRUE(PostWaitText("排队之后", 3));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), "排队之后", 3));
   EXPECT_GT(LiveNetBlocks(), liveNet);
   SetEvent(host.block);
   StopCommThread();
@@ -403,6 +405,6 @@ TEST_F(CommThreadTest, AThreadThatHangsIsTerminatedAndDeletedOnce) {
   // Started again, it works as before.
   host.block = nullptr;
   Start();
-  ASSERT_TRUE(PostWaitText("再来", 0));
+  ASSERT_TRUE(PostWaitText(GetCommThreadId(), "再来", 0));
   ASSERT_TRUE(PumpUntil(DialogVisible));
 }
