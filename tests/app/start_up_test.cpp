@@ -100,6 +100,8 @@ class StartUpTest : public ::testing::Test {
   }
   // The hall with the client and the usual seat: table 2, chair 1, user 1001.
   bool StartHall(std::vector<std::string> args = {}) {
+    // Rules for the hall's answers go into its script, which it runs before it starts the client.
+    std::ofstream(hall.Folder() + "script.txt") << script;
     std::vector<std::string> all = {"--client", ClientProgram(), "--port", std::to_string(server.Port()),
                                     "--user", "1001", "--table", "2", "--chair", "1", "--exit-with-client"};
     all.insert(all.end(), args.begin(), args.end());
@@ -122,6 +124,7 @@ class StartUpTest : public ::testing::Test {
 
   CStandInServer server;
   CStandInHall hall;
+  std::string script;
 };
 
 }  // namespace
@@ -134,6 +137,7 @@ TEST_F(StartUpTest, StartsEntersAndLeaves) {
   const std::string announce = hall.LogLinesWith("recv msg=0x9105")[0];
   EXPECT_EQ(HallLogField(announce, "lparam"), "2") << "the table number";
   EXPECT_EQ(HallLogField(announce, "pid"), std::to_string(ClientPid()));
+  EXPECT_EQ(WaitDialogText(ClientPid()), "") << "connected and checked, the wait dialog is hidden";
 
   // The greeting, the version check, and once the snapshot is in, EnterGame with its 108 bytes.
   ASSERT_TRUE(server.WaitForLog("msg client=1 id=", 2, 20000));
@@ -226,6 +230,23 @@ TEST_F(StartUpTest, ConnectAndVersionOutcomes) {
     ASSERT_TRUE(caseHall.WaitForLog("exit pid=", 1, 10000));
     EXPECT_TRUE(caseHall.LogLinesWith("recv msg=0x9105").empty()) << "no frame was built";
   }
+}
+
+TEST_F(StartUpTest, TheSnapshotIsTakenOnlyWholeAndFromTheHallWindow) {
+  ASSERT_TRUE(StartServer());
+  script = "on 0x9105 foreign\n";
+  ASSERT_TRUE(StartHall({"--script", hall.Folder() + "script.txt"}));
+  ASSERT_TRUE(hall.WaitForLog("send copydata id=1", 1, 20000));
+  // The hall answered from its foreign window: nothing entered.
+  Sleep(500);
+  EXPECT_TRUE(server.LogLinesStarting("enter ").empty());
+  EXPECT_EQ(hall.Command("send 1 cut=500"), "ok");      // cut short
+  EXPECT_EQ(hall.Command("send 1 data=0011 plain"), "ok");  // not whole cipher blocks
+  EXPECT_EQ(hall.Command("send 1 from=foreign"), "ok");
+  Sleep(500);
+  EXPECT_TRUE(server.LogLinesStarting("enter ").empty()) << "no malformed or foreign snapshot enters the game";
+  EXPECT_EQ(hall.Command("send 1"), "ok");
+  EXPECT_TRUE(server.WaitForLog("enter ", 1, 10000)) << "the hall's own snapshot does";
 }
 
 TEST_F(StartUpTest, EndsWhenTheHallWindowGoesWithoutAReport) {
