@@ -101,9 +101,9 @@ LRESULT CCommDlg::OnCopyDataMessage(WPARAM wParam, LPARAM lParam) {
 
 void CCommDlg::OnTimer(UINT_PTR id) {
   if (id == kAutoHideTimer && m_autoHideTimer) {
-    ShowWindow(SW_HIDE);
     KillTimer(m_autoHideTimer);
     m_autoHideTimer = 0;
+    ShowWindow(SW_HIDE);
   }
   Default();
 }
