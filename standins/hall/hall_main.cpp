@@ -12,8 +12,7 @@
 // The log has one line per event: start, launch, recv msg=..., recv copydata id=..., send
 // copydata id=..., exit pid=..., command, stop.
 #include "base/system_settings.h"
-#include "netlib/aes_cipher.h"
-#include "netlib/codec_flags.h"
+#include "framework/hall_payloads.h"
 #include "standins/hall/hall_options.h"
 #include "standins/hall/hall_records.h"
 
@@ -242,14 +241,7 @@ void CStandInHall::Watch(DWORD pid, HANDLE process) {
 }
 
 HallBytes CStandInHall::Encipher(const HallBytes& plain) const {
-  CAesCodec codec;
-  std::size_t length = 0;
-  const BYTE* key = m_settings.hallKey.data();
-  codec.Transform(key, 128, plain.data(), plain.size(), nullptr, length, CODEC_AES | CODEC_ENCODE);
-  HallBytes out(length);
-  codec.Transform(key, 128, plain.data(), plain.size(), out.data(), length, CODEC_AES | CODEC_ENCODE);
-  out.resize(length);
-  return out;
+  return EncipherHallData(plain.data(), plain.size(), m_settings.hallKey);
 }
 
 LRESULT CStandInHall::SendCopyData(HWND to, HWND from, unsigned id, const HallBytes& payload, bool plain,

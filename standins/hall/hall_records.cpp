@@ -1,6 +1,10 @@
 #include "standins/hall/hall_records.h"
 
 #include "base/little_endian.h"
+#include "framework/hall_records.h"
+#include "framework/user_records.h"
+
+#include <cstddef>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +12,29 @@
 #include <sstream>
 
 namespace {
-// Offsets of the fields the hall fills, as the client reads them.
+// The fields the hall fills, where the client's own records have them.
 namespace room {
-constexpr std::size_t kKey = 12, kOptions1 = 16, kName = 20, kWeb = 84, kNotice = 148, kLocation = 212,
-                      kPeriod = 280, kOptions2 = 292, kEnter = 304, kField15 = 308, kTitleFlag = 320;
-}
+constexpr std::size_t kKey = offsetof(RoomInfo, roomKey), kOptions1 = offsetof(RoomInfo, options1),
+                      kName = offsetof(RoomInfo, roomName), kWeb = offsetof(RoomInfo, webBase),
+                      kNotice = offsetof(RoomInfo, noticeServer), kLocation = offsetof(RoomInfo, location),
+                      kPeriod = offsetof(RoomInfo, noticePeriod), kOptions2 = offsetof(RoomInfo, options2),
+                      kEnter = offsetof(RoomInfo, enterValue), kField15 = offsetof(RoomInfo, handOver15),
+                      kTitleFlag = offsetof(RoomInfo, levelTitleFlag);
+constexpr std::size_t kTextWidth = sizeof(RoomInfo::roomName);
+}  // namespace room
 namespace user {
-constexpr std::size_t kId = 0, kPlatform4 = 4, kName = 20, kNick = 52, kFace = 72, kSilver = 80, kLevel = 84,
-                      kScore = 104, kTable = 140, kChair = 144, kWatcher = 148;
-}
+constexpr std::size_t kId = offsetof(UserRecord, userId), kPlatform4 = offsetof(UserRecord, platform4),
+                      kName = offsetof(UserRecord, name), kNick = offsetof(UserRecord, nickname),
+                      kFace = offsetof(UserRecord, faceId), kSilver = offsetof(UserRecord, silver),
+                      kLevel = offsetof(UserRecord, level), kScore = offsetof(UserRecord, score),
+                      kTable = offsetof(UserRecord, tableNo), kChair = offsetof(UserRecord, chair),
+                      kWatcher = offsetof(UserRecord, watcher);
+constexpr std::size_t kNameWidth = sizeof(UserRecord::name), kNickWidth = sizeof(UserRecord::nickname);
+}  // namespace user
+namespace table {
+constexpr std::size_t kNo = offsetof(TableBlock, tableNo), kSeated = offsetof(TableBlock, seated),
+                      kWatchers = offsetof(TableBlock, watchers);
+}  // namespace table
 
 void PutInt(HallBytes& bytes, std::size_t at, long long value) { StoreLe32(&bytes[at], static_cast<std::uint32_t>(value)); }
 int GetInt(const HallBytes& bytes, std::size_t at) { return static_cast<int>(LoadLe32(&bytes[at])); }
@@ -32,12 +50,14 @@ struct Field {
 };
 constexpr Field kRoomFields[] = {
     {"key", room::kKey, 0},          {"options1", room::kOptions1, 0}, {"options2", room::kOptions2, 0},
-    {"name", room::kName, 64},       {"web", room::kWeb, 64},          {"notice", room::kNotice, 64},
-    {"location", room::kLocation, 64}, {"period", room::kPeriod, 0},   {"enter", room::kEnter, 0},
+    {"name", room::kName, room::kTextWidth},         {"web", room::kWeb, room::kTextWidth},
+    {"notice", room::kNotice, room::kTextWidth},     {"location", room::kLocation, room::kTextWidth},
+    {"period", room::kPeriod, 0},                    {"enter", room::kEnter, 0},
     {"field15", room::kField15, 0},
 };
 constexpr Field kUserFields[] = {
-    {"user", user::kId, 0},      {"p4", user::kPlatform4, 0}, {"name", user::kName, 32},   {"nick", user::kNick, 16},
+    {"user", user::kId, 0},      {"p4", user::kPlatform4, 0}, {"name", user::kName, user::kNameWidth},
+    {"nick", user::kNick, user::kNickWidth},
     {"face", user::kFace, 0},    {"silver", user::kSilver, 0}, {"level", user::kLevel, 0}, {"score", user::kScore, 0},
     {"table", user::kTable, 0},  {"chair", user::kChair, 0},  {"watcher", user::kWatcher, 0},
 };
@@ -89,10 +109,10 @@ bool HallNumber(const std::string& text, long long& value) {
 
 CHallRecords::CHallRecords() : m_room(kRoomSize), m_table(kTableSize) {
   PutInt(m_room, room::kKey, 1);
-  PutText(m_room, room::kName, 64, "\xB2\xE2\xCA\xD4\xB7\xBF\xBC\xE4");  // "测试房间"
-  PutText(m_room, room::kWeb, 64, "http://127.0.0.1/");
-  PutText(m_room, room::kNotice, 64, "http://127.0.0.1");
-  PutText(m_room, room::kLocation, 64, "127.0.0.1");
+  PutText(m_room, room::kName, room::kTextWidth, "\xB2\xE2\xCA\xD4\xB7\xBF\xBC\xE4");  // "测试房间"
+  PutText(m_room, room::kWeb, room::kTextWidth, "http://127.0.0.1/");
+  PutText(m_room, room::kNotice, room::kTextWidth, "http://127.0.0.1");
+  PutText(m_room, room::kLocation, room::kTextWidth, "127.0.0.1");
   PutInt(m_room, room::kPeriod, 600);
 }
 
@@ -115,7 +135,7 @@ bool CHallRecords::Apply(const std::string& line, std::string* error) {
       if (error) *error = "table needs no=N";
       return false;
     }
-    PutInt(m_table, 0, no);
+    PutInt(m_table, table::kNo, no);
     return true;
   }
   if (kind == "seat" || kind == "watcher") {
@@ -127,7 +147,8 @@ bool CHallRecords::Apply(const std::string& line, std::string* error) {
       if (error) *error = kind + " needs user=N";
       return false;
     }
-    if (HallWord(words, "name").empty()) PutText(record, user::kName, 32, "user" + std::to_string(GetInt(record, 0)));
+    if (HallWord(words, "name").empty())
+      PutText(record, user::kName, user::kNameWidth, "user" + std::to_string(GetInt(record, user::kId)));
     (kind == "seat" ? m_seated : m_watchers).push_back(record);
     return true;
   }
@@ -161,12 +182,12 @@ void CHallRecords::SetRoomWords(int options1, int options2, int field15) {
   PutInt(m_room, room::kField15, field15);
 }
 
-int CHallRecords::TableNo() const { return GetInt(m_table, 0); }
+int CHallRecords::TableNo() const { return GetInt(m_table, table::kNo); }
 
 HallBytes CHallRecords::Snapshot() const {
   HallBytes table = m_table;
-  PutInt(table, 8, static_cast<long long>(m_seated.size()));
-  PutInt(table, 12, static_cast<long long>(m_watchers.size()));
+  PutInt(table, table::kSeated, static_cast<long long>(m_seated.size()));
+  PutInt(table, table::kWatchers, static_cast<long long>(m_watchers.size()));
   HallBytes out = m_room;
   out.insert(out.end(), table.begin(), table.end());
   for (const HallBytes& r : m_seated) out.insert(out.end(), r.begin(), r.end());

@@ -7,8 +7,12 @@
 //   seat user=N chair=N [table=N] [name=T] [nick=T] [face=N] [silver=N] [level=N] [score=N]
 //        [watcher=N] [p4=N]
 //   watcher user=N chair=N ...           (as seat, with the watcher flag 1)
-// Texts are taken as their bytes (GBK) and cut to their widths; numbers are decimal.
+// Texts are taken as their bytes (GBK) and cut to their widths; numbers are decimal. The layouts
+// are the client's own records (framework/hall_records.h, framework/user_records.h).
 #pragma once
+
+#include "framework/hall_records.h"
+#include "framework/user_records.h"
 
 #include <cstdint>
 #include <string>
@@ -18,10 +22,10 @@ using HallBytes = std::vector<std::uint8_t>;
 
 class CHallRecords {
  public:
-  static constexpr std::size_t kRoomSize = 444;
-  static constexpr std::size_t kTableSize = 176;
-  static constexpr std::size_t kUserSize = 320;
-  static constexpr std::size_t kTitlesSize = 360;
+  static constexpr std::size_t kRoomSize = sizeof(RoomInfo);
+  static constexpr std::size_t kTableSize = sizeof(TableBlock);
+  static constexpr std::size_t kUserSize = sizeof(UserRecord);
+  static constexpr std::size_t kTitlesSize = kLevelTitleBlockSize;
 
   CHallRecords();
   // One record line; false with a reason in *error.
