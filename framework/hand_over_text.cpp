@@ -1,6 +1,7 @@
 #include "framework/hand_over_text.h"
 
 #include "base/split_bar.h"
+#include "framework/gbk_text.h"
 
 #include <cctype>
 #include <climits>
@@ -9,23 +10,8 @@
 #include <vector>
 
 namespace {
-// Bytes of text that fit in a field of width bytes (its NUL included) without splitting a
-// double-byte character: a lead byte 0x81-0xFE takes the byte after it along.
-std::size_t FitGbk(const char* text, std::size_t width) {
-  std::size_t fit = 0;
-  while (text[fit]) {
-    const auto lead = static_cast<unsigned char>(text[fit]);
-    const std::size_t step = lead >= 0x81 && lead <= 0xFE && text[fit + 1] ? 2 : 1;
-    if (fit + step > width - 1) break;
-    fit += step;
-  }
-  return fit;
-}
-
 void CopyField(char* destination, std::size_t width, const char* field) {
-  const std::size_t n = FitGbk(field, width);
-  std::memcpy(destination, field, n);
-  std::memset(destination + n, 0, width - n);
+  CopyGbkText(destination, width, field, std::strlen(field));
 }
 }  // namespace
 
