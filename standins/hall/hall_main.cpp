@@ -21,6 +21,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -285,7 +286,16 @@ void CStandInHall::Answer(UINT message, HWND to, LPARAM lParam) {
 }
 
 LRESULT CALLBACK CStandInHall::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_hall) return g_hall->OnMessage(hwnd, message, wParam, lParam);
+  // Nothing may unwind through the system's code.
+  try {
+    if (g_hall) return g_hall->OnMessage(hwnd, message, wParam, lParam);
+  } catch (const std::exception& e) {
+    g_hall->Log("exception in message 0x%04X: %s", message, e.what());
+    return 0;
+  } catch (...) {
+    g_hall->Log("exception in message 0x%04X", message);
+    return 0;
+  }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
