@@ -28,6 +28,22 @@ CGameCommThread* g_commThread = nullptr;
 DWORD g_stopTimeoutMs = 1000;
 BOOL g_stoppedCleanly = TRUE;
 
+// Waits for the thread to end while taking the messages that other threads send to this one:
+// the comm thread destroys its windows as it ends, and the system may send this thread's
+// windows a word about that (activation, focus) and wait for the answer.
+bool WaitForThreadEnd(HANDLE thread, DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    const DWORD elapsed = ::GetTickCount() - start;
+    if (elapsed >= timeoutMs) return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &thread, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
+    if (woke == WAIT_OBJECT_0) return true;
+    if (woke != WAIT_OBJECT_0 + 1) return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    MSG msg;
+    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
 bool IsOwnWindow(HWND hwnd) {
   DWORD process = 0;
   return hwnd && ::IsWindow(hwnd) && ::GetWindowThreadProcessId(hwnd, &process) && process == ::GetCurrentProcessId();
@@ -154,7 +170,7 @@ void StopCommThread() {
   if (!thread) return;
   g_commThread = nullptr;
   thread->PostThreadMessage(WM_COMMTHREAD_QUIT, 0, 0);
-  g_stoppedCleanly = ::WaitForSingleObject(thread->m_hThread, g_stopTimeoutMs) == WAIT_OBJECT_0;
+  g_stoppedCleanly = WaitForThreadEnd(thread->m_hThread, g_stopTimeoutMs);
   if (!g_stoppedCleanly) {
     LogPrintf("comm thread did not end within %lu ms: terminated", static_cast<unsigned long>(g_stopTimeoutMs));
     ::TerminateThread(thread->m_hThread, 0);
