@@ -7,6 +7,7 @@
 
 #include "framework/comm_thread.h"
 #include "framework/game_connection.h"
+#include "framework/game_skin_manager.h"
 #include "framework/hall_paths.h"
 #include "framework/hand_over_text.h"
 #include "framework/test_seams.h"
@@ -59,8 +60,8 @@ void SetStartupFailurePauseForTesting(DWORD milliseconds) { g_failurePauseMs = m
 
 BOOL CGameApp::InitInstance() {
   LogInitWithFile("Game", kLogFlags);
-  // The skin first, so that every later box is skinned. The skin manager comes with its own
-  // part of the framework; until then no skin is loaded here.
+  // The skin first, so that every later box is skinned (its result does not matter).
+  if (CGameSkinManager* skins = GetSkinManager()) skins->EnumSkins();
   if (!ParseHandOverLine(::GetCommandLineA())) return FALSE;
   AfxEnableControlContainer();
   Enable3dControls();
@@ -151,6 +152,7 @@ int CGameApp::ExitInstance() {
   // The network thread and the comm thread write to the log: both end before the log does.
   CloseConnection();
   StopCommThread();
+  if (CGameSkinManager* skins = GetSkinManager()) skins->UnloadSkin();
   try {
     LogTerm();
   } catch (...) {

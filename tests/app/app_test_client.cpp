@@ -16,6 +16,7 @@
 #include "framework/comm_thread.h"
 #include "framework/game_app.h"
 #include "framework/game_connection.h"
+#include "framework/game_skin_manager.h"
 #include "framework/hall_paths.h"
 #include "framework/test_seams.h"
 #include "netlib/net_message_blocks.h"
@@ -66,6 +67,7 @@ class CTestApp : public CGameApp {
  public:
   CTestApp() : CGameApp("trud", 21310, 3, 2) {}
   CGameConnection* GetConnection() override { return &m_connection; }
+  CGameSkinManager* GetSkinManager() override { return &m_skins; }
 
   BOOL InitInstance() override {
     const std::string log = Env("TRUD_TEST_CLIENT_LOG");
@@ -98,6 +100,7 @@ class CTestApp : public CGameApp {
     return TRUE;
   }
 
+  CGameSkinManager m_skins;
   CGameConnection m_connection;
   CTestFrame m_frame;
 };
