@@ -61,7 +61,11 @@ void SetStartupFailurePauseForTesting(DWORD milliseconds) { g_failurePauseMs = m
 BOOL CGameApp::InitInstance() {
   LogInitWithFile("Game", kLogFlags);
   // The skin first, so that every later box is skinned (its result does not matter).
-  if (CGameSkinManager* skins = GetSkinManager()) skins->EnumSkins();
+  if (CGameSkinManager* skins = GetSkinManager()) {
+    // The skin's choice lives in the game's ini file, the one the wait dialog reads it from.
+    skins->SetProgramPaths(GetExeDir(), GetGameIniPath());
+    skins->LoadSkin();
+  }
   if (!ParseHandOverLine(::GetCommandLineA())) return FALSE;
   AfxEnableControlContainer();
   Enable3dControls();

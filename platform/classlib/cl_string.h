@@ -73,14 +73,14 @@ class CString {
 // A list of strings in the order they were added.
 class CStringList {
  public:
-  void AddTail(const CString& text) { items_.push_back(text); }
-  int GetCount() const { return static_cast<int>(items_.size()); }
-  bool IsEmpty() const { return items_.empty(); }
-  void RemoveAll() { items_.clear(); }
-  const CString& GetHead() const { return items_.front(); }
-  std::list<CString>::const_iterator begin() const { return items_.begin(); }
-  std::list<CString>::const_iterator end() const { return items_.end(); }
+  void AddTail(const CString& text) { m_items.push_back(text); }
+  int GetCount() const { return static_cast<int>(m_items.size()); }
+  bool IsEmpty() const { return m_items.empty(); }
+  void RemoveAll() { m_items.clear(); }
+  const CString& GetHead() const { return m_items.front(); }
+  std::list<CString>::const_iterator begin() const { return m_items.begin(); }
+  std::list<CString>::const_iterator end() const { return m_items.end(); }
 
  private:
-  std::list<CString> items_;
+  std::list<CString> m_items;
 };

@@ -5,7 +5,9 @@
 
 #include "resources/resource_ids.h"
 #include "tests/support/stand_in_hall.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/stand_in_server.h"
+#include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ std::vector<std::string> Words(const std::string& line, char separator) {
 struct WaitDialogSearch {
   DWORD pid;
   std::string text;
+  HWND dialog;
 };
 BOOL CALLBACK FindWaitDialog(HWND hwnd, LPARAM lParam) {
   auto* search = reinterpret_cast<WaitDialogSearch*>(lParam);
@@ -40,13 +43,15 @@ BOOL CALLBACK FindWaitDialog(HWND hwnd, LPARAM lParam) {
   char text[256] = {};
   if (!GetDlgItemTextA(hwnd, IDC_COMM_TEXT, text, sizeof text)) return TRUE;
   search->text = text;
+  search->dialog = hwnd;
   return FALSE;
 }
 
 // What the client's visible wait dialog says, "" while none is shown.
-std::string WaitDialogText(DWORD pid) {
-  WaitDialogSearch search{pid, ""};
+std::string WaitDialogText(DWORD pid, HWND* dialog = nullptr) {
+  WaitDialogSearch search{pid, "", nullptr};
   EnumWindows(&FindWaitDialog, reinterpret_cast<LPARAM>(&search));
+  if (dialog) *dialog = search.dialog;
   return search.text;
 }
 
@@ -216,11 +221,19 @@ TEST_F(StartUpTest, ConnectAndVersionOutcomes) {
     ASSERT_TRUE(caseHall.WaitForLog("launch pid=", 1, 10000));
     const DWORD pid = static_cast<DWORD>(std::stoul(HallLogField(caseHall.LogLinesWith("launch pid=")[0], "pid")));
     std::string shown;
+    HWND dialog = nullptr;
     for (int i = 0; i < 1000 && shown != c.text; ++i) {
-      shown = WaitDialogText(pid);
+      shown = WaitDialogText(pid, &dialog);
       Sleep(10);
     }
     EXPECT_EQ(shown, c.text) << "the wait dialog shows the reason";
+    if (shown == c.text && std::string(c.name) == "3.3") {
+      // For people to look at: the reason on the skin's wait dialog.
+      Sleep(300);
+      RECT area;
+      GetWindowRect(dialog, &area);
+      SavePng(CaptureScreen(area), ArtifactPath("start_up_wait_dialog.png"));
+    }
     ASSERT_TRUE(caseHall.WaitForLog("recv copydata id=2", 1, 20000));
     const auto words = Words(HallLogField(caseHall.LogLinesWith("recv copydata id=2")[0], "words"), ',');
     ASSERT_EQ(words.size(), 9u);
