@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
   const double bareMs = Median(bareTimes), clientMs = Median(clientTimes);
   const auto versionChecks = server.LogLinesStarting("msg ").size();
   std::printf("start-up under Wine, median of %d runs\n", runs);
-  std::printf("  bare window (create, show, paint, end):     %8.1f ms\n", bareMs);
-  std::printf("  client (log, hand-over, comm thread, connect, version check, end): %8.1f ms\n", clientMs);
+  std::printf("  bare window (create, show, first paint):    %8.1f ms\n", bareMs);
+  std::printf("  client (log, skin, hand-over, comm thread, connect, version check): %8.1f ms\n", clientMs);
   std::printf("  ratio client / bare window:                 %8.2f\n", bareMs > 0 ? clientMs / bareMs : 0.0);
   std::printf("  version checks the server saw:             %8zu (of %d starts)\n", versionChecks, runs + 1);
   return 0;
