@@ -35,6 +35,8 @@ CGameApp::CGameApp(const char* gameName, int defaultPort, int versionMajor, int 
 CGameApp::~CGameApp() {
   CLinkMsgBox::SetLinkSigner(nullptr);
   FreeHallQueries();
+  // The table could not be followed any more: the client comes back with the same hand-over.
+  if (m_relaunchOnExit) RelaunchWithHandOver();
 }
 
 BOOL CGameApp::LoadSharedSettings() {
@@ -114,21 +116,11 @@ void CGameApp::AppendChatLine(const char* text) {
 
 // ---- the wait dialog ----
 
-namespace {
-void PostWaitText(const char* text, int seconds) {
-  CWinThread* comm = CGameApp::s_pCommThread;
-  if (!comm) return;
-  char* copy = nullptr;
-  if (text) {
-    const size_t length = std::strlen(text);
-    copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-  }
-  // The comm thread frees the copy; a post that fails leaves it here.
-  if (!comm->PostThreadMessage(WM_COMMTHREAD_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), seconds)) delete[] copy;
+// The comm thread takes a wait text only as a copy that this process issued, and frees it.
+void CGameApp::ShowWait(const char* text, BOOL show) {
+  if (s_pCommThread) PostWaitText(s_pCommThread->m_nThreadID, show ? text : nullptr, 0);
 }
-}  // namespace
 
-void CGameApp::ShowWait(const char* text, BOOL show) { PostWaitText(show ? text : nullptr, 0); }
-
-void CGameApp::ShowWaitFor(const char* text, int seconds) { PostWaitText(text, seconds); }
+void CGameApp::ShowWaitFor(const char* text, int seconds) {
+  if (s_pCommThread) PostWaitText(s_pCommThread->m_nThreadID, text, seconds);
+}

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "framework/app_messages.h"
+#include "framework/comm_thread.h"
 #include "framework/hall_query_registry.h"
 #include "framework/hand_over.h"
 #include "framework/room_store.h"
@@ -21,7 +23,6 @@ class CGameNotifyHandler;
 class CGameSkinManager;
 
 // Window messages of the application.
-constexpr UINT WM_COMMTHREAD_WAIT_TEXT = 0x8550;  // to the comm thread: heap text (delete[]) or null, seconds
 constexpr UINT WM_CHAT_APPEND = 0x85B5;           // to the chat pane: the chat tag text
 constexpr UINT WM_OPEN_URL_DONE = 0x8618;         // to the main window: the open-address block
 
@@ -30,7 +31,7 @@ constexpr UINT kDefaultFaceIconId = 151;
 // Portraits are drawn with this colour transparent.
 constexpr COLORREF kPortraitMaskColour = 0x808000;
 
-class CGameApp : public CWinApp {
+class CGameApp : public CWinApp, public CCommThreadHost {
   DECLARE_DYNAMIC(CGameApp)
 
  public:
@@ -38,6 +39,26 @@ class CGameApp : public CWinApp {
   // and the client's own version.
   CGameApp(const char* gameName, int defaultPort, int versionMajor, int versionMinor);
   ~CGameApp() override;
+
+  // ---- start-up and shutdown ----
+  // Log, skin, hand-over, sockets, rich edit, comm thread, connection and version check, in
+  // that order; FALSE ends the program (ExitInstance still runs).
+  BOOL InitInstance() override;
+  // Releases what start-up set up; the connection goes first, so that no thread of it writes to
+  // the log after the log has ended.
+  int ExitInstance() override;
+  // Connects with the wait dialog up and checks the versions; on failure the dialog shows the
+  // reason for 3 s and the hall gets the status report.
+  virtual BOOL ConnectToServer();
+  // Tells the comm thread and the hall the main window, once the game's frame exists.
+  void AnnounceMainWindow(HWND mainWindow);
+  // The status report to the hall (skipped when the client is to restart itself).
+  void ReportStatus(HWND mainWindow);
+  BOOL StartCommThread();
+  // Ends the comm thread: 1 s for it to end, then it is terminated; its object is deleted once.
+  void StopCommThread();
+  void CloseConnection();
+  BOOL IsRelaunchOnExit() const { return m_relaunchOnExit; }
 
   // ---- what the game provides (the framework's defaults) ----
   // Non-zero while the table's turn clock runs: its timer id. 0 while there is no table pane.
@@ -55,6 +76,16 @@ class CGameApp : public CWinApp {
   // The address with "uid=%d&sign=%s" of the own user id and the hall's signature when withSign
   // is set and the address is one of the platform's hosts; any other address unchanged.
   virtual CString BuildSignedUrl(const CString& address, BOOL withSign);
+  // Starts the client again with the hand-over (watcher flag 0, relaunched flag 1).
+  virtual BOOL RelaunchWithHandOver();
+  // Starts the hall program of the hall's shared ini, without a command line.
+  virtual BOOL LaunchHall();
+  // Leaves the table (leave report 201120) and closes the connection.
+  virtual BOOL ReportLeave();
+  // Starts the client again with the program's path and args as its command line.
+  virtual BOOL RelaunchWithArgs(const char* args);
+  // The sub-folders of "Sound\" in the program's folder whose names begin with 0 (first) or 1.
+  virtual void ScanSoundPacks(CStringList& first, CStringList& second);
 
   // ---- the shared settings (greeting and keys) ----
   // Reads trudsys.ini beside the program, once (the comm thread reads the hall key too); FALSE
@@ -65,12 +96,15 @@ class CGameApp : public CWinApp {
 
   // ---- the hand-over ----
   void SetHandOver(const HandOverValues& values) { m_handOver = values; }
+  // Parses the hand-over string of the command line into the hand-over values and the room
+  // block's option words; with fewer than 9 fields it offers to start the hall and fails.
+  BOOL ParseHandOverLine(const char* commandLine);
   HandOverValues& HandOver() { return m_handOver; }
   const HandOverValues& HandOver() const { return m_handOver; }
   int GetGameId() const { return m_handOver.gameId; }
   CString GetServerHost() const { return m_handOver.serverHost; }
   int GetRoomId() const { return m_handOver.roomId; }
-  HWND GetHallWnd() const;
+  HWND GetHallWnd() const override;
   int GetUserId() const { return m_handOver.userId; }
   int GetTableNo() const { return m_handOver.tableNo; }
   int GetChair() const { return m_handOver.chair; }
@@ -128,7 +162,7 @@ class CGameApp : public CWinApp {
   CString GetTempDir() const;
   CString GetGameIniPath() const;
   // The chosen skin.ini: [SKIN] Path of the game's ini file.
-  CString GetSkinPath() const;
+  CString GetSkinPath() const override;
   // The hall's "ZazuVude.ini" (its proxy settings).
   CString GetHallIniPath() const;
   CString GetPortraitDir() const;
@@ -157,7 +191,7 @@ class CGameApp : public CWinApp {
   // hall is not there or did not answer in time).
   CString QueryHall();
   // The hall's answer to a query (WM_COPYDATA id 14), on the thread of the reply window.
-  BOOL OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data);
+  BOOL OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data) override;
   void FreeHallQueries() { m_hallQueries.FreeAll(); }
   // The messages to the hall window; each goes out only while the hall window is a window, and a
   // hall that doesn't answer holds the client at most 5 s.
@@ -206,7 +240,8 @@ class CGameApp : public CWinApp {
   void ShowWait(const char* text, BOOL show);
   void ShowWaitFor(const char* text, int seconds);
 
-  // The comm thread while one runs (its start and stop set it).
+  // The comm thread while one runs (its start and stop set it; tests may put another thread
+  // there to receive the wait texts).
   static CWinThread* s_pCommThread;
 
  protected:
@@ -214,7 +249,7 @@ class CGameApp : public CWinApp {
   virtual HWND GetChatPaneWindow() { return nullptr; }
   // The window to which the hall answers queries (the comm thread's wait dialog), null while
   // there is none.
-  virtual HWND GetHallReplyWindow() { return nullptr; }
+  virtual HWND GetHallReplyWindow() { return GetCommDialogWindow(); }
 
   BOOL m_smallScreen = FALSE;
   BOOL m_relaunchOnExit = FALSE;

@@ -9,12 +9,14 @@
 
 namespace {
 DWORD g_hallQueryTimeoutMs = 6000;
-constexpr UINT kHallSendTimeoutMs = 5000;
+DWORD g_hallSendTimeoutMs = 5000;
 // The largest hall payload: a snapshot of 8 seats and 64 watchers with its titles is ~24 KB.
 constexpr DWORD kMaxHallPayload = 64 * 1024;
 }  // namespace
 
 void SetHallQueryTimeoutForTesting(DWORD milliseconds) { g_hallQueryTimeoutMs = milliseconds ? milliseconds : 6000; }
+
+void SetHallSendTimeoutForTesting(DWORD milliseconds) { g_hallSendTimeoutMs = milliseconds ? milliseconds : 5000; }
 
 BOOL CGameApp::DecipherHallMessage(HWND sender, const COPYDATASTRUCT* data, std::vector<BYTE>& out) {
   out.clear();
@@ -97,7 +99,7 @@ BOOL CGameApp::TellHallGameWindow(HWND mainWindow) {
   DWORD_PTR result = 0;
   return ::SendMessageTimeoutA(hall, kWmHallGameWindow, reinterpret_cast<WPARAM>(mainWindow),
                                static_cast<LPARAM>(GetTableNo()), SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                               kHallSendTimeoutMs, &result) != 0;
+                               g_hallSendTimeoutMs, &result) != 0;
 }
 
 BOOL CGameApp::PostHallServerEvent(HWND mainWindow, int event) {
@@ -134,5 +136,5 @@ BOOL CGameApp::SendStatusReport(HWND window) {
   COPYDATASTRUCT data = {m_droppedWhileClock ? CDS_GAME_STATUS_DROPPED : CDS_GAME_STATUS, sizeof report, &report};
   DWORD_PTR result = 0;
   return ::SendMessageTimeoutA(hall, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&data),
-                               SMTO_NORMAL | SMTO_ABORTIFHUNG, kHallSendTimeoutMs, &result) != 0;
+                               SMTO_NORMAL | SMTO_ABORTIFHUNG, g_hallSendTimeoutMs, &result) != 0;
 }

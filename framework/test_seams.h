@@ -39,5 +39,16 @@ void SetRequestTimeoutUnitForTesting(DWORD milliseconds);
 // The tick count of the chat pane's send interval (game_chat_view.cpp); nullptr: GetTickCount.
 void SetChatTickSourceForTesting(DWORD (*source)());
 
+// How long the stop of the comm thread waits for it to end before it terminates it
+// (comm_thread.cpp); 0: 1000 ms.
+void SetCommThreadStopTimeoutForTesting(DWORD milliseconds);
+
+// How long a message to the hall may hold the client (game_app_hall.cpp); 0: 5000 ms.
+void SetHallSendTimeoutForTesting(DWORD milliseconds);
+
+// The pause in which the wait dialog shows why start-up failed (game_app_startup.cpp);
+// 0: 3000 ms.
+void SetStartupFailurePauseForTesting(DWORD milliseconds);
+
 // Replaceable through the framework's own interface, not listed again here: the link box's
 // link signer, CLinkMsgBox::SetLinkSigner (link_msg_box.h), which the application installs.

@@ -49,3 +49,8 @@
 #define IDC_SEE_CARDS_PORTRAIT 1016
 #define IDC_SEE_CARDS_AGREE 1017
 #define IDC_SEE_CARDS_REFUSE 1018
+
+// The comm thread's wait dialog: its text and the wait bar.
+#define IDD_COMM_DIALOG 142
+#define IDC_COMM_WAITBAR 1008
+#define IDC_COMM_TEXT 1009

@@ -19,3 +19,6 @@ class COleException : public std::runtime_error {
 BOOL AfxOleInit();
 // Undoes AfxOleInit on the calling thread.
 void AfxOleTerm();
+// The web views host the browser control themselves: there is nothing more to switch on for
+// OLE controls; kept for the start-up that asks for it.
+inline void AfxEnableControlContainer() {}

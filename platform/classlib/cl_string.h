@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <list>
 #include <string>
 
 class CString {
@@ -67,4 +68,19 @@ class CString {
 
  private:
   std::string m_text;
+};
+
+// A list of strings in the order they were added.
+class CStringList {
+ public:
+  void AddTail(const CString& text) { m_items.push_back(text); }
+  int GetCount() const { return static_cast<int>(m_items.size()); }
+  bool IsEmpty() const { return m_items.empty(); }
+  void RemoveAll() { m_items.clear(); }
+  const CString& GetHead() const { return m_items.front(); }
+  std::list<CString>::const_iterator begin() const { return m_items.begin(); }
+  std::list<CString>::const_iterator end() const { return m_items.end(); }
+
+ private:
+  std::list<CString> m_items;
 };

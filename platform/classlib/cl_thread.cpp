@@ -25,10 +25,18 @@ void DropTemporaries(ThreadState& state) {
   state.tempGdi.clear();
 }
 
-struct ThreadStateHolder {
-  ThreadState state;
-  ~ThreadStateHolder() { DropTemporaries(state); }
-};
+// Each thread's state lives on the heap behind a plain thread-local pointer. A thread-local
+// object with a destructor is not safe here: with MinGW's emulated TLS its destructor can run
+// after the storage it lives in was freed at the thread's end, writing into freed heap memory.
+// Threads that the library starts free their state as they end; the program's others keep it.
+thread_local ThreadState* t_threadState = nullptr;
+
+void ReleaseThreadState() {
+  if (!t_threadState) return;
+  DropTemporaries(*t_threadState);
+  delete t_threadState;
+  t_threadState = nullptr;
+}
 
 CWinApp*& TheApp() {
   static CWinApp* app = nullptr;
@@ -43,8 +51,8 @@ HINSTANCE& ResourceModule() {
 }  // namespace
 
 ThreadState& CurrentThreadState() {
-  thread_local ThreadStateHolder holder;
-  return holder.state;
+  if (!t_threadState) t_threadState = new ThreadState;
+  return *t_threadState;
 }
 
 void AfxDeleteTempObjects() {
@@ -91,6 +99,7 @@ UINT ThreadEntry(void* param) {
   CurrentThreadState().thread = nullptr;
   AfxDeleteTempObjects();
   if (thread->m_bAutoDelete) delete thread;
+  ReleaseThreadState();
   return static_cast<UINT>(code);
 }
 
@@ -203,4 +212,27 @@ int CWinApp::WinMain(HINSTANCE instance, const char* commandLine, int show) {
   int code = app->InitInstance() ? app->Run() : app->ExitInstance();
   AfxOleTerm();
   return code;
+}
+
+namespace {
+CString ProgramTitle() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  CString name(path);
+  name = name.Mid(name.ReverseFind('\\') + 1);
+  const int dot = name.ReverseFind('.');
+  return dot > 0 ? name.Left(dot) : name;
+}
+}  // namespace
+
+CString CWinApp::GetAppTitle() const {
+  return m_pszAppName && *m_pszAppName ? CString(m_pszAppName) : ProgramTitle();
+}
+
+int AfxMessageBox(const char* text, UINT type) {
+  HWND owner = ::GetActiveWindow();
+  CWinApp* app = AfxGetApp();
+  if (!owner && app && app->m_pMainWnd) owner = app->m_pMainWnd->m_hWnd;
+  const CString title = app ? app->GetAppTitle() : ProgramTitle();
+  return ::MessageBoxA(owner, text, title, type);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/classlib/cl_msgmap.h"
+#include "platform/classlib/cl_string.h"
 
 class CCommandLineInfo;
 class CSingleDocTemplate;
@@ -80,11 +81,20 @@ class CWinApp : public CWinThread {
   BOOL ProcessShellCommand(CCommandLineInfo& info);
   virtual void OnFileNew();
 
+  // The system draws its controls in 3-D by itself: kept for start-ups that ask for it.
+  BOOL Enable3dControls() { return TRUE; }
+  // The title of the program's message boxes: the application's name, else the program file's
+  // name without its folder and extension.
+  CString GetAppTitle() const;
+
  protected:
   std::vector<CSingleDocTemplate*> m_docTemplates;
 };
 
 CWinApp* AfxGetApp();
+// A message box over the thread's active window (else the application's main window), with the
+// application's title; the button that ended it.
+int AfxMessageBox(const char* text, UINT type = MB_OK);
 CWinThread* AfxGetThread();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();

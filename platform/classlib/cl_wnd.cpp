@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/classlib/cl_menu.h"
 #include "platform/classlib/cl_thread.h"
@@ -151,6 +154,27 @@ const char* CWnd::DefaultClassName() {
     return "TrudWnd";
   }();
   return name;
+}
+
+const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+  static std::mutex lock;
+  static std::set<std::string> names;
+  char name[96];
+  std::snprintf(name, sizeof name, "Trud:%x:%p:%p:%p", classStyle, static_cast<void*>(cursor),
+                static_cast<void*>(background), static_cast<void*>(icon));
+  std::lock_guard<std::mutex> guard(lock);
+  auto found = names.find(name);
+  if (found != names.end()) return found->c_str();
+  WNDCLASSA wc{};
+  wc.style = classStyle;
+  wc.lpfnWndProc = ::DefWindowProcA;  // the creation hook puts the library's procedure in
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = cursor;
+  wc.hbrBackground = background;
+  wc.hIcon = icon;
+  wc.lpszClassName = name;
+  if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  return names.insert(name).first->c_str();
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs) {

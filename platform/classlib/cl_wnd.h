@@ -172,3 +172,9 @@ class CWnd : public CCmdTarget {
   LRESULT DispatchGuarded(UINT message, WPARAM wParam, LPARAM lParam);
   void OnNcDestroyed();
 };
+
+// Registers (once per set of arguments, from any thread) a window class with these styles,
+// cursor, background brush and icon, whose windows reach the library's window procedure as
+// every window it creates does; the class name, valid until the program ends.
+const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                                HICON icon = nullptr);

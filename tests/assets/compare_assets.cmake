@@ -17,6 +17,11 @@ foreach(pair "skins;${SKINS}" "hall;${HALL}" "program;${PROGRAM}")
   list(GET pair 1 built)
   file(GLOB_RECURSE again RELATIVE ${AGAIN}/${what} ${AGAIN}/${what}/*)
   file(GLOB_RECURSE made RELATIVE ${built} ${built}/*)
+  if(what STREQUAL "hall")
+    # The hall's folder also holds the stand-in hall's program, its settings and the card
+    # library, which the generator does not make: only its pictures are compared.
+    list(FILTER made INCLUDE REGEX "^Share/")
+  endif()
   list(SORT again)
   list(SORT made)
   list(LENGTH again count)

@@ -2,6 +2,9 @@
 // dialog manager's keys, controls attached by data exchange.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 #include "platform/classlib/classlib.h"
 #include "tests/classlib/classlib_test_ids.h"
 #include "tests/support/message_pump.h"
@@ -110,4 +113,40 @@ TEST(DialogTest, ModelessDialogGetsEnterAndEscapeThroughIsDialogMessage) {
   PumpUntil([&] { return dialog.cancels == 1; }, 1000);
   EXPECT_EQ(dialog.cancels, 1);
   dialog.DestroyWindow();
+}
+
+// The message box of this process, found as a test finds another program's box.
+BOOL CALLBACK FindOwnBox(HWND hwnd, LPARAM lParam) {
+  char cls[16] = {};
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (pid != GetCurrentProcessId() || std::string(cls) != "#32770" || !IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(lParam) = hwnd;
+  return FALSE;
+}
+HWND FindOwnMessageBox() {
+  HWND found = nullptr;
+  EnumWindows(&FindOwnBox, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+TEST(DialogTest, MessageBoxTakesTheProgramsTitleAndAnswersWithTheButton) {
+  // No application object in this program: the title is the program file's name.
+  std::string title;
+  std::thread presser([&title] {
+    for (int i = 0; i < 500; ++i) {
+      if (HWND box = FindOwnMessageBox()) {
+        char text[128] = {};
+        GetWindowTextA(box, text, sizeof text);
+        title = text;
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+        return;
+      }
+      Sleep(10);
+    }
+  });
+  EXPECT_EQ(AfxMessageBox("是否启动？", MB_YESNO | MB_ICONINFORMATION), IDYES);
+  presser.join();
+  EXPECT_EQ(title, "classlib_core_test");
 }

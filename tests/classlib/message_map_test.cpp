@@ -272,3 +272,21 @@ TEST(MessageMapTest, AnExceptionInAHandlerIsCaughtAndTheWindowGoesOn) {
   EXPECT_EQ(wnd.SendMessage(WM_PROBE, 1), 1001);
   AfxSetWndProcExceptionSink(nullptr);
 }
+
+TEST(MessageMapTest, RegisteredClassesReachTheMessageMapAndAreRegisteredOnce) {
+  const char* plain = AfxRegisterWndClass(0);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(AfxRegisterWndClass(0), plain) << "the same arguments name the same class";
+  const char* other = AfxRegisterWndClass(CS_DBLCLKS);
+  ASSERT_NE(other, nullptr);
+  EXPECT_STRNE(other, plain);
+  WNDCLASSA info{};
+  EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), other, &info));
+  EXPECT_EQ(info.style, static_cast<UINT>(CS_DBLCLKS));
+
+  CDerivedProbe wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, plain, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                           nullptr));
+  EXPECT_EQ(wnd.SendMessage(WM_PROBE, 5), 2);
+  EXPECT_FALSE(wnd.IsWindowVisible());
+}

@@ -1,5 +1,7 @@
 #include "tests/support/app_test_support.h"
 
+#include "framework/issued_blocks.h"
+
 #include "framework/hall_paths.h"
 #include "framework/hall_payloads.h"
 #include "netlib/text_log.h"
@@ -133,9 +135,12 @@ void CHelperThread::Loop() {
     if (!message.hwnd) {
       ThreadMessage kept = {message.message, "", message.wParam != 0, message.lParam};
       if (message.message == WM_COMMTHREAD_WAIT_TEXT && message.wParam) {
-        char* text = reinterpret_cast<char*>(message.wParam);
-        kept.text = text;
-        delete[] text;
+        // The application issues its wait texts through the registry; this helper takes them as
+        // the comm thread does.
+        if (auto* text = static_cast<char*>(TakeIssuedBlock(message.wParam))) {
+          kept.text = text;
+          FreeTakenBlock(text);
+        }
       }
       std::lock_guard<std::mutex> guard(m_lock);
       m_messages.push_back(kept);
