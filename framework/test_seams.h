@@ -50,5 +50,9 @@ void SetHallSendTimeoutForTesting(DWORD milliseconds);
 // 0: 3000 ms.
 void SetStartupFailurePauseForTesting(DWORD milliseconds);
 
+// The connection and receive time-outs of the notice downloads (notice_download.cpp); 0: the
+// default of 20000 ms each.
+void SetNoticeDownloadTimeoutsForTesting(DWORD connectMs, DWORD receiveMs);
+
 // Replaceable through the framework's own interface, not listed again here: the link box's
 // link signer, CLinkMsgBox::SetLinkSigner (link_msg_box.h), which the application installs.
