@@ -10,6 +10,7 @@
 #include "framework/comm_thread.h"
 #include "framework/hall_query_registry.h"
 #include "framework/hand_over.h"
+#include "framework/notification_bodies.h"
 #include "framework/room_store.h"
 #include "base/system_settings.h"
 
@@ -73,6 +74,10 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   virtual int GetTableInfoBufferSize() { return 0; }
   virtual void PlayGameSound(int /*id*/, int /*flags*/) {}
   virtual void* GetReserved() { return nullptr; }
+  // Takes over a random table assignment (211028): the own chair is the own user's position
+  // among its users (else it stays), the own table and the table block's are its table, its
+  // count is the seated count, and the seat records are its users' infos (the others cleared).
+  virtual void ApplyTableAssignment(const TableAssignmentNotice& assignment);
   // The address with "uid=%d&sign=%s" of the own user id and the hall's signature when withSign
   // is set and the address is one of the platform's hosts; any other address unchanged.
   virtual CString BuildSignedUrl(const CString& address, BOOL withSign);
