@@ -62,8 +62,9 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   BOOL IsRelaunchOnExit() const { return m_relaunchOnExit; }
 
   // ---- what the game provides (the framework's defaults) ----
-  // Non-zero while the table's turn clock runs: its timer id. 0 while there is no table pane.
-  virtual int IsClockRunning() { return 0; }
+  // Non-zero while the table's turn clock runs: the clock timer id of the main frame's table
+  // pane. 0 while there is no table pane.
+  virtual int IsClockRunning();
   virtual CGameNotifyHandler* GetNotifyHandler() { return nullptr; }
   virtual CGameSkinManager* GetSkinManager() { return nullptr; }
   virtual CGameConnection* GetConnection() { return nullptr; }
@@ -250,8 +251,8 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   static CWinThread* s_pCommThread;
 
  protected:
-  // The window of the chat pane, null while there is none.
-  virtual HWND GetChatPaneWindow() { return nullptr; }
+  // The window of the main frame's chat pane, null while there is none.
+  virtual HWND GetChatPaneWindow();
   // The window to which the hall answers queries (the comm thread's wait dialog), null while
   // there is none.
   virtual HWND GetHallReplyWindow() { return GetCommDialogWindow(); }

@@ -1,0 +1,110 @@
+#include "tests/framework/frame_test_support.h"
+
+#include "framework/user_table.h"
+#include "netlib/net_message_blocks.h"
+#include "resources/resource_ids.h"
+#include "tests/framework/views_test_ids.h"
+
+#include <cstdlib>
+#include <cstring>
+
+void CStubPlayerPane::RemoveUser(UserRecord* r) {
+  Note("remove", r);
+  std::memset(r, 0, sizeof *r);
+}
+
+void CStubPlayerPane::RefreshScores(const std::vector<ScoreRow>& rows) {
+  std::string line = "scores";
+  for (const ScoreRow& row : rows) line += " " + std::to_string(row.userId);
+  calls.push_back(line);
+}
+
+IMPLEMENT_DYNCREATE(CStubTableView, CGameTableView)
+CStubTableView::CStubTableView() : CGameTableView(IDD_TEST_PANE) {}
+
+IMPLEMENT_DYNCREATE(CTestFrame, CGameFrameWnd)
+BEGIN_MESSAGE_MAP(CTestFrame, CGameFrameWnd)
+  ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
+  ON_MESSAGE(WM_SHOW_USER_INFO, OnShowUserInfo)
+END_MESSAGE_MAP()
+
+BOOL CTestFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
+  chat.CreateMessageOnly();
+  table = new CStubTableView;  // a view: it goes with its window
+  if (!table->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(), this, AFX_IDW_PANE_FIRST)) {
+    table = nullptr;
+    return FALSE;
+  }
+  table->SendMessage(WM_INITIALUPDATE);
+  return TRUE;
+}
+
+LRESULT CTestFrame::OnGameEntered(WPARAM, LPARAM) {
+  ++gameEntered;
+  return 0;
+}
+
+LRESULT CTestFrame::OnShowUserInfo(WPARAM record, LPARAM) {
+  details.push_back(*reinterpret_cast<const UserRecord*>(record));
+  return 0;
+}
+
+namespace {
+
+struct BoxSearch {
+  std::vector<OpenBox> boxes;
+};
+
+std::string ItemText(HWND window, int id) {
+  char text[512] = {};
+  ::GetDlgItemTextA(window, id, text, sizeof text);
+  return text;
+}
+
+BOOL CALLBACK CollectBox(HWND hwnd, LPARAM lParam) {
+  char cls[16] = {};
+  ::GetClassNameA(hwnd, cls, sizeof cls);
+  if (std::string(cls) != "#32770" || !::IsWindowVisible(hwnd) || !::GetDlgItem(hwnd, IDC_MSGBOX_TEXT)) return TRUE;
+  reinterpret_cast<BoxSearch*>(lParam)->boxes.push_back(
+      {hwnd, ItemText(hwnd, IDC_MSGBOX_TEXT), ItemText(hwnd, IDC_MSGBOX_SECONDS), ItemText(hwnd, IDOK),
+       ItemText(hwnd, IDCANCEL)});
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<OpenBox> OpenBoxes() {
+  BoxSearch search;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &CollectBox, reinterpret_cast<LPARAM>(&search));
+  // The thread's windows come newest first.
+  return std::vector<OpenBox>(search.boxes.rbegin(), search.boxes.rend());
+}
+
+void PostNotification(HWND frame, DWORD connectionId, DWORD code, const std::vector<BYTE>& body) {
+  NetRouting routing{};
+  routing.connectionId = connectionId;
+  NetMessage message{};
+  message.header.code = code;
+  message.dataLength = static_cast<int>(body.size());
+  if (!body.empty()) {
+    message.data = static_cast<BYTE*>(std::malloc(body.size()));  // freed as the library frees it
+    std::memcpy(message.data, body.data(), body.size());
+  }
+  NetRouting* routingBlock = nullptr;
+  NetMessage* messageBlock = nullptr;
+  if (!IssueNetBlocks(routing, message, &routingBlock, &messageBlock)) return;
+  if (!::PostMessageA(frame, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(routingBlock),
+                      reinterpret_cast<LPARAM>(messageBlock)))
+    FreeNetBlocks(routingBlock, messageBlock);
+}
+
+std::vector<BYTE> SeatAndWatcherBytes(CGameApp& app) {
+  std::vector<BYTE> bytes;
+  auto append = [&bytes](const UserRecord* record) {
+    const BYTE* p = reinterpret_cast<const BYTE*>(record);
+    bytes.insert(bytes.end(), p, p + sizeof *record);
+  };
+  for (int chair = 0; chair < CUserTable::kSeats; ++chair) append(app.GetSeatRecord(chair));
+  for (int i = 0; i < CUserTable::kWatchers; ++i) append(app.GetWatcherRecord(i));
+  return bytes;
+}
