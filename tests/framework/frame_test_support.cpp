@@ -26,7 +26,27 @@ IMPLEMENT_DYNCREATE(CTestFrame, CGameFrameWnd)
 BEGIN_MESSAGE_MAP(CTestFrame, CGameFrameWnd)
   ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
   ON_MESSAGE(WM_SHOW_USER_INFO, OnShowUserInfo)
+  ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
+  ON_MESSAGE(WM_ENTER_GAME, OnTestEnterGame)
 END_MESSAGE_MAP()
+
+LRESULT CTestFrame::OnTestEnterGame(WPARAM wParam, LPARAM lParam) {
+  ++enterRequests;
+  noticeTimerAtEnter = IsTimerSet(kNoticeTimer) != FALSE;
+  return blockEnterGame ? 0 : CGameFrameWnd::OnEnterGame(wParam, lParam);
+}
+
+LRESULT CTestFrame::OnEnterIdle(WPARAM reason, LPARAM window) {
+  if (reason != MSGF_MENU || m_menuNoted) return 0;
+  m_menuNoted = true;
+  constexpr UINT kMenuGetHandle = 0x01E1;  // MN_GETHMENU
+  HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(reinterpret_cast<HWND>(window), kMenuGetHandle, 0, 0));
+  menuIds.clear();
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) menuIds.push_back(::GetMenuItemID(menu, i));
+  for (WPARAM key : menuKeys) ::PostMessageA(m_hWnd, WM_KEYDOWN, key, 1);
+  if (menuKeys.empty()) ::EndMenu();
+  return 0;
+}
 
 BOOL CTestFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
   chat.CreateMessageOnly();

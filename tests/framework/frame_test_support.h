@@ -83,6 +83,14 @@ class CTestFrame : public CGameFrameWnd {
   int skinReloads = 0;
   std::vector<UserRecord> details;  // WM_SHOW_USER_INFO
   std::vector<std::string> frameData;
+  // With blockEnterGame, WM_ENTER_GAME is only noted (no request), with whether the notice
+  // timer ran then.
+  bool blockEnterGame = false;
+  int enterRequests = 0;
+  bool noticeTimerAtEnter = false;
+  // Pressed while a popup menu of the frame is up (the skin menu); the ids it showed.
+  std::vector<WPARAM> menuKeys;
+  std::vector<UINT> menuIds;
 
   CGameTableView* GetTableView() override { return table; }
   GameChatPane* GetChatView() override { return withChat ? &chat : nullptr; }
@@ -97,7 +105,12 @@ class CTestFrame : public CGameFrameWnd {
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   LRESULT OnGameEntered(WPARAM, LPARAM);
   LRESULT OnShowUserInfo(WPARAM record, LPARAM);
+  LRESULT OnEnterIdle(WPARAM reason, LPARAM window);
+  LRESULT OnTestEnterGame(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_menuNoted = false;
 };
 
 class CFrameTestApp : public CTestApp {
