@@ -69,8 +69,9 @@ class FrameFixture : public ::testing::Test {
     watcher.tableNo = kTable;
     *app.GetWatcherRecord(0) = watcher;
   }
-  void MakeFrame() {
+  void MakeFrame(bool bare = false) {
     frame = new CTestFrame;
+    frame->bare = bare;
     ASSERT_TRUE(frame->Create(nullptr, "双扣", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
     app.m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOWNOACTIVATE);

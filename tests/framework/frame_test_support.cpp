@@ -43,13 +43,14 @@ LRESULT CTestFrame::OnEnterIdle(WPARAM reason, LPARAM window) {
   HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(reinterpret_cast<HWND>(window), kMenuGetHandle, 0, 0));
   menuIds.clear();
   for (int i = 0; i < ::GetMenuItemCount(menu); ++i) menuIds.push_back(::GetMenuItemID(menu, i));
-  for (WPARAM key : menuKeys) ::PostMessageA(m_hWnd, WM_KEYDOWN, key, 1);
-  if (menuKeys.empty()) ::EndMenu();
+  for (WPARAM key : m_menuKeys) ::PostMessageA(m_hWnd, WM_KEYDOWN, key, 1);
+  if (m_menuKeys.empty()) ::EndMenu();
   return 0;
 }
 
 BOOL CTestFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
   chat.CreateMessageOnly();
+  if (bare) return TRUE;
   table = new CStubTableView;  // a view: it goes with its window
   if (!table->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(), this, AFX_IDW_PANE_FIRST)) {
     table = nullptr;

@@ -76,7 +76,8 @@ class CTestFrame : public CGameFrameWnd {
  public:
   CStubChatPane chat;
   CStubPlayerPane players;
-  CStubTableView* table = nullptr;  // the frame's first pane, made with it
+  CStubTableView* table = nullptr;  // the frame's first pane, made with it unless it is bare
+  bool bare = false;
   bool withChat = true;
   int statsSeconds = 60;
   int gameEntered = 0;
@@ -88,8 +89,12 @@ class CTestFrame : public CGameFrameWnd {
   bool blockEnterGame = false;
   int enterRequests = 0;
   bool noticeTimerAtEnter = false;
-  // Pressed while a popup menu of the frame is up (the skin menu); the ids it showed.
-  std::vector<WPARAM> menuKeys;
+  // The keys to press in the next popup menu of the frame (the skin menu; none: it is closed
+  // unchosen), and the ids the last one showed.
+  void PressInNextMenu(std::vector<WPARAM> keys) {
+    m_menuKeys = std::move(keys);
+    m_menuNoted = false;
+  }
   std::vector<UINT> menuIds;
 
   CGameTableView* GetTableView() override { return table; }
@@ -110,6 +115,7 @@ class CTestFrame : public CGameFrameWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  std::vector<WPARAM> m_menuKeys;
   bool m_menuNoted = false;
 };
 
@@ -124,6 +130,8 @@ class CFrameTestApp : public CTestApp {
   CGameNotifyHandler* GetNotifyHandler() override { return &handler; }
   CGameSkinManager* GetSkinManager() override { return &skins; }
   void PlayGameSound(int id, int) override { sounds.push_back(id); }
+  // The skin manager's choice once it has one (the wait dialog reads it), else the program's.
+  CString GetSkinPath() const override { return skins.HasSkin() ? skins.GetSkinIniPath() : CGameApp::GetSkinPath(); }
 
  protected:
   // The frame's chat pane, as the framework finds it.
