@@ -1,0 +1,226 @@
+// The frame's life end to end under Wine: the stand-in server and the stand-in hall run as
+// separate processes, the hall starts the frame's test client with its hand-over, and the test
+// reads the server's, the hall's and the client's panes' logs, and the client's boxes.
+#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+
+#include "resources/resource_ids.h"
+#include "tests/support/stand_in_hall.h"
+#include "tests/support/stand_in_server.h"
+#include "tests/support/web_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> words;
+  std::stringstream in(text);
+  for (std::string word; std::getline(in, word, separator);) words.push_back(word);
+  return words;
+}
+
+struct BoxSearch {
+  DWORD pid;
+  HWND box;
+};
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<BoxSearch*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (pid != search->pid || std::string(cls) != "#32770" || !IsWindowVisible(hwnd) ||
+      !GetDlgItem(hwnd, IDC_MSGBOX_TEXT))
+    return TRUE;
+  search->box = hwnd;
+  return FALSE;
+}
+// The client's visible timed box, null while none is shown.
+HWND FindBoxOf(DWORD pid) {
+  BoxSearch search{pid, nullptr};
+  EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
+  return search.box;
+}
+std::string BoxText(HWND box) {
+  char text[512] = {};
+  GetDlgItemTextA(box, IDC_MSGBOX_TEXT, text, sizeof text);
+  return text;
+}
+
+class FrameLifeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    panesLog = hall.Folder() + "panes.log";
+    SetEnvironmentVariableA("TRUD_TEST_SHARED_INI", hall.Folder().c_str());
+    SetEnvironmentVariableA("TRUD_TEST_TIMEOUT_UNIT", "200");
+    SetEnvironmentVariableA("TRUD_TEST_HALL_TIMEOUT", "1000");
+    SetEnvironmentVariableA("TRUD_TEST_PANES_LOG", panesLog.c_str());
+    SetEnvironmentVariableA("TRUD_TEST_STATS_SECONDS", "1");
+    SetEnvironmentVariableA("TRUD_TEST_CLOCK", "0");
+    SetEnvironmentVariableA("TRUD_TEST_NOTICE_TIMEOUT", "2000");
+    std::string error;
+    ASSERT_TRUE(server.Start({}, &error)) << error;
+  }
+  // The hall with the client: user 1001 at table 2, chair 1; records for the room beforehand.
+  void StartHall(const std::vector<std::string>& records = {}) {
+    std::ofstream script(hall.Folder() + "script.txt");
+    for (const std::string& line : records) script << "record " << line << "\n";
+    script.close();
+    std::string error;
+    ASSERT_TRUE(hall.Start({"--client", TRUD_FRAME_CLIENT_PROGRAM, "--port", std::to_string(server.Port()), "--user",
+                            "1001", "--table", "2", "--chair", "1", "--game", "11", "--exit-with-client", "--script",
+                            hall.Folder() + "script.txt"},
+                           &error))
+        << error;
+    ASSERT_TRUE(hall.WaitForLog("launch pid=", 1, 10000));
+    clientPid = static_cast<DWORD>(std::stoul(HallLogField(hall.LogLinesWith("launch pid=")[0], "pid")));
+  }
+  std::vector<std::string> PaneLines() {
+    std::vector<std::string> lines;
+    std::ifstream in(panesLog);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  bool WaitForPane(const std::string& prefix, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+      for (const std::string& line : PaneLines())
+        if (line.compare(0, prefix.size(), prefix) == 0) return true;
+      Sleep(20);
+    }
+    return false;
+  }
+  // The codes of the requests the server had from the client, in their order.
+  std::vector<std::string> RequestCodes() {
+    std::vector<std::string> codes;
+    for (const std::string& line : server.LogLinesStarting("msg ")) codes.push_back(LogField(line, "code"));
+    return codes;
+  }
+  bool Entered() { return WaitForPane("game-entered", 20000); }
+  HWND WaitForBox(int timeoutMs = 10000) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+      if (HWND box = FindBoxOf(clientPid)) return box;
+      Sleep(20);
+    }
+    return nullptr;
+  }
+  std::vector<std::string> StatusReport(int id) {
+    if (!hall.WaitForLog("recv copydata id=" + std::to_string(id), 1, 10000)) return {};
+    return Split(HallLogField(hall.LogLinesWith("recv copydata id=" + std::to_string(id))[0], "words"), ',');
+  }
+
+  CStandInServer server;
+  CStandInHall hall;
+  std::string panesLog;
+  DWORD clientPid = 0;
+};
+
+}  // namespace
+
+TEST_F(FrameLifeTest, FromTheSnapshotThroughTheStatisticsToTheClose) {
+  StartHall();
+  ASSERT_TRUE(Entered()) << "snapshot, EnterGame, WM_GAME_ENTERED";
+  ASSERT_TRUE(server.WaitForLog("msg client=1 id=", 2, 5000));
+  std::vector<std::string> codes = RequestCodes();
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(codes[0], "201001");
+  EXPECT_EQ(codes[1], "200110");
+  // The statistics every second (the period the test set), without waiting for a reply.
+  for (int waited = 0; waited < 5000; waited += 50) {
+    codes = RequestCodes();
+    if (std::count(codes.begin(), codes.end(), "201020") >= 2) break;
+    Sleep(50);
+  }
+  EXPECT_GE(std::count(codes.begin(), codes.end(), "201020"), 2);
+  for (const std::string& line : server.LogLinesStarting("msg ")) {
+    if (LogField(line, "code") == "201020") {
+      EXPECT_EQ(LogField(line, "need"), "0");
+    }
+  }
+
+  ASSERT_EQ(hall.Command("close-game"), "ok");
+  const std::vector<std::string> report = StatusReport(2);
+  ASSERT_EQ(report.size(), 9u);
+  EXPECT_EQ(report[1], "1001");
+  EXPECT_EQ(report[6], "0") << "no clock ran";
+  ASSERT_TRUE(hall.WaitForLog("exit pid=", 1, 10000)) << "the client ended";
+  codes = RequestCodes();
+  const auto query = std::find(codes.begin(), codes.end(), "201130");
+  const auto leave = std::find(codes.begin(), codes.end(), "201120");
+  ASSERT_NE(query, codes.end()) << "the running-game question";
+  ASSERT_NE(leave, codes.end()) << "the leave report";
+  EXPECT_LT(query, leave);
+  EXPECT_EQ(leave + 1, codes.end()) << "nothing after the leave report";
+}
+
+TEST_F(FrameLifeTest, ALostConnectionDuringTheClockNamesThePlaceAndReportsKindFive) {
+  SetEnvironmentVariableA("TRUD_TEST_CLOCK", "1");
+  StartHall({"room name=双扣一区 location=华东"});
+  ASSERT_TRUE(Entered());
+  ASSERT_EQ(server.Command("close").compare(0, 2, "ok"), 0);
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(BoxText(box), "断线了！请尽快重入房间续玩。\r\n\r\n您的位置【双扣一区_华东】。");
+  EXPECT_TRUE(WaitForPane("reset", 2000)) << "the table is reset";
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  const std::vector<std::string> report = StatusReport(5);
+  ASSERT_EQ(report.size(), 9u);
+  EXPECT_EQ(report[6], "1000") << "the clock's timer id";
+  EXPECT_TRUE(hall.LogLinesWith("recv copydata id=2").empty());
+  EXPECT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
+}
+
+TEST_F(FrameLifeTest, ALostConnectionWithoutTheClockSaysSoAndReportsKindTwo) {
+  StartHall();
+  ASSERT_TRUE(Entered());
+  ASSERT_EQ(server.Command("close").compare(0, 2, "ok"), 0);
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(BoxText(box), "与服务器连接断开。");
+  PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  const std::vector<std::string> report = StatusReport(2);
+  ASSERT_EQ(report.size(), 9u);
+  EXPECT_EQ(report[6], "0");
+  EXPECT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
+}
+
+TEST_F(FrameLifeTest, TheRoomsNoticeComesFromItsNoticeServerIntoTheChat) {
+  const CTestWebServer& web = CTestWebServer::Get();
+  ASSERT_TRUE(web.Loaded()) << "the http_peers fixture did not run";
+  const std::string folder = CTestWebServer::UniqueFolder("room");
+  const std::string path = "/" + folder + "//notify/game/11.txt";
+  ASSERT_TRUE(web.WriteFile(folder + "/notify/game/11.txt", "<notify><c=255>今晚八点比赛"));
+  // A period of 0: only the download once the game is entered, no polling.
+  StartHall({"room key=77 period=0 notice=127.0.0.1:" + std::to_string(web.Port()) + "/" + folder});
+  ASSERT_TRUE(Entered());
+  ASSERT_TRUE(WaitForPane("notice ", 10000));
+  EXPECT_EQ(PaneLines().back(), "notice <notify><c=255>今晚八点比赛");
+  // The notice's file in the client's temp folder goes once it is shown.
+  std::string temp = TRUD_FRAME_CLIENT_PROGRAM;
+  temp = temp.substr(0, temp.rfind('\\') + 1) + "temp\\77_11.txt";
+  EXPECT_EQ(GetFileAttributesA(temp.c_str()), INVALID_FILE_ATTRIBUTES);
+  Sleep(2500);
+  EXPECT_EQ(web.CountRequests(path), 1);
+  ASSERT_EQ(hall.Command("close-game"), "ok");
+  EXPECT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
+}
+
+TEST_F(FrameLifeTest, ThePollsOfTheRoomsPeriodShowNoOtherText) {
+  const CTestWebServer& web = CTestWebServer::Get();
+  ASSERT_TRUE(web.Loaded()) << "the http_peers fixture did not run";
+  const std::string folder = CTestWebServer::UniqueFolder("room");
+  const std::string path = "/" + folder + "//notify/game/11.txt";
+  ASSERT_TRUE(web.WriteFile(folder + "/notify/game/11.txt", "plain text, no notice"));
+  StartHall({"room key=78 period=1 notice=127.0.0.1:" + std::to_string(web.Port()) + "/" + folder});
+  ASSERT_TRUE(Entered());
+  for (int waited = 0; waited < 5000 && web.CountRequests(path) < 3; waited += 50) Sleep(50);
+  EXPECT_GE(web.CountRequests(path), 3) << "once entered, then every second";
+  for (const std::string& line : PaneLines()) EXPECT_NE(line.compare(0, 7, "notice "), 0) << line;
+  ASSERT_EQ(hall.Command("close-game"), "ok");
+  EXPECT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
+}
