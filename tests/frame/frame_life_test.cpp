@@ -224,3 +224,136 @@ TEST_F(FrameLifeTest, ThePollsOfTheRoomsPeriodShowNoOtherText) {
   ASSERT_EQ(hall.Command("close-game"), "ok");
   EXPECT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
 }
+
+// The close while a game runs: the user's answer to the penalty question decides.
+TEST_F(FrameLifeTest, AUserWhoClosesARunningGameIsAskedAndStaysOrLeaves) {
+  ASSERT_EQ(server.Command("on 201130 reply 210030 data=00000000"), "ok");
+  StartHall();
+  ASSERT_TRUE(Entered());
+  ASSERT_EQ(hall.Command("close-game"), "ok");
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(BoxText(box), "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？");
+  PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  for (int waited = 0; waited < 3000 && FindBoxOf(clientPid); waited += 20) Sleep(20);
+  Sleep(300);
+  std::vector<std::string> codes = RequestCodes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "201120"), 0) << "the user stays";
+  EXPECT_TRUE(hall.LogLinesWith("recv copydata id=").empty());
+  EXPECT_TRUE(hall.LogLinesWith("exit pid=").empty());
+
+  ASSERT_EQ(hall.Command("close-game"), "ok");
+  box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(StatusReport(2).size(), 9u);
+  ASSERT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
+  codes = RequestCodes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "201130"), 2);
+  EXPECT_EQ(codes.back(), "201120");
+}
+
+// Rooms where the server or the room keeps the user: the frame stays, nothing is reported.
+TEST_F(FrameLifeTest, ARefusedLeaveKeepsTheFrame) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rules;
+    std::vector<std::string> records;
+    std::string text;
+    const char* request;  // the leave request that went out, or null
+  };
+  const Case cases[] = {
+      {"leaving is forbidden in the room",
+       {"on 201130 reply 210030 data=00400000"},
+       {"room options1=16384"},
+       "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)",
+       nullptr},
+      {"the random table's server refuses",
+       {"on 201125 reply 210086"},
+       {"room options2=64"},
+       "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)",
+       "201125"},
+      {"the random table's server says wait",
+       {"on 201125 reply 210085 data=0c000000"},
+       {"room options2=64"},
+       "系统已经为您分配了随机桌位，\r\n\r\n必须再等 12 秒钟才能离开。",
+       "201125"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CStandInServer caseServer;
+    CStandInHall caseHall;
+    std::string error;
+    ASSERT_TRUE(caseServer.Start({}, &error)) << error;
+    for (const std::string& rule : c.rules) ASSERT_EQ(caseServer.Command(rule), "ok");
+    SetEnvironmentVariableA("TRUD_TEST_SHARED_INI", caseHall.Folder().c_str());
+    SetEnvironmentVariableA("TRUD_TEST_PANES_LOG", (caseHall.Folder() + "panes.log").c_str());
+    std::ofstream script(caseHall.Folder() + "script.txt");
+    for (const std::string& line : c.records) script << "record " << line << "\n";
+    script.close();
+    ASSERT_TRUE(caseHall.Start({"--client", TRUD_FRAME_CLIENT_PROGRAM, "--port", std::to_string(caseServer.Port()),
+                                "--user", "1001", "--table", "2", "--chair", "1", "--exit-with-client", "--script",
+                                caseHall.Folder() + "script.txt"},
+                               &error))
+        << error;
+    ASSERT_TRUE(caseServer.WaitForLog("enter ", 1, 20000));
+    ASSERT_TRUE(caseHall.WaitForLog("launch pid=", 1, 10000));
+    clientPid = static_cast<DWORD>(std::stoul(HallLogField(caseHall.LogLinesWith("launch pid=")[0], "pid")));
+    Sleep(300);
+    ASSERT_EQ(caseHall.Command("close-game"), "ok");
+    HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box), c.text);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    for (int waited = 0; waited < 3000 && FindBoxOf(clientPid); waited += 20) Sleep(20);
+    Sleep(300);
+    std::vector<std::string> codes;
+    for (const std::string& line : caseServer.LogLinesStarting("msg ")) codes.push_back(LogField(line, "code"));
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "201120"), 0);
+    if (c.request) {
+      EXPECT_EQ(codes.back(), c.request);
+    }
+    EXPECT_TRUE(caseHall.LogLinesWith("recv copydata id=").empty()) << "no status report: the frame stays";
+    EXPECT_TRUE(caseHall.LogLinesWith("exit pid=").empty());
+  }
+}
+
+// A watcher is never asked; a server that does not answer holds the close only for the
+// question's time-out; the leave report and the status report go out all the same.
+TEST_F(FrameLifeTest, TheCloseEndsWithItsReportsForAWatcherAndWithASilentServer) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> hallArgs;
+    const char* rule;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"a watcher", {"--watcher", "1"}, "on 201130 reply 210030 data=00000000", false},
+      {"a server that does not answer", {}, "on 201130 noreply", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CStandInServer caseServer;
+    CStandInHall caseHall;
+    std::string error;
+    ASSERT_TRUE(caseServer.Start({}, &error)) << error;
+    ASSERT_EQ(caseServer.Command(c.rule), "ok");
+    SetEnvironmentVariableA("TRUD_TEST_SHARED_INI", caseHall.Folder().c_str());
+    std::vector<std::string> args = {"--client", TRUD_FRAME_CLIENT_PROGRAM, "--port", std::to_string(caseServer.Port()),
+                                     "--user", "1001", "--table", "2", "--chair", "1", "--exit-with-client"};
+    args.insert(args.end(), c.hallArgs.begin(), c.hallArgs.end());
+    ASSERT_TRUE(caseHall.Start(args, &error)) << error;
+    ASSERT_TRUE(caseServer.WaitForLog("enter ", 1, 20000));
+    Sleep(300);
+    const ULONGLONG asked = GetTickCount64();
+    ASSERT_EQ(caseHall.Command("close-game"), "ok");
+    ASSERT_TRUE(caseHall.WaitForLog("recv copydata id=2", 1, 10000));
+    EXPECT_LT(GetTickCount64() - asked, 4000u) << "within the question's time-out (5 units of 200 ms)";
+    ASSERT_TRUE(caseHall.WaitForLog("exit pid=", 1, 10000));
+    std::vector<std::string> codes;
+    for (const std::string& line : caseServer.LogLinesStarting("msg ")) codes.push_back(LogField(line, "code"));
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "201130"), c.asked ? 1 : 0);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), "201120");
+  }
+}
