@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -356,4 +358,34 @@ TEST_F(FrameLifeTest, TheCloseEndsWithItsReportsForAWatcherAndWithASilentServer)
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), "201120");
   }
+}
+
+namespace {
+// A body of little-endian words at their offsets, as the server's control channel takes it.
+std::string HexBody(size_t size, const std::vector<std::pair<size_t, std::uint32_t>>& words) {
+  std::vector<unsigned char> bytes(size, 0);
+  for (auto [offset, value] : words)
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+  std::string hex;
+  for (unsigned char b : bytes) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", b);
+    hex += two;
+  }
+  return hex;
+}
+}  // namespace
+
+// A notification that ends the table, from the server through the network thread, the comm
+// thread and the frame to the dispatcher's box; the box ends the client.
+TEST_F(FrameLifeTest, TheServersEndOfTheTableShowsItsBoxAndEndsTheClient) {
+  StartHall();
+  ASSERT_TRUE(Entered());
+  ASSERT_EQ(server.Command("notify 211137 data=" + HexBody(64, {{8, 1}, {28, 800}, {60, 2330}})).compare(0, 2, "ok"), 0);
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(BoxText(box), "已超出限定时间，不能继续游戏。下列时间段开放：\r\n\r\n8点00分 ~ 23点30分\r\n");
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(StatusReport(2).size(), 9u);
+  EXPECT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
 }

@@ -243,3 +243,27 @@ TEST_F(FrameWindowTest, TheStatisticsTimerRestartsWithItsPeriod) {
   EXPECT_TRUE(frame->KillTimer(kStatsTimer));
   EXPECT_FALSE(frame->KillTimer(kStatsTimer)) << "one timer only";
 }
+
+TEST_F(FrameWindowTest, TheWaitTextsOfAPlayersQuitAndOfAnOpenedPage) {
+  CHelperThread comm;  // takes the wait texts as the comm thread does
+  CWinThread commThread;
+  commThread.m_nThreadID = comm.ThreadId();
+  CGameApp::s_pCommThread = &commThread;
+
+  FromHall(CDS_PLAYER_QUIT, QuitPayload(kTable, hall.m_hWnd, 1002, 0));
+  ASSERT_TRUE(comm.WaitForMessages(1, 3000));
+  EXPECT_EQ(comm.Messages()[0].text, "user1002已经退出,游戏结束。");
+  EXPECT_EQ(comm.Messages()[0].lParam, 3) << "seconds";
+  PumpUntil([&] { return !FrameAlive(); }, 3000);
+
+  MakeFrame();
+  CGameApp::s_pCommThread = &commThread;  // the close stopped "the comm thread"
+  const size_t before = comm.Messages().size();
+  app.OpenUrl("http://www.example.com/rules.html", FALSE);
+  PumpUntil([&] { return comm.Messages().size() >= before + 2; }, 3000);
+  const auto messages = comm.Messages();
+  ASSERT_EQ(messages.size(), before + 2);
+  EXPECT_EQ(messages[before].text, "正在打开http://www.example.com/rules.htm...") << "the page's wait text";
+  EXPECT_FALSE(messages.back().hadText) << "the frame hid the wait dialog once the page was open";
+  CGameApp::s_pCommThread = nullptr;
+}
