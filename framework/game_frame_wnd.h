@@ -11,14 +11,14 @@
 #include "framework/frame_panes.h"
 #include "framework/hall_records.h"
 #include "framework/notice_download.h"
+#include "framework/pane_messages.h"
 #include "platform/classlib/classlib.h"
 
 #include <set>
 
 class CGameApp;
 
-// Messages of the frame.
-constexpr UINT WM_GAME_ENTERED = 0x85B1;     // to the frame itself, then (the game's) to its bar and panes
+// Messages of the frame (WM_GAME_ENTERED is the panes', pane_messages.h).
 constexpr UINT WM_ROOM_DATA_READY = 0x8615;  // to itself, once a snapshot with the own record is stored
 constexpr UINT WM_ENTER_GAME = 0x8616;       // to itself: send EnterGame
 constexpr UINT WM_SHOW_USER_INFO = 0x8679;   // to itself: wParam the UserRecord of the hall's details

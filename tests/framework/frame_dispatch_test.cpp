@@ -4,7 +4,7 @@
 #include "tests/framework/frame_fixture.h"
 
 #include "netlib/net_message_blocks.h"
-#include "tests/framework/body_bytes.h"
+#include "tests/support/body_bytes.h"
 
 #include <cstring>
 

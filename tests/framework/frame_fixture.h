@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/framework/frame_test_support.h"
-#include "tests/framework/hall_test_records.h"
+#include "tests/support/hall_test_records.h"
 
 #include <gtest/gtest.h>
 

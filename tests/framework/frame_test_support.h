@@ -12,7 +12,7 @@
 #include "framework/game_notify_handler.h"
 #include "framework/game_skin_manager.h"
 #include "framework/game_table_view.h"
-#include "tests/framework/app_test_support.h"
+#include "tests/support/app_test_support.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "framework/test_seams.h"
 #include "standins/skinlib/skinlib_api.h"
-#include "tests/framework/body_bytes.h"
+#include "tests/support/body_bytes.h"
 
 #include <thread>
 

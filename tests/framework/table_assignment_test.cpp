@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/framework/app_test_support.h"
-#include "tests/framework/body_bytes.h"
+#include "tests/support/app_test_support.h"
+#include "tests/support/body_bytes.h"
 
 namespace {
 
