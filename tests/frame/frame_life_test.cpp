@@ -3,7 +3,7 @@
 // reads the server's, the hall's and the client's panes' logs, and the client's boxes.
 #include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "resources/resource_ids.h"
+#include "tests/support/open_boxes.h"
 #include "tests/support/stand_in_hall.h"
 #include "tests/support/stand_in_server.h"
 #include "tests/support/web_server.h"
@@ -27,39 +27,10 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return words;
 }
 
-struct BoxSearch {
-  DWORD pid;
-  HWND box;
-};
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<BoxSearch*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[16] = {};
-  GetClassNameA(hwnd, cls, sizeof cls);
-  if (pid != search->pid || std::string(cls) != "#32770" || !IsWindowVisible(hwnd) ||
-      !GetDlgItem(hwnd, IDC_MSGBOX_TEXT))
-    return TRUE;
-  search->box = hwnd;
-  return FALSE;
-}
-// The client's visible timed box, null while none is shown.
-HWND FindBoxOf(DWORD pid) {
-  BoxSearch search{pid, nullptr};
-  EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
-  return search.box;
-}
-std::string BoxText(HWND box) {
-  char text[512] = {};
-  GetDlgItemTextA(box, IDC_MSGBOX_TEXT, text, sizeof text);
-  return text;
-}
-
 class FrameLifeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     panesLog = hall.Folder() + "panes.log";
-    SetEnvironmentVariableA("TRUD_TEST_SHARED_INI", hall.Folder().c_str());
     SetEnvironmentVariableA("TRUD_TEST_TIMEOUT_UNIT", "200");
     SetEnvironmentVariableA("TRUD_TEST_HALL_TIMEOUT", "1000");
     SetEnvironmentVariableA("TRUD_TEST_PANES_LOG", panesLog.c_str());
@@ -69,19 +40,32 @@ class FrameLifeTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(server.Start({}, &error)) << error;
   }
-  // The hall with the client: user 1001 at table 2, chair 1; records for the room beforehand.
-  void StartHall(const std::vector<std::string>& records = {}) {
-    std::ofstream script(hall.Folder() + "script.txt");
+  // The hall with the client: user 1001 at table 2, chair 1; the room's records and the
+  // hall's words beforehand. The client's pid.
+  static DWORD StartClient(CStandInServer& withServer, CStandInHall& withHall, const std::vector<std::string>& records,
+                           const std::vector<std::string>& hallArgs = {}) {
+    SetEnvironmentVariableA("TRUD_TEST_SHARED_INI", withHall.Folder().c_str());
+    std::ofstream script(withHall.Folder() + "script.txt");
     for (const std::string& line : records) script << "record " << line << "\n";
     script.close();
+    std::vector<std::string> args = {"--client", TRUD_FRAME_CLIENT_PROGRAM, "--port", std::to_string(withServer.Port()),
+                                     "--user", "1001", "--table", "2", "--chair", "1", "--game", "11",
+                                     "--exit-with-client", "--script", withHall.Folder() + "script.txt"};
+    args.insert(args.end(), hallArgs.begin(), hallArgs.end());
     std::string error;
-    ASSERT_TRUE(hall.Start({"--client", TRUD_FRAME_CLIENT_PROGRAM, "--port", std::to_string(server.Port()), "--user",
-                            "1001", "--table", "2", "--chair", "1", "--game", "11", "--exit-with-client", "--script",
-                            hall.Folder() + "script.txt"},
-                           &error))
-        << error;
-    ASSERT_TRUE(hall.WaitForLog("launch pid=", 1, 10000));
-    clientPid = static_cast<DWORD>(std::stoul(HallLogField(hall.LogLinesWith("launch pid=")[0], "pid")));
+    EXPECT_TRUE(withHall.Start(args, &error)) << error;
+    if (!withHall.WaitForLog("launch pid=", 1, 10000)) return 0;
+    return static_cast<DWORD>(std::stoul(HallLogField(withHall.LogLinesWith("launch pid=")[0], "pid")));
+  }
+  void StartHall(const std::vector<std::string>& records = {}) {
+    clientPid = StartClient(server, hall, records);
+    ASSERT_NE(clientPid, 0u);
+  }
+  // The requests' codes a server had, in their order.
+  static std::vector<std::string> CodesOf(CStandInServer& of) {
+    std::vector<std::string> codes;
+    for (const std::string& line : of.LogLinesStarting("msg ")) codes.push_back(LogField(line, "code"));
+    return codes;
   }
   std::vector<std::string> PaneLines() {
     std::vector<std::string> lines;
@@ -97,19 +81,19 @@ class FrameLifeTest : public ::testing::Test {
     }
     return false;
   }
-  // The codes of the requests the server had from the client, in their order.
-  std::vector<std::string> RequestCodes() {
-    std::vector<std::string> codes;
-    for (const std::string& line : server.LogLinesStarting("msg ")) codes.push_back(LogField(line, "code"));
-    return codes;
-  }
+  std::vector<std::string> RequestCodes() { return CodesOf(server); }
   bool Entered() { return WaitForPane("game-entered", 20000); }
-  HWND WaitForBox(int timeoutMs = 10000) {
+  // The client's box once it is open (its window null when none came).
+  OpenBox WaitForBox(int timeoutMs = 10000) {
     for (int waited = 0; waited < timeoutMs; waited += 20) {
-      if (HWND box = FindBoxOf(clientPid)) return box;
+      const std::vector<OpenBox> boxes = OpenBoxesOf(clientPid);
+      if (!boxes.empty()) return boxes.back();
       Sleep(20);
     }
-    return nullptr;
+    return OpenBox{};
+  }
+  void WaitUntilNoBox() {
+    for (int waited = 0; waited < 3000 && !OpenBoxesOf(clientPid).empty(); waited += 20) Sleep(20);
   }
   std::vector<std::string> StatusReport(int id) {
     if (!hall.WaitForLog("recv copydata id=" + std::to_string(id), 1, 10000)) return {};
@@ -165,11 +149,11 @@ TEST_F(FrameLifeTest, ALostConnectionDuringTheClockNamesThePlaceAndReportsKindFi
   StartHall({"room name=双扣一区 location=华东"});
   ASSERT_TRUE(Entered());
   ASSERT_EQ(server.Command("close").compare(0, 2, "ok"), 0);
-  HWND box = WaitForBox();
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(BoxText(box), "断线了！请尽快重入房间续玩。\r\n\r\n您的位置【双扣一区_华东】。");
+  OpenBox box = WaitForBox();
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, "断线了！请尽快重入房间续玩。\r\n\r\n您的位置【双扣一区_华东】。");
   EXPECT_TRUE(WaitForPane("reset", 2000)) << "the table is reset";
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
   const std::vector<std::string> report = StatusReport(5);
   ASSERT_EQ(report.size(), 9u);
   EXPECT_EQ(report[6], "1000") << "the clock's timer id";
@@ -181,10 +165,10 @@ TEST_F(FrameLifeTest, ALostConnectionWithoutTheClockSaysSoAndReportsKindTwo) {
   StartHall();
   ASSERT_TRUE(Entered());
   ASSERT_EQ(server.Command("close").compare(0, 2, "ok"), 0);
-  HWND box = WaitForBox();
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(BoxText(box), "与服务器连接断开。");
-  PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  OpenBox box = WaitForBox();
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, "与服务器连接断开。");
+  PostMessageA(box.window, WM_COMMAND, IDCANCEL, 0);
   const std::vector<std::string> report = StatusReport(2);
   ASSERT_EQ(report.size(), 9u);
   EXPECT_EQ(report[6], "0");
@@ -233,11 +217,11 @@ TEST_F(FrameLifeTest, AUserWhoClosesARunningGameIsAskedAndStaysOrLeaves) {
   StartHall();
   ASSERT_TRUE(Entered());
   ASSERT_EQ(hall.Command("close-game"), "ok");
-  HWND box = WaitForBox();
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(BoxText(box), "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？");
-  PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-  for (int waited = 0; waited < 3000 && FindBoxOf(clientPid); waited += 20) Sleep(20);
+  OpenBox box = WaitForBox();
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？");
+  PostMessageA(box.window, WM_COMMAND, IDCANCEL, 0);
+  WaitUntilNoBox();
   Sleep(300);
   std::vector<std::string> codes = RequestCodes();
   EXPECT_EQ(std::count(codes.begin(), codes.end(), "201120"), 0) << "the user stays";
@@ -246,8 +230,8 @@ TEST_F(FrameLifeTest, AUserWhoClosesARunningGameIsAskedAndStaysOrLeaves) {
 
   ASSERT_EQ(hall.Command("close-game"), "ok");
   box = WaitForBox();
-  ASSERT_NE(box, nullptr);
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_NE(box.window, nullptr);
+  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(StatusReport(2).size(), 9u);
   ASSERT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
   codes = RequestCodes();
@@ -288,29 +272,19 @@ TEST_F(FrameLifeTest, ARefusedLeaveKeepsTheFrame) {
     std::string error;
     ASSERT_TRUE(caseServer.Start({}, &error)) << error;
     for (const std::string& rule : c.rules) ASSERT_EQ(caseServer.Command(rule), "ok");
-    SetEnvironmentVariableA("TRUD_TEST_SHARED_INI", caseHall.Folder().c_str());
     SetEnvironmentVariableA("TRUD_TEST_PANES_LOG", (caseHall.Folder() + "panes.log").c_str());
-    std::ofstream script(caseHall.Folder() + "script.txt");
-    for (const std::string& line : c.records) script << "record " << line << "\n";
-    script.close();
-    ASSERT_TRUE(caseHall.Start({"--client", TRUD_FRAME_CLIENT_PROGRAM, "--port", std::to_string(caseServer.Port()),
-                                "--user", "1001", "--table", "2", "--chair", "1", "--exit-with-client", "--script",
-                                caseHall.Folder() + "script.txt"},
-                               &error))
-        << error;
+    clientPid = StartClient(caseServer, caseHall, c.records);
+    ASSERT_NE(clientPid, 0u);
     ASSERT_TRUE(caseServer.WaitForLog("enter ", 1, 20000));
-    ASSERT_TRUE(caseHall.WaitForLog("launch pid=", 1, 10000));
-    clientPid = static_cast<DWORD>(std::stoul(HallLogField(caseHall.LogLinesWith("launch pid=")[0], "pid")));
     Sleep(300);
     ASSERT_EQ(caseHall.Command("close-game"), "ok");
-    HWND box = WaitForBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(BoxText(box), c.text);
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    for (int waited = 0; waited < 3000 && FindBoxOf(clientPid); waited += 20) Sleep(20);
+    OpenBox box = WaitForBox();
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, c.text);
+    PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+    WaitUntilNoBox();
     Sleep(300);
-    std::vector<std::string> codes;
-    for (const std::string& line : caseServer.LogLinesStarting("msg ")) codes.push_back(LogField(line, "code"));
+    const std::vector<std::string> codes = CodesOf(caseServer);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), "201120"), 0);
     if (c.request) {
       EXPECT_EQ(codes.back(), c.request);
@@ -340,11 +314,7 @@ TEST_F(FrameLifeTest, TheCloseEndsWithItsReportsForAWatcherAndWithASilentServer)
     std::string error;
     ASSERT_TRUE(caseServer.Start({}, &error)) << error;
     ASSERT_EQ(caseServer.Command(c.rule), "ok");
-    SetEnvironmentVariableA("TRUD_TEST_SHARED_INI", caseHall.Folder().c_str());
-    std::vector<std::string> args = {"--client", TRUD_FRAME_CLIENT_PROGRAM, "--port", std::to_string(caseServer.Port()),
-                                     "--user", "1001", "--table", "2", "--chair", "1", "--exit-with-client"};
-    args.insert(args.end(), c.hallArgs.begin(), c.hallArgs.end());
-    ASSERT_TRUE(caseHall.Start(args, &error)) << error;
+    ASSERT_NE(StartClient(caseServer, caseHall, {}, c.hallArgs), 0u);
     ASSERT_TRUE(caseServer.WaitForLog("enter ", 1, 20000));
     Sleep(300);
     const ULONGLONG asked = GetTickCount64();
@@ -352,8 +322,7 @@ TEST_F(FrameLifeTest, TheCloseEndsWithItsReportsForAWatcherAndWithASilentServer)
     ASSERT_TRUE(caseHall.WaitForLog("recv copydata id=2", 1, 10000));
     EXPECT_LT(GetTickCount64() - asked, 4000u) << "within the question's time-out (5 units of 200 ms)";
     ASSERT_TRUE(caseHall.WaitForLog("exit pid=", 1, 10000));
-    std::vector<std::string> codes;
-    for (const std::string& line : caseServer.LogLinesStarting("msg ")) codes.push_back(LogField(line, "code"));
+    const std::vector<std::string> codes = CodesOf(caseServer);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), "201130"), c.asked ? 1 : 0);
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), "201120");
@@ -382,10 +351,10 @@ TEST_F(FrameLifeTest, TheServersEndOfTheTableShowsItsBoxAndEndsTheClient) {
   StartHall();
   ASSERT_TRUE(Entered());
   ASSERT_EQ(server.Command("notify 211137 data=" + HexBody(64, {{8, 1}, {28, 800}, {60, 2330}})).compare(0, 2, "ok"), 0);
-  HWND box = WaitForBox();
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(BoxText(box), "已超出限定时间，不能继续游戏。下列时间段开放：\r\n\r\n8点00分 ~ 23点30分\r\n");
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  OpenBox box = WaitForBox();
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, "已超出限定时间，不能继续游戏。下列时间段开放：\r\n\r\n8点00分 ~ 23点30分\r\n");
+  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(StatusReport(2).size(), 9u);
   EXPECT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
 }

@@ -77,15 +77,14 @@ class FrameSkinTest : public FrameFixture {
     PumpUntil([] { return ::IsWindowVisible(GetCommDialogWindow()) != FALSE; });
     PumpFor(300);  // the dialog and the frame paint
   }
-  ScreenImage Screenshot(const std::string& name) {
+  // For people to look at: other tests on the display may cover parts of it.
+  void Screenshot(const std::string& name) {
     ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::RedrawWindow(GetCommDialogWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpFor(200);
     CRect rect;
     frame->GetWindowRect(&rect);
-    ScreenImage image = CaptureScreen(rect);
-    SavePng(image, ArtifactPath(name));
-    return image;
+    SavePng(CaptureScreen(rect), ArtifactPath(name));
   }
 
   std::string gameIni;
@@ -100,7 +99,9 @@ TEST_F(FrameSkinTest, TheSkinButtonsMenuSwitchesTheSkinOfTheLibraryTheWaitDialog
     ::SendMessageA(dialog, WM_SKIN_CHANGE, reinterpret_cast<WPARAM>(path), 0);
   }
   ShowWaitDialog("正在连接游戏服务器......");
-  const ScreenImage first = Screenshot("frame_skin1.png");
+  Screenshot("frame_skin1.png");
+  const HBITMAP firstBackground = GetCommThread()->Dialog().Background();
+  ASSERT_NE(firstBackground, nullptr) << "the first skin's CommDlgBK";
 
   ChooseFromMenu(second + 1);
   ASSERT_TRUE(PumpUntil([&] { return frame->skinReloads == 1; }, 5000));
@@ -111,14 +112,12 @@ TEST_F(FrameSkinTest, TheSkinButtonsMenuSwitchesTheSkinOfTheLibraryTheWaitDialog
   char stored[MAX_PATH] = {};
   GetPrivateProfileStringA("SKIN", "Path", "", stored, sizeof stored, gameIni.c_str());
   EXPECT_STREQ(stored, secondPath) << "written to the game's ini file";
+  // The wait dialog had the new skin.ini before the switch went on (the frame sends it).
+  const HBITMAP secondBackground = GetCommThread()->Dialog().Background();
+  EXPECT_NE(secondBackground, nullptr);
+  EXPECT_NE(secondBackground, firstBackground);
   ShowWaitDialog("正在连接游戏服务器......");
-  const ScreenImage switched = Screenshot("frame_skin2.png");
-
-  // The wait dialog took the new skin's picture and colours: the screen differs around it.
-  ASSERT_EQ(first.pixels.size(), switched.pixels.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < first.pixels.size(); ++i) differing += first.pixels[i] != switched.pixels[i];
-  EXPECT_GT(differing, 1000u);
+  Screenshot("frame_skin2.png");
 
   // The skin that is current already does nothing.
   ChooseFromMenu(second + 1);

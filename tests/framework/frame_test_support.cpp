@@ -2,7 +2,6 @@
 
 #include "framework/user_table.h"
 #include "netlib/net_message_blocks.h"
-#include "resources/resource_ids.h"
 #include "tests/framework/views_test_ids.h"
 
 #include <cstdlib>
@@ -68,37 +67,6 @@ LRESULT CTestFrame::OnGameEntered(WPARAM, LPARAM) {
 LRESULT CTestFrame::OnShowUserInfo(WPARAM record, LPARAM) {
   details.push_back(*reinterpret_cast<const UserRecord*>(record));
   return 0;
-}
-
-namespace {
-
-struct BoxSearch {
-  std::vector<OpenBox> boxes;
-};
-
-std::string ItemText(HWND window, int id) {
-  char text[512] = {};
-  ::GetDlgItemTextA(window, id, text, sizeof text);
-  return text;
-}
-
-BOOL CALLBACK CollectBox(HWND hwnd, LPARAM lParam) {
-  char cls[16] = {};
-  ::GetClassNameA(hwnd, cls, sizeof cls);
-  if (std::string(cls) != "#32770" || !::IsWindowVisible(hwnd) || !::GetDlgItem(hwnd, IDC_MSGBOX_TEXT)) return TRUE;
-  reinterpret_cast<BoxSearch*>(lParam)->boxes.push_back(
-      {hwnd, ItemText(hwnd, IDC_MSGBOX_TEXT), ItemText(hwnd, IDC_MSGBOX_SECONDS), ItemText(hwnd, IDOK),
-       ItemText(hwnd, IDCANCEL)});
-  return TRUE;
-}
-
-}  // namespace
-
-std::vector<OpenBox> OpenBoxes() {
-  BoxSearch search;
-  ::EnumThreadWindows(::GetCurrentThreadId(), &CollectBox, reinterpret_cast<LPARAM>(&search));
-  // The thread's windows come newest first.
-  return std::vector<OpenBox>(search.boxes.rbegin(), search.boxes.rend());
 }
 
 void PostNotification(HWND frame, DWORD connectionId, DWORD code, const std::vector<BYTE>& body) {

@@ -13,6 +13,7 @@
 #include "framework/game_skin_manager.h"
 #include "framework/game_table_view.h"
 #include "tests/support/app_test_support.h"
+#include "tests/support/open_boxes.h"
 
 #include <string>
 #include <vector>
@@ -137,17 +138,6 @@ class CFrameTestApp : public CTestApp {
   // The frame's chat pane, as the framework finds it.
   HWND GetChatPaneWindow() override { return CGameApp::GetChatPaneWindow(); }
 };
-
-// A boxed message of this thread: its window, text, count and button captions.
-struct OpenBox {
-  HWND window;
-  std::string text;
-  std::string seconds;
-  std::string ok;
-  std::string cancel;
-};
-// The visible timed boxes of this thread, oldest first.
-std::vector<OpenBox> OpenBoxes();
 
 // A notification of the server as the comm thread hands it to the frame.
 void PostNotification(HWND frame, DWORD connectionId, DWORD code, const std::vector<BYTE>& body);
