@@ -220,6 +220,18 @@ TEST_F(FrameLifeTest, AUserWhoClosesARunningGameIsAskedAndStaysOrLeaves) {
   OpenBox box = WaitForBox();
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(box.text, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？");
+  // A close asked while the question is open waits for it, and comes again when the user stays.
+  ASSERT_EQ(hall.Command("close-game"), "ok");
+  Sleep(300);
+  EXPECT_EQ(OpenBoxesOf(clientPid).size(), 1u) << "no second close sequence inside the first";
+  PostMessageA(box.window, WM_COMMAND, IDCANCEL, 0);
+  for (int waited = 0; waited < 3000; waited += 20) {
+    const std::vector<OpenBox> boxes = OpenBoxesOf(clientPid);
+    if (!boxes.empty() && boxes.back().window != box.window) break;
+    Sleep(20);
+  }
+  box = WaitForBox();
+  ASSERT_NE(box.window, nullptr) << "the close that waited asks again";
   PostMessageA(box.window, WM_COMMAND, IDCANCEL, 0);
   WaitUntilNoBox();
   Sleep(300);
@@ -235,7 +247,7 @@ TEST_F(FrameLifeTest, AUserWhoClosesARunningGameIsAskedAndStaysOrLeaves) {
   EXPECT_EQ(StatusReport(2).size(), 9u);
   ASSERT_TRUE(hall.WaitForLog("exit pid=", 1, 10000));
   codes = RequestCodes();
-  EXPECT_EQ(std::count(codes.begin(), codes.end(), "201130"), 2);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "201130"), 3);
   EXPECT_EQ(codes.back(), "201120");
 }
 

@@ -81,6 +81,29 @@ TEST_F(FrameDispatchTest, EveryEndBoxShowsItsTextAndClosesTheClientWithEitherBut
   }
 }
 
+TEST_F(FrameDispatchTest, TheResultLinkOpensOnlyAWebAddress) {
+  struct Case {
+    const char* address;
+    bool opened;
+  };
+  const Case cases[] = {{"http://results.example/r?id=1", true},
+                        {"file:///C:/windows/notepad.exe", false},
+                        {"http://results.example/a b\" /x", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    if (!FrameAlive()) MakeFrame();
+    Opened().clear();
+    Notify(NTF_ResultLink, TextAt(32, std::string("看成绩|") + c.address));
+    ASSERT_EQ(OpenBoxes().size(), 1u);
+    Answer(OpenBoxes()[0], IDOK);
+    EXPECT_EQ(Opened().size(), c.opened ? 1u : 0u);
+    if (c.opened) {
+      EXPECT_NE(Opened()[0].find(c.address), std::string::npos) << Opened()[0];
+    }
+    EXPECT_FALSE(FrameAlive()) << "opened or not, the box ends the client";
+  }
+}
+
 TEST_F(FrameDispatchTest, TheOpeningHoursBoxGrowsByALineAWindow) {
   Notify(NTF_OutsideOpenHours, Words(92, {{8, 2}, {28, 800}, {32, 1900}, {60, 1200}, {64, 2205}}));
   const std::vector<OpenBox> boxes = OpenBoxes();

@@ -15,11 +15,18 @@ class FrameFixture : public ::testing::Test {
   static constexpr int kTable = 3;
   static constexpr int kWatcherUser = 1005;
 
-  static HINSTANCE WINAPI NoShell(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) {
+  // Notes what the link boxes open instead of opening it.
+  static std::vector<std::string>& Opened() {
+    static std::vector<std::string> opened;
+    return opened;
+  }
+  static HINSTANCE WINAPI NoShell(HWND, LPCSTR, LPCSTR file, LPCSTR params, LPCSTR, INT) {
+    Opened().push_back(params ? params : file ? file : "");
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));  // "opened"
   }
 
   void SetUp() override {
+    Opened().clear();
     SetShellRunnerForTesting(&NoShell);
     hall.SetHandler([this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) -> LRESULT {
       if (message == WM_COPYDATA) {
