@@ -23,6 +23,14 @@ class CStubChatPane : public CWnd, public GameChatPane {
  public:
   std::vector<std::string> calls;
   BOOL CreateMessageOnly() { return CreateEx(0, nullptr, "chat", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr); }
+  // The chat lines that reach the pane's window (WM_CHAT_APPEND).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CHAT_APPEND) {
+      calls.push_back("append " + std::string(reinterpret_cast<const char*>(wParam)));
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
 
   void ShowNotice(const char* text) override { calls.push_back("notice " + std::string(text)); }
   void ShowWatcherEnter(UserRecord* r) override { Note("watcher-enter", r); }

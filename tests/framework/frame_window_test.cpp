@@ -267,3 +267,17 @@ TEST_F(FrameWindowTest, TheWaitTextsOfAPlayersQuitAndOfAnOpenedPage) {
   EXPECT_FALSE(messages.back().hadText) << "the frame hid the wait dialog once the page was open";
   CGameApp::s_pCommThread = nullptr;
 }
+
+TEST_F(FrameWindowTest, TheApplicationFindsTheFramesChatPaneAndTableClock) {
+  app.AppendChatLine("<c=255>系统消息");
+  EXPECT_EQ(frame->chat.calls, std::vector<std::string>{"append <c=255>系统消息"});
+  frame->withChat = false;
+  app.AppendChatLine("无人听");
+  EXPECT_EQ(frame->chat.calls.size(), 1u) << "no chat pane: no line";
+  EXPECT_EQ(app.IsClockRunning(), 0);
+  frame->table->StartClock();
+  EXPECT_EQ(app.IsClockRunning(), 1000);
+  app.m_pMainWnd = nullptr;
+  EXPECT_EQ(app.IsClockRunning(), 0) << "no frame, no clock";
+  app.m_pMainWnd = frame;
+}
