@@ -1,5 +1,7 @@
 #include "framework/game_app.h"
 
+#include "framework/frame_panes.h"
+#include "framework/game_table_view.h"
 #include "framework/link_msg_box.h"
 #include "framework/timed_msg_box.h"
 #include "netlib/text_log.h"
@@ -108,6 +110,18 @@ void CGameApp::ShowMessageWithLink(const char* text, const char* okCaption, cons
     return;
   }
   box->ShowWindow(SW_SHOW);  // from now on the box deletes itself
+}
+
+int CGameApp::IsClockRunning() {
+  auto* panes = dynamic_cast<GameFramePanes*>(m_pMainWnd);
+  CGameTableView* table = panes ? panes->GetTableView() : nullptr;
+  return table ? static_cast<int>(table->GetClockTimerId()) : 0;
+}
+
+HWND CGameApp::GetChatPaneWindow() {
+  auto* panes = dynamic_cast<GameFramePanes*>(m_pMainWnd);
+  auto* chat = panes ? dynamic_cast<CWnd*>(panes->GetChatView()) : nullptr;
+  return chat ? chat->m_hWnd : nullptr;
 }
 
 void CGameApp::AppendChatLine(const char* text) {

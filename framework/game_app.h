@@ -10,6 +10,7 @@
 #include "framework/comm_thread.h"
 #include "framework/hall_query_registry.h"
 #include "framework/hand_over.h"
+#include "framework/notification_bodies.h"
 #include "framework/room_store.h"
 #include "base/system_settings.h"
 
@@ -61,8 +62,9 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   BOOL IsRelaunchOnExit() const { return m_relaunchOnExit; }
 
   // ---- what the game provides (the framework's defaults) ----
-  // Non-zero while the table's turn clock runs: its timer id. 0 while there is no table pane.
-  virtual int IsClockRunning() { return 0; }
+  // Non-zero while the table's turn clock runs: the clock timer id of the main frame's table
+  // pane. 0 while there is no table pane.
+  virtual int IsClockRunning();
   virtual CGameNotifyHandler* GetNotifyHandler() { return nullptr; }
   virtual CGameSkinManager* GetSkinManager() { return nullptr; }
   virtual CGameConnection* GetConnection() { return nullptr; }
@@ -73,6 +75,10 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   virtual int GetTableInfoBufferSize() { return 0; }
   virtual void PlayGameSound(int /*id*/, int /*flags*/) {}
   virtual void* GetReserved() { return nullptr; }
+  // Takes over a random table assignment (211028): the own chair is the own user's position
+  // among its users (else it stays), the own table and the table block's are its table, its
+  // count is the seated count, and the seat records are its users' infos (the others cleared).
+  virtual void ApplyTableAssignment(const TableAssignmentNotice& assignment);
   // The address with "uid=%d&sign=%s" of the own user id and the hall's signature when withSign
   // is set and the address is one of the platform's hosts; any other address unchanged.
   virtual CString BuildSignedUrl(const CString& address, BOOL withSign);
@@ -245,8 +251,8 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   static CWinThread* s_pCommThread;
 
  protected:
-  // The window of the chat pane, null while there is none.
-  virtual HWND GetChatPaneWindow() { return nullptr; }
+  // The window of the main frame's chat pane, null while there is none.
+  virtual HWND GetChatPaneWindow();
   // The window to which the hall answers queries (the comm thread's wait dialog), null while
   // there is none.
   virtual HWND GetHallReplyWindow() { return GetCommDialogWindow(); }

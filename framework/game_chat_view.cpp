@@ -5,6 +5,7 @@
 
 #include "base/text_utils.h"
 #include "framework/game_app.h"
+#include "framework/game_frame_wnd.h"
 #include "framework/hall_paths.h"
 #include "framework/test_seams.h"
 #include "framework/user_records.h"
@@ -64,6 +65,10 @@ CGameChatView* CGameChatView::FindInFrame(CWnd* window) {
   ChatSearch search{nullptr};
   ::EnumChildWindows(top, &FindChatPane, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+void CGameChatView::StartNoticeDownload() {
+  if (auto* frame = DYNAMIC_DOWNCAST(CGameFrameWnd, AfxGetParentFrame(this))) frame->StartNoticeDownload();
 }
 
 CGameApp* CGameChatView::App() const { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }

@@ -8,6 +8,7 @@
 
 #include "framework/chat_lines.h"
 #include "framework/face_select_wnd.h"
+#include "framework/frame_panes.h"
 #include "framework/game_form_view.h"
 #include "framework/notification_bodies.h"
 #include "framework/pane_messages.h"
@@ -17,7 +18,7 @@
 struct UserRecord;
 class CGameApp;
 
-class CGameChatView : public CGameFormView {
+class CGameChatView : public CGameFormView, public GameChatPane {
   DECLARE_DYNAMIC(CGameChatView)
 
  public:
@@ -37,18 +38,18 @@ class CGameChatView : public CGameFormView {
   // last send.
   virtual void SendFace(int face);
   // A notice: links shown and sizes up to 3000 twips for its text alone.
-  virtual void ShowNotice(const char* text);
-  virtual void ShowWatcherEnter(UserRecord* record);
-  virtual void ShowWatcherLeave(UserRecord* record);
+  void ShowNotice(const char* text) override;
+  void ShowWatcherEnter(UserRecord* record) override;
+  void ShowWatcherLeave(UserRecord* record) override;
   // 201210: a player's words; nothing for a speaker the client does not know.
-  virtual void ShowPlayerChat(const ChatNotice& chat);
+  void ShowPlayerChat(const ChatNotice& chat) override;
   // 211200: a system text as it is, or a user's words.
-  virtual void ShowChatRecord(const ServerMessageNotice& message);
+  void ShowChatRecord(const ServerMessageNotice& message) override;
   // 201200, or the player list's own call.
-  virtual void ShowPlayerCall(const CallPlayerNotice& call);
-  virtual void ShowUserSeated(UserRecord* record);
-  virtual void ShowUserLeft(UserRecord* record);
-  virtual void ShowTableAssigned();
+  void ShowPlayerCall(const CallPlayerNotice& call) override;
+  void ShowUserSeated(UserRecord* record) override;
+  void ShowUserLeft(UserRecord* record) override;
+  void ShowTableAssigned() override;
   virtual void SetMaxFontSize(int twips);
   virtual void SetFaceButtonIcon(int iconId);
   // The face panel's folder and the display's picture prefix.
@@ -70,8 +71,8 @@ class CGameChatView : public CGameFormView {
 
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  // The frame's notice download, started once the game is entered (the frame wires it).
-  virtual void StartNoticeDownload() {}
+  // The frame's notice download, started once the game is entered.
+  virtual void StartNoticeDownload();
   // One line into the display, through WM_CHAT_APPEND as every writer's.
   void AppendLine(const std::string& line);
   CGameApp* App() const;

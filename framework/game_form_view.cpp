@@ -1,5 +1,6 @@
 #include "framework/game_form_view.h"
 
+#include "framework/game_app.h"
 #include "standins/skinlib/skinlib_api.h"
 
 IMPLEMENT_DYNAMIC(CGameFormView, CFormView)
@@ -29,6 +30,8 @@ void CGameFormView::Redraw() {
   InvalidateRect(nullptr, TRUE);
   UpdateWindow();
 }
+
+CGameApp* CGameFormView::GetApp() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
 
 void CGameFormView::OnWindowPosChanging(WINDOWPOS* position) {
   Default();

@@ -6,6 +6,8 @@
 
 #include "platform/classlib/classlib.h"
 
+class CGameApp;
+
 class CGameFormView : public CFormView {
   DECLARE_DYNAMIC(CGameFormView)
 
@@ -16,6 +18,8 @@ class CGameFormView : public CFormView {
   virtual BOOL ShowControl(CWnd* control, BOOL show);
   // Invalidates the whole pane with erase and paints it now.
   virtual void Redraw();
+  // The application object, null when it is not the framework's.
+  virtual CGameApp* GetApp();
 
  protected:
   explicit CGameFormView(UINT templateId) : CFormView(templateId) {}

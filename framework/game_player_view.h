@@ -7,6 +7,7 @@
 // The game derives its player list from it.
 #pragma once
 
+#include "framework/frame_panes.h"
 #include "framework/game_form_view.h"
 #include "framework/notification_bodies.h"
 #include "framework/pane_messages.h"
@@ -21,26 +22,26 @@ struct TableResult;
 class CGameApp;
 class CBitmapMenu;
 
-class CGamePlayerView : public CGameFormView {
+class CGamePlayerView : public CGameFormView, public GamePlayerPane {
   DECLARE_DYNAMIC(CGamePlayerView)
 
  public:
   static constexpr int kListId = 1;
 
   // A watcher arrived (the hall's message).
-  virtual void AddUser(UserRecord* record);
+  void AddUser(UserRecord* record) override;
   // A watcher left: his row and his see-cards permission go, and the record is cleared.
-  virtual void RemoveUser(UserRecord* record);
+  void RemoveUser(UserRecord* record) override;
   // The round's result into the seat records and their rows.
   virtual void ApplyGameResult(const TableResult& result);
   // The user's row anew, at the end; nothing for a record without id or name.
-  virtual void UpdateUser(UserRecord* record);
+  void UpdateUser(UserRecord* record) override;
   // A player left the table: his row goes, the record stays.
-  virtual void DeleteUserRow(UserRecord* record);
+  void DeleteUserRow(UserRecord* record) override;
   // 211030, after the records took the rows' values.
-  virtual void RefreshScores(const std::vector<ScoreRow>& rows);
+  void RefreshScores(const std::vector<ScoreRow>& rows) override;
   // The seat records' rows anew (after a table assignment); watchers are not listed again.
-  virtual void ReloadSeats();
+  void ReloadSeats() override;
   virtual void CreateFonts();
   // "%s," of the row's name into the chat input.
   virtual void InsertNameIntoChat(int row);

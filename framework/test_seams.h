@@ -39,6 +39,14 @@ void SetRequestTimeoutUnitForTesting(DWORD milliseconds);
 // The tick count of the chat pane's send interval (game_chat_view.cpp); nullptr: GetTickCount.
 void SetChatTickSourceForTesting(DWORD (*source)());
 
+// The frame's pauses (game_frame_wnd.cpp): after a failed EnterGame before the frame closes,
+// and from another player's quit to the close; 0: 3000 ms each.
+void SetFrameDelaysForTesting(DWORD enterFailurePauseMs, DWORD playerQuitCloseMs);
+
+// The connection and receive time-outs of the notice downloads (notice_download.cpp); 0: the
+// default of 20000 ms each.
+void SetNoticeDownloadTimeoutsForTesting(DWORD connectMs, DWORD receiveMs);
+
 // How long the stop of the comm thread waits for it to end before it terminates it
 // (comm_thread.cpp); 0: 1000 ms.
 void SetCommThreadStopTimeoutForTesting(DWORD milliseconds);

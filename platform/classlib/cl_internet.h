@@ -28,7 +28,9 @@ class CInternetFile {
 
  private:
   friend class CInternetSession;
-  CInternetFile(HINTERNET handle, DWORD_PTR context) : m_hFile(handle), m_dwContext(context) {}
+  CInternetFile(HINTERNET connection, HINTERNET handle, DWORD_PTR context)
+      : m_hConnection(connection), m_hFile(handle), m_dwContext(context) {}
+  HINTERNET m_hConnection;  // an HTTP request's connection to its server, else null
   HINTERNET m_hFile;
   DWORD_PTR m_dwContext;
 };
@@ -48,12 +50,16 @@ class CInternetSession {
   // be opened (no server, a bad address, a time-out).
   CInternetFile* OpenURL(const char* url, DWORD_PTR context = 1, DWORD flags = INTERNET_FLAG_TRANSFER_ASCII,
                          const char* headers = nullptr, DWORD headersLength = 0);
-  // An option of the session (INTERNET_OPTION_CONNECT_TIMEOUT and the like) for every file it
-  // opens afterwards.
+  // An option of the session for every file it opens afterwards; the time-outs
+  // (INTERNET_OPTION_CONNECT_TIMEOUT, _SEND_TIMEOUT, _RECEIVE_TIMEOUT) are given to each HTTP
+  // request as well, whose own defaults the system does not always take from the session.
   BOOL SetOption(DWORD option, DWORD value);
   void Close();
 
  private:
+  CInternetFile* OpenHttp(const char* url, DWORD_PTR context, DWORD flags, const char* headers, DWORD headersLength);
+
   HINTERNET m_hSession = nullptr;
   DWORD_PTR m_dwContext;
+  DWORD m_connectTimeout = 0, m_sendTimeout = 0, m_receiveTimeout = 0;  // 0: the system's
 };

@@ -75,6 +75,7 @@ class DocumentTest : public ::testing::Test {
     g_refuseNewDocument = g_failFrameCreation = false;
   }
   void TearDown() override {
+    PumpFor(50);  // the display has shown the frame before it goes
     if (app.m_pMainWnd && ::IsWindow(app.m_pMainWnd->m_hWnd)) app.m_pMainWnd->DestroyWindow();
     PumpOnce();
     // WM_QUIT from the main frame's destruction must not reach the next test.

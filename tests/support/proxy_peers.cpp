@@ -1,6 +1,6 @@
 #include "tests/support/proxy_peers.h"
 
-#include <fstream>
+#include "tests/support/peers_file.h"
 
 #ifndef TRUD_PROXY_PEERS_FILE
 #error "TRUD_PROXY_PEERS_FILE must name the peers file the fixture writes"
@@ -13,14 +13,7 @@ const ProxyPeers& ProxyPeers::Get() {
 
 const char* ProxyPeers::File() { return TRUD_PROXY_PEERS_FILE; }
 
-ProxyPeers::ProxyPeers() {
-  std::ifstream in(TRUD_PROXY_PEERS_FILE);
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto eq = line.find('=');
-    if (eq != std::string::npos) m_values[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-}
+ProxyPeers::ProxyPeers() : m_values(ReadPeersFile(TRUD_PROXY_PEERS_FILE)) {}
 
 std::string ProxyPeers::Text(const std::string& name) const {
   auto found = m_values.find(name);

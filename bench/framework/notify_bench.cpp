@@ -1,0 +1,168 @@
+// A server notification's way to its handler on the UI thread: the network thread, the comm
+// thread, the frame's WM_NET_MESSAGE and the dispatcher, against the bare request round trip
+// of the same connection, both measured in this run against the stand-in server. The server
+// sends the notification when a request without reply asks for it (a script rule), so one
+// measurement runs from the request's send to the handler: the notification's own time is that
+// less the request's way out, taken as half the round trip.
+// Run by hand under Wine (build/win32/wine-run build/win32/bin/notify_bench.exe).
+#include "framework/game_connection.h"  // first: it brings Winsock in before <windows.h>
+
+#include "framework/comm_thread.h"
+#include "framework/game_app.h"
+#include "framework/game_frame_wnd.h"
+#include "framework/game_notify_handler.h"
+#include "netlib/socket_window.h"
+#include "tests/support/stand_in_server.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr int kWarmUp = 200;
+constexpr int kRounds = 3000;
+constexpr DWORD kEchoCode = 300100;      // answered with a reply
+constexpr DWORD kTriggerCode = 300200;   // answered with the notification
+constexpr DWORD kNotification = 219001;
+
+double NowUs() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+}
+
+double g_arrived = 0;
+
+class CBenchHandler : public CGameNotifyHandler {
+ public:
+  void OnGameNotify(DWORD code, const BYTE* body, int length) override {
+    if (code == kNotification) {
+      g_arrived = NowUs();
+      return;
+    }
+    CGameNotifyHandler::OnGameNotify(code, body, length);
+  }
+};
+
+class CBenchApp : public CGameApp {
+ public:
+  CBenchApp() : CGameApp("trud", 21310, 3, 2) {}
+  CGameConnection* GetConnection() override { return &connection; }
+  CGameNotifyHandler* GetNotifyHandler() override { return &handler; }
+  CGameConnection connection;
+  CBenchHandler handler;
+};
+
+struct Series {
+  const char* name;
+  std::vector<double> us;
+  double Median() {
+    std::sort(us.begin(), us.end());
+    return us[us.size() / 2];
+  }
+  void Print() {
+    double sum = 0;
+    for (double t : us) sum += t;
+    const double median = Median();
+    std::printf("  %-48s median %8.1f us  mean %8.1f us  min %8.1f us  max %8.1f us\n", name, median,
+                sum / static_cast<double>(us.size()), us.front(), us.back());
+  }
+};
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!AfxPreTranslateMessage(&msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+}  // namespace
+
+int main() {
+  if (!AfxSocketInit() || !RegisterSocketWindowClass()) return 1;
+  CStandInServer server;
+  std::string error;
+  if (!server.Start({}, &error)) {
+    std::fprintf(stderr, "stand-in server: %s\n", error.c_str());
+    return 1;
+  }
+  if (server.Command("on " + std::to_string(kEchoCode) + " reply 10") != "ok" ||
+      server.Command("on " + std::to_string(kTriggerCode) + " notify " + std::to_string(kNotification)) != "ok") {
+    std::fprintf(stderr, "the server took no rules\n");
+    return 1;
+  }
+  CBenchApp app;
+  CWnd hall;  // the hall window of the hand-over: the frame ends the client when it is gone
+  hall.CreateEx(0, nullptr, "hall", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+  HandOverValues values;
+  values.userId = 101;
+  values.tableNo = 3;
+  values.chair = 2;
+  values.hallWindow = static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(hall.m_hWnd));
+  std::strcpy(values.serverHost, "127.0.0.1");
+  values.serverPort = server.Port();
+  app.SetHandOver(values);
+  if (!app.StartCommThread()) return 1;
+  app.connection.InitCodec();
+  app.connection.SetNotifyThread(GetCommThreadId());
+  int kind = 0;
+  if (!app.connection.Connect("", app.GetServerHost(), app.GetServerPort(), kind)) {
+    std::fprintf(stderr, "connect failed\n");
+    return 1;
+  }
+  auto* frame = new CGameFrameWnd;
+  if (!frame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW)) return 1;
+  app.m_pMainWnd = frame;
+  PostCommTarget(frame->m_hWnd);
+
+  Series roundTrip{"request round trip (reply to the UI thread)", {}};
+  Series requestToHandler{"request out to the notification's handler", {}};
+  Series notification{"server's send to the handler (less half a trip)", {}};
+  for (int i = 0; i < kWarmUp + kRounds; ++i) {
+    CString text;
+    int length = 0;
+    DWORD replyCode = 0;
+    BYTE* reply = nullptr;
+    const double start = NowUs();
+    if (!app.connection.SendRequest(text, kEchoCode, length, nullptr, replyCode, reply, TRUE) || replyCode != 10) {
+      std::fprintf(stderr, "round trip %d failed\n", i);
+      return 1;
+    }
+    const double replied = NowUs();
+    CGameConnection::FreeReplyData(reply);
+
+    g_arrived = 0;
+    length = 0;
+    const double sent = NowUs();
+    if (!app.connection.SendRequest(text, kTriggerCode, length, nullptr, replyCode, reply, FALSE)) return 1;
+    while (g_arrived == 0) {
+      Pump();
+      if (g_arrived == 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+      if (NowUs() - sent > 5e6) {
+        std::fprintf(stderr, "notification %d never came\n", i);
+        return 1;
+      }
+    }
+    if (i < kWarmUp) continue;
+    roundTrip.us.push_back(replied - start);
+    requestToHandler.us.push_back(g_arrived - sent);
+  }
+  const double halfTrip = roundTrip.Median() / 2;
+  for (double t : requestToHandler.us) notification.us.push_back(t - halfTrip);
+  std::printf("framework notification against the stand-in server, %d rounds:\n", kRounds);
+  roundTrip.Print();
+  requestToHandler.Print();
+  notification.Print();
+  frame->DestroyWindow();
+  app.connection.Disconnect();
+  app.StopCommThread();
+  return 0;
+}
