@@ -163,7 +163,10 @@ void CAesCipher::EncryptEcb(const BYTE* in, size_t length, BYTE* out, size_t& ou
   }
   BYTE last[kBlockSize] = {};
   if (length > whole) std::memcpy(last, in + whole, length - whole);
-  EncryptBlock(last, out + whole);
+  if (UseHardwarePath())
+    AesHardwareEncryptBlocks(m_encKeys, m_rounds, last, out + whole, 1);
+  else
+    EncryptBlock(last, out + whole);
 }
 
 void CAesCipher::DecryptEcb(const BYTE* in, size_t length, BYTE* out, size_t& outLength) const {
@@ -185,6 +188,7 @@ BOOL CAesCodec::Transform(const BYTE* key, int bits, const BYTE* in, size_t leng
     outLength = length - length % CAesCipher::kBlockSize + CAesCipher::kBlockSize;
     return TRUE;
   }
+  if (!key) return FALSE;  // nothing to encipher with
   // Every message uses the connection's key: expanding it once per thread and key saves most
   // of a short message's cost.
   struct KeyCache {
