@@ -28,25 +28,33 @@ constexpr int kEventPostTries = 10;
 constexpr DWORD kEventPostRetryMs = 10;
 
 // The open that code on this thread works on, per connection: set for a network thread's whole
-// life, and for the span of a request, an open or a close.
+// life, and for the span of a request, an open or a close. Kept in a plain Win32 TLS slot, not a
+// C++ thread_local: MinGW emulates those through the pthreads library, whose clean-up at the end
+// of a thread it did not start can deadlock against another thread that ends at the same time.
 struct Binding {
   const CNetConnection* owner = nullptr;
   NetOpenState* state = nullptr;
 };
-thread_local Binding t_binding;
+DWORD BindingSlot() {
+  static const DWORD slot = TlsAlloc();
+  return slot;
+}
+const Binding* CurrentBinding() { return static_cast<const Binding*>(TlsGetValue(BindingSlot())); }
 }  // namespace
 
 class CNetConnection::StateScope {
  public:
-  StateScope(const CNetConnection* owner, NetOpenState* state) : m_previous(t_binding) {
-    t_binding = Binding{owner, state};
+  StateScope(const CNetConnection* owner, NetOpenState* state)
+      : m_binding{owner, state}, m_previous(TlsGetValue(BindingSlot())) {
+    TlsSetValue(BindingSlot(), &m_binding);
   }
-  ~StateScope() { t_binding = m_previous; }
+  ~StateScope() { TlsSetValue(BindingSlot(), m_previous); }
   StateScope(const StateScope&) = delete;
   StateScope& operator=(const StateScope&) = delete;
 
  private:
-  Binding m_previous;
+  Binding m_binding;
+  void* m_previous;
 };
 
 struct CNetConnection::ThreadStart {
@@ -87,7 +95,8 @@ CNetConnection::~CNetConnection() {
 }
 
 NetOpenState* CNetConnection::State() const {
-  if (t_binding.owner == this) return t_binding.state;
+  const Binding* binding = CurrentBinding();
+  if (binding && binding->owner == this) return binding->state;
   CLockGuard guard(m_stateLock);
   return m_open.get();
 }
@@ -133,7 +142,8 @@ int CNetConnection::GetReadNotifications() const {
 }
 
 SOCKET CNetConnection::GetSocket() const {
-  if (t_binding.owner == this) return t_binding.state ? t_binding.state->socket : INVALID_SOCKET;
+  const Binding* binding = CurrentBinding();
+  if (binding && binding->owner == this) return binding->state ? binding->state->socket : INVALID_SOCKET;
   std::shared_ptr<NetOpenState> state = Current();
   return state ? state->socket : INVALID_SOCKET;
 }
