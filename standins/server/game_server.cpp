@@ -1,6 +1,7 @@
 #include "standins/server/game_server.h"
 
 #include "standins/server/framework_handlers.h"
+#include "standins/server/item_reader.h"
 #include "netlib/net_message.h"
 #include "netlib/sys_routines.h"
 #include "netlib/wire_format.h"
@@ -361,38 +362,16 @@ void CGameServer::TakeItems(Client& client) {
     client.greeted = true;
     client.in.erase(client.in.begin(), client.in.begin() + kGreetingSize);
   }
-  size_t offset = 0;
   const std::string who = "client=" + std::to_string(client.id);
-  while (client.fd >= 0) {
-    size_t itemSize = 0;
-    ItemLength length = CheckItemLength(client.in.data() + offset, client.in.size() - offset, kMaxPieceLimit, itemSize);
-    if (length == ItemLength::kNeedMore || (length == ItemLength::kInRange && client.in.size() - offset < itemSize))
-      break;
-    if (length != ItemLength::kInRange) {
-      // The stream cannot be followed any more.
-      Log("bad " + who + " reason=item-length");
-      CloseClient(client, "bad-stream");
-      return;
-    }
-    const BYTE* item = client.in.data() + offset;
-    offset += itemSize;
-    PieceHeader header;
-    PieceVerdict verdict = CheckItem(item, itemSize, ItemCheck{}, &header);
-    if (verdict != PieceVerdict::kGood || header.kind != PIECE_MESSAGE) {
-      Log("bad " + who + " reason=" + (verdict == PieceVerdict::kGood ? std::string("kind")
-                                                                         : std::to_string(static_cast<int>(verdict))));
-      continue;
-    }
-    PieceOrigin origin = {static_cast<DWORD>(client.fd), static_cast<DWORD>(client.id)};
-    PieceStep step = client.requests.Take(item, header, origin);
-    if (step == PieceStep::kTooLarge) {
-      Log("bad " + who + " reason=too-large id=" + std::to_string(header.requestId));
-    } else if (step == PieceStep::kComplete) {
-      HandleMessage(client, client.requests.Buffer());
-      client.requests.Reset();
-    }
-  }
-  client.in.erase(client.in.begin(), client.in.begin() + static_cast<long>(std::min(offset, client.in.size())));
+  PieceOrigin origin = {static_cast<DWORD>(client.fd), static_cast<DWORD>(client.id)};
+  ItemReaderEvents events;
+  events.message = [&](const CByteBuffer& assembled) {
+    HandleMessage(client, assembled);
+    return client.fd >= 0;
+  };
+  events.bad = [&](const std::string& reason) { Log("bad " + who + " reason=" + reason); };
+  // A stream that cannot be followed any more ends the connection.
+  if (!TakeClientItems(client.in, client.requests, origin, events)) CloseClient(client, "bad-stream");
 }
 
 void CGameServer::HandleMessage(Client& client, const CByteBuffer& assembled) {
