@@ -1,7 +1,9 @@
 # GoogleTest for both builds and the helper that makes one test program.
 #   trud_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1] [DISPLAY] [TIMEOUT s])
 # The program is linked with gtest_main and every test case in it becomes a ctest test.
-# DISPLAY marks win32 tests that need the X display (they run with fewer jobs at once).
+# DISPLAY marks win32 tests that need the X display. They run one at a time: every test shares
+# one display, whose keyboard focus, active window, pointer and mouse capture are one for all,
+# so a test that hovers, tracks a menu or moves the focus must not have another beside it.
 
 if(TRUD_HOST_TOOLS_ONLY)
   return()
@@ -35,6 +37,7 @@ function(trud_add_gtest name)
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_DISPLAY)
     list(APPEND T_LABELS display)
+    list(APPEND props RESOURCE_LOCK trud_display_input)
   endif()
   if(T_LABELS)
     list(JOIN T_LABELS ";" labels)
