@@ -23,6 +23,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,7 +142,7 @@ void CodecRound(benchmark::State& state, int compressionMode, bool instructions)
 // Large bodies through the codec as the connection takes them: encode (message, AES layer,
 // pieces) and decode (join, AES layer, message), each beside a memcpy of the same size. Linear
 // work shows as the same ratio at every size; a quadratic buffer made the ratio grow with it.
-double MemcpySeconds(size_t n) {
+double MeasureMemcpySeconds(size_t n) {
   std::vector<BYTE> from(n, 1), to(n, 0);  // both touched: no page faults in the timing
   const int reps = static_cast<int>(std::max<size_t>(1, (64u << 20) / n));
   double best = 1e9;
@@ -157,6 +158,14 @@ double MemcpySeconds(size_t n) {
   return best;
 }
 
+// Measured once per size, before the first codec run of that size.
+double MemcpySeconds(size_t n) {
+  static std::map<size_t, double> seconds;
+  auto it = seconds.find(n);
+  if (it == seconds.end()) it = seconds.emplace(n, MeasureMemcpySeconds(n)).first;
+  return it->second;
+}
+
 void ReportVsMemcpy(benchmark::State& state, double seconds, size_t n) {
   state.counters["x_memcpy"] = seconds / static_cast<double>(state.iterations()) / MemcpySeconds(n);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
@@ -166,6 +175,7 @@ void LargeEncode(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   std::vector<BYTE> data = Data(n);
   CByteBuffer pieces;
+  MemcpySeconds(n);
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     EncodeBody(221080, data.data(), static_cast<DWORD>(n), kKey, 128, CODEC_AES, 0, kMaxPieceLimit, pieces);
@@ -183,6 +193,7 @@ void LargeDecode(benchmark::State& state) {
   assembled.Append(routing, sizeof routing);
   assembled.Append(pieces.GetPtr(), pieces.GetSize());
   const DWORD limit = std::max<DWORD>(kDefaultMessageLimit, static_cast<DWORD>(2 * n));
+  MemcpySeconds(n);
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     NetRouting r;
