@@ -17,6 +17,12 @@ if(TRUD_WIN32)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # GoogleTest's own threads (the watcher it starts for every thread that uses its per-thread
+  # state) are started through tests/support/gtest_thread_start.h, which returns only once the
+  # new thread runs: under Wine a process that ends while one of its threads is still starting
+  # crashes in its exit.
+  target_compile_options(gtest PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/gtest_thread_start.h)
+  target_sources(gtest PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/gtest_thread_start.cpp)
   # The Wine launcher made for this build tree: ctest, test discovery and custom commands run
   # every .exe through it.
   configure_file(${CMAKE_SOURCE_DIR}/tools/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
