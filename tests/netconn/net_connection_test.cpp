@@ -372,12 +372,13 @@ TEST_F(NetConnectionTest, HostilePeersEndInTheirDefinedErrorsWithinBoundedMemory
 // fails, none hangs or touches what Close let go, and requests after Close fail at once.
 TEST_F(NetConnectionTest, TransactAgainstCloseOnAnotherThread) {
   Rule("on 300100 reply 10 echo");
-  int answered = 0, failed = 0;
+  int answered = 0, failed = 0, wanted = 0;
   for (int round = 0; round < 60; ++round) {
     ASSERT_TRUE(Open(connection));
     std::vector<std::thread> requesters;
     // The requests' results are checked on the test's own thread, once the requesters ended.
-    std::vector<int> counts(4, 0), failures(4, 0), mismatches(4, 0);
+    std::vector<int> counts(2, 0), failures(2, 0), mismatches(2, 0);
+    volatile LONG roundAnswered = 0;
     for (int t = 0; t < 2; ++t) {
       requesters.emplace_back([&, t] {
         std::vector<BYTE> body = Numbered(static_cast<DWORD>(t), 64);
@@ -389,10 +390,15 @@ TEST_F(NetConnectionTest, TransactAgainstCloseOnAnotherThread) {
           }
           if (outcome.data != body) ++mismatches[t];
           ++counts[t];
+          InterlockedIncrement(&roundAnswered);
         }
       });
     }
-    Sleep(static_cast<DWORD>(round % 7) * 5);
+    // Close comes after a number of answers that differs from round to round, while requests
+    // are still going out: counted, not timed, so that a slow machine races as often.
+    const LONG target = 20 + (round % 7) * 10;
+    wanted += target;
+    for (int i = 0; i < 1000 && InterlockedCompareExchange(&roundAnswered, 0, 0) < target; ++i) Sleep(5);
     DWORD start = GetTickCount();
     connection.Close();
     for (auto& thread : requesters) thread.join();
@@ -404,8 +410,8 @@ TEST_F(NetConnectionTest, TransactAgainstCloseOnAnotherThread) {
       EXPECT_EQ(mismatches[t], 0) << "a reply that is not its request's echo";
     }
   }
-  EXPECT_EQ(failed, 120);
-  EXPECT_GT(answered, 1000) << "requests raced with every close";
+  EXPECT_EQ(failed, 120) << "every requester ended on a failed request";
+  EXPECT_GE(answered, wanted) << "requests raced with every close";
 }
 
 namespace {
