@@ -1,7 +1,9 @@
 # GoogleTest for both builds and the helper that makes one test program.
 #   trud_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1] [DISPLAY] [TIMEOUT s])
 # The program is linked with gtest_main and every test case in it becomes a ctest test.
-# DISPLAY marks win32 tests that need the X display (they run with fewer jobs at once).
+# DISPLAY marks win32 tests that need the X display. They run one at a time: every test shares
+# one display, whose keyboard focus, active window, pointer and mouse capture are one for all,
+# so a test that hovers, tracks a menu or moves the focus must not have another beside it.
 
 if(TRUD_HOST_TOOLS_ONLY)
   return()
@@ -15,6 +17,12 @@ if(TRUD_WIN32)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # GoogleTest's own threads (the watcher it starts for every thread that uses its per-thread
+  # state) are started through tests/support/gtest_thread_start.h, which returns only once the
+  # new thread runs: under Wine a process that ends while one of its threads is still starting
+  # crashes in its exit.
+  target_compile_options(gtest PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/gtest_thread_start.h)
+  target_sources(gtest PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/gtest_thread_start.cpp)
   # The Wine launcher made for this build tree: ctest, test discovery and custom commands run
   # every .exe through it.
   configure_file(${CMAKE_SOURCE_DIR}/tools/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
@@ -35,6 +43,7 @@ function(trud_add_gtest name)
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_DISPLAY)
     list(APPEND T_LABELS display)
+    list(APPEND props RESOURCE_LOCK trud_display_input)
   endif()
   if(T_LABELS)
     list(JOIN T_LABELS ";" labels)

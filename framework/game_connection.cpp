@@ -25,7 +25,11 @@ void CopyProfileText(const char* section, const char* key, const char* iniPath, 
 
 CGameConnection::CGameConnection() : CNetConnection(nullptr, 0, 0, 0, 1, kMaxPieceLimit) {}
 
-CGameConnection::~CGameConnection() { m_proxySocket.Close(); }
+// Closed here, while this part of the object still exists for the network thread.
+CGameConnection::~CGameConnection() {
+  m_proxySocket.Close();
+  Close();
+}
 
 void SetRequestTimeoutUnitForTesting(DWORD milliseconds) { g_timeoutUnitMs = milliseconds ? milliseconds : 1000; }
 
@@ -125,7 +129,9 @@ BOOL CGameConnection::SendRequest(CString& text, DWORD code, int& length, const 
   BOOL timedOut = FALSE;
   const DWORD start = ::GetTickCount();
   const DWORD timeoutMs = static_cast<DWORD>(GetRequestTimeout(code)) * g_timeoutUnitMs;
-  if (!Transact(routing, request, &reply, timedOut, timeoutMs, m_encryptionMode, m_compressionMode, 1, nullptr, 0)) {
+  const CodecSettings codec = Codec();
+  if (!Transact(routing, request, &reply, timedOut, timeoutMs, codec.encryptionMode, codec.compressionMode, 1, nullptr,
+                0)) {
     if (timedOut) {
       replyCode = kReplyTimedOut;
       GetErrorText(text, replyCode);

@@ -64,6 +64,33 @@ const AesTables& Tables() {
 }
 
 std::atomic<bool> g_useHardware{true};
+
+// The expanded key of the last key a thread used.
+struct KeyCache {
+  BYTE key[32];
+  int bits = -1;
+  CAesCipher cipher;
+};
+#if defined(_WIN32)
+// A fiber-local slot whose callback frees the cache when the thread ends: MinGW's thread_local
+// goes through the pthreads library, whose clean-up at the end of a thread it did not start can
+// deadlock against another thread that ends at the same time.
+void WINAPI FreeKeyCache(void* cache) { delete static_cast<KeyCache*>(cache); }
+KeyCache& ThreadKeyCache() {
+  static const DWORD slot = FlsAlloc(&FreeKeyCache);
+  auto* cache = static_cast<KeyCache*>(FlsGetValue(slot));
+  if (!cache) {
+    cache = new KeyCache;
+    FlsSetValue(slot, cache);
+  }
+  return *cache;
+}
+#else
+KeyCache& ThreadKeyCache() {
+  thread_local KeyCache cache;
+  return cache;
+}
+#endif
 bool UseHardwarePath() { return g_useHardware.load(std::memory_order_relaxed) && AesHardwareAvailable(); }
 }  // namespace
 
@@ -163,7 +190,10 @@ void CAesCipher::EncryptEcb(const BYTE* in, size_t length, BYTE* out, size_t& ou
   }
   BYTE last[kBlockSize] = {};
   if (length > whole) std::memcpy(last, in + whole, length - whole);
-  EncryptBlock(last, out + whole);
+  if (UseHardwarePath())
+    AesHardwareEncryptBlocks(m_encKeys, m_rounds, last, out + whole, 1);
+  else
+    EncryptBlock(last, out + whole);
 }
 
 void CAesCipher::DecryptEcb(const BYTE* in, size_t length, BYTE* out, size_t& outLength) const {
@@ -185,14 +215,10 @@ BOOL CAesCodec::Transform(const BYTE* key, int bits, const BYTE* in, size_t leng
     outLength = length - length % CAesCipher::kBlockSize + CAesCipher::kBlockSize;
     return TRUE;
   }
+  if (!key) return FALSE;  // nothing to encipher with
   // Every message uses the connection's key: expanding it once per thread and key saves most
   // of a short message's cost.
-  struct KeyCache {
-    BYTE key[32];
-    int bits = -1;
-    CAesCipher cipher;
-  };
-  thread_local KeyCache cache;
+  KeyCache& cache = ThreadKeyCache();
   int nk = (bits + 31) / 32;
   const int keyBytes = 4 * (nk == 6 || nk == 8 ? nk : 4);  // the bytes SetKey reads
   if (cache.bits != bits || std::memcmp(cache.key, key, static_cast<size_t>(keyBytes)) != 0) {

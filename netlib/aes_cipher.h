@@ -43,7 +43,8 @@ class CAesCodec {
  public:
   virtual ~CAesCodec() = default;
   // 0 unless flags has CODEC_AES; then CODEC_ENCODE enciphers, CODEC_DECODE deciphers (ECB over
-  // the whole string), else 0. The output length is stored even for a size query (null out).
+  // the whole string), else 0. The output length is stored even for a size query (null out);
+  // anything else with a null key gives 0.
   virtual BOOL Transform(const BYTE* key, int bits, const BYTE* in, size_t length, BYTE* out,
                          size_t& outLength, int flags);
 };

@@ -1,5 +1,9 @@
 #include "netlib/byte_buffer.h"
 
+#include "netlib/test_seams.h"
+
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -7,6 +11,7 @@
 
 namespace {
 constexpr DWORD kBlockStep = 1024;
+std::atomic<size_t> g_allocationLimit{0};
 
 DWORD RoundUpToBlock(DWORD n) {
   DWORD rounded = (n + kBlockStep - 1) / kBlockStep * kBlockStep;
@@ -32,8 +37,12 @@ CByteBuffer& CByteBuffer::operator=(CByteBuffer&& other) noexcept {
 
 CByteBuffer::~CByteBuffer() { std::free(m_data); }
 
+void SetByteBufferAllocationLimit(size_t bytes) { g_allocationLimit = bytes; }
+
 void CByteBuffer::Reallocate(DWORD capacity) {
   DWORD size = GetSize();
+  size_t limit = g_allocationLimit.load(std::memory_order_relaxed);
+  if (limit && capacity > limit) throw std::bad_alloc();
   auto* block = static_cast<BYTE*>(std::malloc(capacity));
   if (!block) throw std::bad_alloc();
   if (size) std::memcpy(block, m_data, size);
@@ -50,7 +59,10 @@ void CByteBuffer::Clear() {
 
 DWORD CByteBuffer::Grow(DWORD n) {
   if (m_capacity >= n) return 0;
-  Reallocate(RoundUpToBlock(n));
+  DWORD wanted = RoundUpToBlock(n);
+  // Doubling keeps a run of appends linear; near 4 GB only what is asked for.
+  DWORD doubled = m_capacity <= 0x7FFFFC00u ? 2 * m_capacity : 0;
+  Reallocate(std::max(wanted, doubled));
   return m_capacity;
 }
 

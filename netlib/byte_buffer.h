@@ -1,6 +1,7 @@
 // Growable byte buffer of the network library: received bytes, reassembled messages, outgoing
 // items and the codec layers all pass through one. Its contents always start at the front of
-// its block; the block grows in steps of 1024 bytes and never shrinks.
+// its block; the block is always a multiple of 1024 bytes and never shrinks. Growing at least
+// doubles it, so that a message appended piece by piece is copied a bounded number of times.
 #pragma once
 
 #include "platform/compat/wintypes.h"
@@ -29,8 +30,10 @@ class CByteBuffer {
   // that many bytes are copied out (Read) or just dropped (Discard) from the front.
   DWORD Read(void* destination, DWORD n);
   DWORD Discard(DWORD n);
-  // Make room for n bytes in all; the new capacity, or 0 when the block was big enough.
+  // Make room for n bytes in all: at least n rounded up to 1024, and at least twice the old
+  // capacity. The new capacity, or 0 when the block was big enough.
   DWORD Grow(DWORD n);
+  // A block of exactly n rounded up to 1024, for a final size known beforehand.
   DWORD Reserve(DWORD n);
 
   // Sets the size to n, growing the block as needed; new bytes are left as they are (to be

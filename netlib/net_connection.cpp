@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -17,10 +18,56 @@ volatile LONG g_lastConnectionId = 0;
 // sending cannot keep the network thread from its messages; Winsock posts FD_READ again for
 // whatever is left.
 constexpr int kMaxChunksPerNotification = 256;
-// Close waits this long for the network thread; it can only be stuck in a post or a lock.
-constexpr DWORD kThreadEndTimeoutMs = 10000;
+// Close waits this long for the network thread, and this long for requests in flight.
+constexpr DWORD kThreadEndTimeoutMs = 200;
+constexpr int kInFlightWaitSteps = 300;
+constexpr DWORD kInFlightWaitStepMs = 10;
 constexpr int kPingTries = 51;
+// A post of the library's own events is tried again this often before it is given up.
+constexpr int kEventPostTries = 10;
+constexpr DWORD kEventPostRetryMs = 10;
+
+// The open that code on this thread works on, per connection: set for a network thread's whole
+// life, and for the span of a request, an open or a close. Kept in a plain Win32 TLS slot, not a
+// C++ thread_local: MinGW emulates those through the pthreads library, whose clean-up at the end
+// of a thread it did not start can deadlock against another thread that ends at the same time.
+struct Binding {
+  const CNetConnection* owner = nullptr;
+  NetOpenState* state = nullptr;
+};
+DWORD BindingSlot() {
+  static const DWORD slot = TlsAlloc();
+  return slot;
+}
+const Binding* CurrentBinding() { return static_cast<const Binding*>(TlsGetValue(BindingSlot())); }
 }  // namespace
+
+class CNetConnection::StateScope {
+ public:
+  StateScope(const CNetConnection* owner, NetOpenState* state)
+      : m_binding{owner, state}, m_previous(TlsGetValue(BindingSlot())) {
+    TlsSetValue(BindingSlot(), &m_binding);
+  }
+  ~StateScope() { TlsSetValue(BindingSlot(), m_previous); }
+  StateScope(const StateScope&) = delete;
+  StateScope& operator=(const StateScope&) = delete;
+
+ private:
+  Binding m_binding;
+  void* m_previous;
+};
+
+struct CNetConnection::ThreadStart {
+  CNetConnection* self;
+  std::shared_ptr<NetOpenState> state;
+};
+
+NetOpenState::~NetOpenState() {
+  for (auto& [key, peer] : peers) delete peer;
+  if (socket != INVALID_SOCKET) closesocket(socket);
+  for (HANDLE handle : {thread, quitEvent, writableEvent, readyEvent})
+    if (handle) CloseHandle(handle);
+}
 
 std::string MakePeerKey(const char* host, int port) {
   char key[160];
@@ -30,22 +77,75 @@ std::string MakePeerKey(const char* host, int port) {
 
 CNetConnection::CNetConnection(const BYTE* key, int keyBits, int encryptionMode, int compressionMode,
                                int crcAlways, int pieceLimit)
-    : m_key(key),
+    : m_crcAlways(crcAlways),
+      m_pieceLimit(std::clamp(pieceLimit, 1, kMaxPieceLimit)),
+      m_key(key),
       m_keyBits(keyBits),
       m_encryptionMode(encryptionMode),
-      m_compressionMode(compressionMode),
-      m_crcAlways(crcAlways),
-      m_pieceLimit(std::clamp(pieceLimit, 1, kMaxPieceLimit)) {}
+      m_compressionMode(compressionMode) {}
 
-// Closing is the owner's job; this only keeps a forgotten network thread from outliving the object.
-CNetConnection::~CNetConnection() { CNetConnection::Close(); }
+CNetConnection::~CNetConnection() {
+  CNetConnection::Close();
+  // A network thread that Close stopped waiting for still runs this class's code: it ends right
+  // after what it is doing, and must have ended before the object goes.
+  for (HANDLE thread : m_orphans) {
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+}
+
+NetOpenState* CNetConnection::State() const {
+  const Binding* binding = CurrentBinding();
+  if (binding && binding->owner == this) return binding->state;
+  CLockGuard guard(m_stateLock);
+  return m_open.get();
+}
+
+std::shared_ptr<NetOpenState> CNetConnection::Current() const {
+  CLockGuard guard(m_stateLock);
+  return m_open;
+}
 
 BOOL CNetConnection::SetCodec(const BYTE* key, int keyBits, int encryptionMode, int compressionMode) {
+  CLockGuard guard(m_codecLock);
   m_key = key;
   m_keyBits = keyBits;
   m_encryptionMode = encryptionMode;
   m_compressionMode = compressionMode;
   return TRUE;
+}
+
+CNetConnection::CodecSettings CNetConnection::Codec() const {
+  CLockGuard guard(m_codecLock);
+  return CodecSettings{m_key, m_keyBits, m_encryptionMode, m_compressionMode};
+}
+
+void CNetConnection::SetMessageLimit(DWORD bytes) { InterlockedExchange(&m_messageLimit, static_cast<LONG>(bytes)); }
+
+DWORD CNetConnection::GetMessageLimit() const {
+  return static_cast<DWORD>(InterlockedCompareExchange(const_cast<volatile LONG*>(&m_messageLimit), 0, 0));
+}
+
+DWORD CNetConnection::GetUndeliveredEvent() const {
+  std::shared_ptr<NetOpenState> state = Current();
+  return state ? static_cast<DWORD>(InterlockedCompareExchange(&state->undeliveredEvent, 0, 0)) : 0;
+}
+
+DWORD CNetConnection::GetBytesReceived() const {
+  std::shared_ptr<NetOpenState> state = Current();
+  return state ? state->bytesReceived : 0;
+}
+
+int CNetConnection::GetReadNotifications() const {
+  std::shared_ptr<NetOpenState> state = Current();
+  return state ? state->readNotifications : 0;
+}
+
+SOCKET CNetConnection::GetSocket() const {
+  const Binding* binding = CurrentBinding();
+  if (binding && binding->owner == this) return binding->state ? binding->state->socket : INVALID_SOCKET;
+  std::shared_ptr<NetOpenState> state = Current();
+  return state ? state->socket : INVALID_SOCKET;
 }
 
 int CNetConnection::GetConnectionId() const {
@@ -54,11 +154,15 @@ int CNetConnection::GetConnectionId() const {
 
 void CNetConnection::SetConnectionId(int id) { InterlockedExchange(&m_connectionId, id); }
 
-BOOL CNetConnection::IsConnected() const { return !m_broken && IsSocketConnected(m_socket); }
+BOOL CNetConnection::IsConnected() const {
+  std::shared_ptr<NetOpenState> state = Current();
+  return state && !state->broken && IsSocketConnected(state->socket);
+}
 
 BOOL CNetConnection::Open(const char* host, int port, int connectTimeoutSeconds, HWND notifyWindow,
                           DWORD notifyThread, BOOL peerSpeaksFirst, const void* greeting, int greetingLength,
                           DWORD greetingTimeoutMs, int reserved) {
+  Close();  // an open connection first lets its thread and socket go
   return Create(CreateSocket(reserved), notifyWindow, notifyThread, peerSpeaksFirst, greeting, greetingLength,
                 greetingTimeoutMs, host, port, connectTimeoutSeconds, FALSE);
 }
@@ -66,6 +170,7 @@ BOOL CNetConnection::Open(const char* host, int port, int connectTimeoutSeconds,
 BOOL CNetConnection::Attach(SOCKET socket, HWND notifyWindow, DWORD notifyThread, BOOL peerSpeaksFirst,
                             const void* greeting, int greetingLength, DWORD greetingTimeoutMs, const char* host,
                             int port, int connectTimeoutSeconds) {
+  Close();
   return Create(socket, notifyWindow, notifyThread, peerSpeaksFirst, greeting, greetingLength, greetingTimeoutMs,
                 host, port, connectTimeoutSeconds, TRUE);
 }
@@ -73,24 +178,42 @@ BOOL CNetConnection::Attach(SOCKET socket, HWND notifyWindow, DWORD notifyThread
 BOOL CNetConnection::Create(SOCKET socket, HWND notifyWindow, DWORD notifyThread, BOOL peerSpeaksFirst,
                             const void* greeting, int greetingLength, DWORD greetingTimeoutMs, const char* host,
                             int port, int connectTimeoutSeconds, BOOL alreadyConnected) {
-  m_notifyWindow = notifyWindow;
-  m_notifyThread = notifyThread;
-  m_peerSpeaksFirst = peerSpeaksFirst;
-  InterlockedExchange(&m_quitting, 0);
-  m_quitEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  m_writableEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  m_readyEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  m_socket = socket;
-  SetConnectionId(InterlockedIncrement(&g_lastConnectionId));
-  if (!m_quitEvent || !m_writableEvent || !m_readyEvent ||
+  std::shared_ptr<NetOpenState> state;
+  try {
+    state = std::make_shared<NetOpenState>();
+  } catch (const std::bad_alloc&) {
+    if (socket != INVALID_SOCKET) closesocket(socket);
+    return FALSE;
+  }
+  state->notifyWindow = notifyWindow;
+  state->notifyThread = notifyThread;
+  state->peerSpeaksFirst = peerSpeaksFirst;
+  state->quitEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  state->writableEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  state->readyEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  state->socket = socket;
+  state->connectionId = static_cast<DWORD>(InterlockedIncrement(&g_lastConnectionId));
+  {
+    CLockGuard guard(m_stateLock);
+    m_open = state;
+  }
+  SetConnectionId(static_cast<int>(state->connectionId));
+  StateScope scope(this, state.get());
+  if (!state->quitEvent || !state->writableEvent || !state->readyEvent ||
       !ConnectSocket(host, port, connectTimeoutSeconds, alreadyConnected) || !CreatePeer(host, port) ||
       (!peerSpeaksFirst && !SendGreeting(greeting, greetingLength, host, port))) {
     Close();
     return FALSE;
   }
-  InterlockedExchange(&m_connectedAtOpen, IsSocketConnected(m_socket) ? 1 : 0);
-  m_thread = CreateThread(nullptr, 0, CommThreadProc, this, 0, &m_threadId);
-  if (!m_thread || !WaitForCommThread(m_threadId)) {
+  InterlockedExchange(&state->connectedAtOpen, IsSocketConnected(state->socket) ? 1 : 0);
+  auto* start = new (std::nothrow) ThreadStart{this, state};
+  if (start) state->thread = CreateThread(nullptr, 0, CommThreadProc, start, 0, &state->threadId);
+  if (!state->thread) {
+    delete start;
+    Close();
+    return FALSE;
+  }
+  if (!WaitForCommThread(state->threadId)) {
     Close();
     return FALSE;
   }
@@ -110,42 +233,42 @@ SOCKET CNetConnection::CreateSocket(int) {
 
 BOOL CNetConnection::ConnectSocket(const char* host, int port, int timeoutSeconds, BOOL alreadyConnected) {
   if (alreadyConnected) return TRUE;
-  if (m_socket == INVALID_SOCKET) return FALSE;
+  SOCKET s = GetSocket();
+  if (s == INVALID_SOCKET) return FALSE;
   sockaddr_in address;
   if (!ResolveAddress(host, port, address)) return FALSE;
   // Without blocking, so that the time-out also bounds an address that never answers.
   u_long nonBlocking = 1;
-  if (ioctlsocket(m_socket, FIONBIO, &nonBlocking) != 0) return FALSE;
-  if (connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR &&
+  if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return FALSE;
+  if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR &&
       WSAGetLastError() != WSAEWOULDBLOCK)
     return FALSE;
   fd_set writable, failed;
   FD_ZERO(&writable);
   FD_ZERO(&failed);
-  FD_SET(m_socket, &writable);
-  FD_SET(m_socket, &failed);
+  FD_SET(s, &writable);
+  FD_SET(s, &failed);
   timeval timeout = {std::max(timeoutSeconds, 0), 0};
-  if (select(0, nullptr, &writable, &failed, &timeout) <= 0 || FD_ISSET(m_socket, &failed) ||
-      !FD_ISSET(m_socket, &writable))
+  if (select(0, nullptr, &writable, &failed, &timeout) <= 0 || FD_ISSET(s, &failed) || !FD_ISSET(s, &writable))
     return FALSE;
   int error = 0;
   int size = sizeof error;
-  if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 || error != 0)
+  if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 || error != 0)
     return FALSE;
   // The greeting goes out on the socket in blocking mode, before the network thread exists.
   nonBlocking = 0;
-  return ioctlsocket(m_socket, FIONBIO, &nonBlocking) == 0;
+  return ioctlsocket(s, FIONBIO, &nonBlocking) == 0;
 }
 
 BOOL CNetConnection::BindSocket(const char* host, int port) {
   sockaddr_in address;
   return ResolveAddress(host, port, address) &&
-         bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         bind(GetSocket(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 BOOL CNetConnection::SendGreeting(const void* data, int length, const char* host, int port) {
-  if (m_socket == INVALID_SOCKET || !IsSocketConnected(m_socket) || length < 0 || (length > 0 && !data))
-    return FALSE;
+  SOCKET s = GetSocket();
+  if (s == INVALID_SOCKET || !IsSocketConnected(s) || length < 0 || (length > 0 && !data)) return FALSE;
   CByteBuffer buffer;
   wire::AppendU32(buffer, static_cast<DWORD>(length));
   buffer.Append(data, static_cast<DWORD>(length));
@@ -154,62 +277,56 @@ BOOL CNetConnection::SendGreeting(const void* data, int length, const char* host
 }
 
 BOOL CNetConnection::Close() {
-  InterlockedExchange(&m_quitting, 1);
-  InterlockedExchange(&m_connectedAtOpen, 0);
-  if (m_quitEvent) SetEvent(m_quitEvent);
-  // Every resource below may be in use by the network thread until it has ended.
-  bool inUse = false;
-  if (m_thread) {
-    if (WaitForSingleObject(m_thread, kThreadEndTimeoutMs) != WAIT_OBJECT_0) {
-      LogPrintf("network thread did not end; its resources are left alone");
-      inUse = true;
-    }
-    CloseHandle(m_thread);
-    m_thread = nullptr;
-    m_threadId = 0;
-  }
-  AbortPeers();
-  for (int i = 0; i < 30 && InterlockedCompareExchange(&m_requestsInFlight, 0, 0) > 0; ++i) Sleep(100);
-  if (InterlockedCompareExchange(&m_requestsInFlight, 0, 0) > 0) {
-    LogPrintf("requests still in flight at close; their peer is left alone");
-    inUse = true;
-  }
-  if (m_socket != INVALID_SOCKET) {
-    closesocket(m_socket);
-    m_socket = INVALID_SOCKET;
+  std::shared_ptr<NetOpenState> state;
+  {
+    // From here on no request can take this open: a Transact that starts now finds none.
+    CLockGuard guard(m_stateLock);
+    state = std::move(m_open);
   }
   SetConnectionId(0);
-  m_socketWindow = nullptr;
-  if (!inUse) {
-    for (HANDLE* event : {&m_writableEvent, &m_quitEvent, &m_readyEvent}) {
-      if (*event) CloseHandle(*event);
-      *event = nullptr;
+  if (!state) return TRUE;
+  StateScope scope(this, state.get());
+  InterlockedExchange(&state->quitting, 1);
+  InterlockedExchange(&state->connectedAtOpen, 0);
+  if (state->quitEvent) SetEvent(state->quitEvent);
+  if (state->thread && WaitForSingleObject(state->thread, kThreadEndTimeoutMs) != WAIT_OBJECT_0) {
+    // The thread ends at its next turn and calls nothing of this object any more; what it
+    // uses is its own state, freed when it lets go. The peer sees the connection end now.
+    LogPrintf("network thread did not end within %lu ms; it ends on its own", static_cast<unsigned long>(kThreadEndTimeoutMs));
+    InterlockedExchange(&state->abandoned, 1);
+    if (state->socket != INVALID_SOCKET) shutdown(state->socket, SD_BOTH);
+    HANDLE copy = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), state->thread, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0)) {
+      CLockGuard guard(m_stateLock);
+      m_orphans.push_back(copy);
     }
-    DestroyPeers();
-  } else {
-    m_writableEvent = m_quitEvent = m_readyEvent = nullptr;
-    CLockGuard guard(m_peerLock);
-    m_peers.clear();
   }
-  m_bytesReceived = 0;
-  m_readNotifications = 0;
-  InterlockedExchange(&m_broken, 0);
-  return TRUE;
+  AbortPeers();
+  for (int i = 0; i < kInFlightWaitSteps && InterlockedCompareExchange(&state->requestsInFlight, 0, 0) > 0; ++i)
+    Sleep(kInFlightWaitStepMs);
+  if (InterlockedCompareExchange(&state->requestsInFlight, 0, 0) > 0)
+    LogPrintf("requests still in flight at close; they let the connection go when they end");
+  return TRUE;  // the last holder of the state closes the socket and frees the peers
 }
 
 void CNetConnection::AbortPeers() {
-  CLockGuard guard(m_peerLock);
-  for (auto& [key, peer] : m_peers) InterlockedIncrement(&peer->abortCounter);
+  NetOpenState* state = State();
+  if (!state) return;
+  CLockGuard guard(state->peerLock);
+  for (auto& [key, peer] : state->peers) InterlockedIncrement(&peer->abortCounter);
 }
 
 void CNetConnection::DestroyPeers() {
-  CLockGuard guard(m_peerLock);
-  for (auto& [key, peer] : m_peers) delete peer;
-  m_peers.clear();
+  NetOpenState* state = State();
+  if (!state) return;
+  CLockGuard guard(state->peerLock);
+  for (auto& [key, peer] : state->peers) delete peer;
+  state->peers.clear();
 }
 
 BOOL CNetConnection::CreatePeer(const char* host, int port) {
-  auto* peer = new PeerEntry;
+  auto* peer = new (std::nothrow) PeerEntry;
+  if (!peer) return FALSE;
   peer->event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (!peer->event) {
     delete peer;
@@ -221,32 +338,43 @@ BOOL CNetConnection::CreatePeer(const char* host, int port) {
 
 PeerEntry* CNetConnection::FindPeer(const char* host, int port, std::string* key) {
   std::string peerKey = MakePeerKey(host, port);
-  CLockGuard guard(m_peerLock);
-  auto it = m_peers.find(peerKey);
   if (key) *key = peerKey;
-  return it == m_peers.end() ? nullptr : it->second;
+  NetOpenState* state = State();
+  if (!state) return nullptr;
+  CLockGuard guard(state->peerLock);
+  auto it = state->peers.find(peerKey);
+  return it == state->peers.end() ? nullptr : it->second;
 }
 
 PeerEntry* CNetConnection::FirstPeer(std::string* key) {
-  CLockGuard guard(m_peerLock);
-  if (m_peers.empty()) return nullptr;
-  if (key) *key = m_peers.begin()->first;
-  return m_peers.begin()->second;
+  NetOpenState* state = State();
+  if (!state) return nullptr;
+  CLockGuard guard(state->peerLock);
+  if (state->peers.empty()) return nullptr;
+  if (key) *key = state->peers.begin()->first;
+  return state->peers.begin()->second;
 }
 
 void CNetConnection::StorePeer(const char* host, int port, PeerEntry* entry) {
   std::string key = MakePeerKey(host, port);
-  CLockGuard guard(m_peerLock);
-  auto it = m_peers.find(key);
-  if (it != m_peers.end()) delete it->second;
-  m_peers[key] = entry;
+  NetOpenState* state = State();
+  if (!state) {
+    delete entry;
+    return;
+  }
+  CLockGuard guard(state->peerLock);
+  auto it = state->peers.find(key);
+  if (it != state->peers.end()) delete it->second;
+  state->peers[key] = entry;
 }
 
 HWND CNetConnection::CreateSocketWindow() { return CreateSocketWindowOfClass(); }
 
 BOOL CNetConnection::WaitForCommThread(DWORD threadId) {
-  HANDLE quitOrEnded[2] = {m_quitEvent, m_thread};
-  HANDLE quitOrReady[2] = {m_quitEvent, m_readyEvent};
+  NetOpenState* state = State();
+  if (!state) return FALSE;
+  HANDLE quitOrEnded[2] = {state->quitEvent, state->thread};
+  HANDLE quitOrReady[2] = {state->quitEvent, state->readyEvent};
   for (int i = 0; i < kPingTries; ++i) {
     // The quit event or a network thread that gave up ends the wait at once.
     if (WaitForMultipleObjects(2, quitOrEnded, FALSE, 100) != WAIT_TIMEOUT) return FALSE;
@@ -258,52 +386,90 @@ BOOL CNetConnection::WaitForCommThread(DWORD threadId) {
   return FALSE;
 }
 
-DWORD WINAPI CNetConnection::CommThreadProc(void* self) { return static_cast<CNetConnection*>(self)->CommThreadMain(); }
+DWORD WINAPI CNetConnection::CommThreadProc(void* start) {
+  // The thread's reference keeps its state alive for as long as it runs, whatever Close did.
+  ThreadStart begun = std::move(*static_cast<ThreadStart*>(start));
+  delete static_cast<ThreadStart*>(start);
+  StateScope scope(begun.self, begun.state.get());
+  try {
+    return begun.self->CommThreadMain();
+  } catch (...) {
+    // Nothing may end the process from here; CommThreadMain catches what its work throws.
+    LogPrintf("network thread ended by an exception");
+    return 1;
+  }
+}
 
 DWORD CNetConnection::CommThreadMain() {
-  m_socketWindow = CreateSocketWindow();
-  if (!m_socketWindow) return 1;
-  if (WSAAsyncSelect(m_socket, m_socketWindow, WM_SOCKET_NOTIFY, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
-    DestroyWindow(m_socketWindow);
+  NetOpenState& state = *State();
+  state.socketWindow = CreateSocketWindow();
+  if (!state.socketWindow) return 1;
+  if (WSAAsyncSelect(state.socket, state.socketWindow, WM_SOCKET_NOTIFY, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+    DestroyWindow(state.socketWindow);
     return 1;
   }
   // The quit event ends the thread even when Close comes before the thread's queue exists.
   bool running = true;
   while (running) {
-    DWORD woken = MsgWaitForMultipleObjects(1, &m_quitEvent, FALSE, INFINITE, QS_ALLINPUT);
+    DWORD woken = MsgWaitForMultipleObjects(1, &state.quitEvent, FALSE, INFINITE, QS_ALLINPUT);
     if (woken != WAIT_OBJECT_0 + 1) break;
     MSG message;
     while (running && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
+      // Close raises these before it sets the quit event: the same answer without a call, and
+      // an abandoned thread calls nothing more.
+      if (InterlockedCompareExchange(&state.quitting, 0, 0) || InterlockedCompareExchange(&state.abandoned, 0, 0))
         running = false;
-      } else if (message.message == WM_THREAD_PING && !message.hwnd) {
-        SetEvent(m_readyEvent);
-      } else if (message.message == WM_SOCKET_NOTIFY && message.hwnd == m_socketWindow &&
-                 static_cast<SOCKET>(message.wParam) == m_socket) {
-        WORD event = WSAGETSELECTEVENT(message.lParam);
-        if (WSAGETSELECTERROR(message.lParam)) {
-          NotifyError();
-        } else if (event == FD_READ) {
-          if (!OnReadable()) NotifyError();
-        } else if (event == FD_WRITE) {
-          OnWritable();
-        } else if (event == FD_CLOSE) {
-          NotifyClosed();
-        }
-      } else {
-        DispatchMessageA(&message);
-      }
-      // Close raises the flag before it sets the quit event: the same answer without a call.
-      if (InterlockedCompareExchange(&m_quitting, 0, 0)) running = false;
+      else if (message.message == WM_QUIT)
+        running = false;
+      else if (!DispatchGuarded(state, message))
+        running = false;
     }
   }
-  WSAAsyncSelect(m_socket, m_socketWindow, 0, 0);
-  DestroyWindow(m_socketWindow);
+  WSAAsyncSelect(state.socket, state.socketWindow, 0, 0);
+  DestroyWindow(state.socketWindow);
   return 0;
 }
 
+bool CNetConnection::DispatchGuarded(NetOpenState& state, const MSG& message) {
+  const char* what = nullptr;
+  try {
+    DispatchThreadMessage(state, message);
+    return true;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown exception";
+  }
+  // Out of memory or any other failure in the work of one message: the connection is given up
+  // and the owner told, never the process ended.
+  LogPrintf("network thread failed: %s", what);
+  BreakConnection("the network thread failed");
+  return false;
+}
+
+void CNetConnection::DispatchThreadMessage(NetOpenState& state, const MSG& message) {
+  if (message.message == WM_THREAD_PING && !message.hwnd) {
+    SetEvent(state.readyEvent);
+  } else if (message.message == WM_SOCKET_NOTIFY && message.hwnd == state.socketWindow &&
+             static_cast<SOCKET>(message.wParam) == state.socket) {
+    WORD event = WSAGETSELECTEVENT(message.lParam);
+    if (WSAGETSELECTERROR(message.lParam)) {
+      NotifyError();
+    } else if (event == FD_READ) {
+      if (!OnReadable()) NotifyError();
+    } else if (event == FD_WRITE) {
+      OnWritable();
+    } else if (event == FD_CLOSE) {
+      NotifyClosed();
+    }
+  } else {
+    DispatchMessageA(&message);
+  }
+}
+
 BOOL CNetConnection::OnWritable() {
-  SetEvent(m_writableEvent);
+  NetOpenState* state = State();
+  if (state) SetEvent(state->writableEvent);
   return TRUE;
 }
 
@@ -320,12 +486,13 @@ int CNetConnection::SendBytes(SOCKET socket, const BYTE* data, int length, const
 BOOL CNetConnection::OnDataReceived(PeerEntry*, const BYTE*, int) { return FALSE; }
 
 DWORD CNetConnection::ReceiveAll(std::map<PeerEntry*, bool>& peersWithData) {
+  SOCKET s = GetSocket();
   std::vector<BYTE> chunk(static_cast<size_t>(std::max(GetRecvChunkSize(), 1)));
   DWORD total = 0;
   std::string host;
   int port = 0;
   for (int i = 0; i < kMaxChunksPerNotification; ++i) {
-    int got = RecvBytes(m_socket, chunk.data(), static_cast<int>(chunk.size()), &host, &port);
+    int got = RecvBytes(s, chunk.data(), static_cast<int>(chunk.size()), &host, &port);
     if (got <= 0) break;
     PeerEntry* peer = FindPeer(host.c_str(), port, nullptr);
     if (!peer) peer = FirstPeer(nullptr);
@@ -342,9 +509,10 @@ DWORD CNetConnection::ReceiveAll(std::map<PeerEntry*, bool>& peersWithData) {
 }
 
 BOOL CNetConnection::OnReadable() {
-  int notification = ++m_readNotifications;
+  NetOpenState& state = *State();
+  int notification = ++state.readNotifications;
   std::map<PeerEntry*, bool> peers;
-  m_bytesReceived += ReceiveAll(peers);
+  state.bytesReceived += ReceiveAll(peers);
   BOOL ok = TRUE;
   for (auto& [peer, unused] : peers) {
     CByteBuffer& buffer = peer->receiveBuffer;
@@ -400,9 +568,18 @@ BOOL CNetConnection::ValidatePiece(const BYTE* item, int length, PeerEntry*, Pie
 }
 
 BOOL CNetConnection::HandlePiece(const BYTE* item, int, PeerEntry* peer, const PieceHeader& header) {
-  PieceOrigin origin = {static_cast<DWORD>(m_socket), static_cast<DWORD>(GetConnectionId())};
+  NetOpenState& state = *State();
+  PieceOrigin origin = {static_cast<DWORD>(state.socket), state.connectionId};
+  const DWORD limit = GetMessageLimit();
   if (header.kind == PIECE_MESSAGE) {
-    if (peer->requests.Take(item, header, origin) == PieceStep::kComplete) {
+    peer->requests.SetLimit(limit);
+    PieceStep step = peer->requests.Take(item, header, origin);
+    if (step == PieceStep::kTooLarge) {
+      LogPrintf("message over the limit of %lu bytes dropped: id %lu", static_cast<unsigned long>(limit),
+                static_cast<unsigned long>(header.requestId));
+      return FALSE;
+    }
+    if (step == PieceStep::kComplete) {
       DeliverRequest(peer->requests.Buffer(), peer);
       peer->requests.Reset();
     }
@@ -414,6 +591,7 @@ BOOL CNetConnection::HandlePiece(const BYTE* item, int, PeerEntry* peer, const P
   PieceStep step;
   {
     CLockGuard guard(peer->replyLock);
+    peer->replies.SetLimit(limit);
     step = peer->replies.Take(item, header, origin);
     if (step == PieceStep::kComplete) {
       complete.Assign(peer->replies.Buffer().GetPtr(), peer->replies.Buffer().GetSize());
@@ -425,6 +603,11 @@ BOOL CNetConnection::HandlePiece(const BYTE* item, int, PeerEntry* peer, const P
               static_cast<unsigned long>(header.pieceIndex));
     return FALSE;
   }
+  if (step == PieceStep::kTooLarge) {
+    LogPrintf("reply over the limit of %lu bytes dropped: id %lu", static_cast<unsigned long>(limit),
+              static_cast<unsigned long>(header.requestId));
+    return FALSE;
+  }
   if (step == PieceStep::kComplete) DeliverResponse(complete, peer);
   return TRUE;
 }
@@ -432,7 +615,9 @@ BOOL CNetConnection::HandlePiece(const BYTE* item, int, PeerEntry* peer, const P
 BOOL CNetConnection::DeliverRequest(const CByteBuffer& buffer, PeerEntry*) {
   NetRouting routing;
   NetMessage message;
-  if (!DecodeBody(buffer, routing, message, m_key, m_keyBits, m_encryptionMode, m_compressionMode, m_pieceLimit)) {
+  CodecSettings codec = Codec();
+  if (!DecodeBody(buffer, routing, message, codec.key, codec.keyBits, codec.encryptionMode, codec.compressionMode,
+                  m_pieceLimit, GetMessageLimit())) {
     LogPrintf("undecodable message dropped");
     return FALSE;
   }
@@ -442,7 +627,9 @@ BOOL CNetConnection::DeliverRequest(const CByteBuffer& buffer, PeerEntry*) {
 BOOL CNetConnection::DeliverResponse(const CByteBuffer& buffer, PeerEntry* peer) {
   NetRouting routing;
   NetMessage message;
-  if (!DecodeBody(buffer, routing, message, m_key, m_keyBits, m_encryptionMode, m_compressionMode, m_pieceLimit)) {
+  CodecSettings codec = Codec();
+  if (!DecodeBody(buffer, routing, message, codec.key, codec.keyBits, codec.encryptionMode, codec.compressionMode,
+                  m_pieceLimit, GetMessageLimit())) {
     LogPrintf("undecodable reply dropped");
     return FALSE;
   }
@@ -478,59 +665,118 @@ BOOL CNetConnection::WaitPeerGreeting(DWORD timeoutMs, const char* host, int por
 }
 
 BOOL CNetConnection::SignalPeerGreeting(PeerEntry* peer) {
-  if (!m_peerSpeaksFirst) return FALSE;
+  NetOpenState* state = State();
+  if (!state || !state->peerSpeaksFirst) return FALSE;
   SetEvent(peer->event);
   return TRUE;
 }
 
 BOOL CNetConnection::PostNetMessage(const NetRouting& routing, NetMessage& message) {
-  if (!m_notifyWindow && !m_notifyThread) {
+  NetOpenState* state = State();
+  const DWORD code = message.header.code;
+  if (!state || (!state->notifyWindow && !state->notifyThread)) {
     FreeMessageData(&message);
+    if (code != NETMSG_CLOSED && code != NETMSG_ERROR)
+      LogPrintf("message %lu dropped: the connection has no receiver", static_cast<unsigned long>(code));
     return FALSE;
   }
   NetRouting* postedRouting;
   NetMessage* postedMessage;
-  if (!IssueNetBlocks(routing, message, &postedRouting, &postedMessage)) return FALSE;
+  if (!IssueNetBlocks(routing, message, &postedRouting, &postedMessage)) {
+    LogPrintf("message %lu dropped: out of memory", static_cast<unsigned long>(code));
+    return FALSE;
+  }
   WPARAM wParam = reinterpret_cast<WPARAM>(postedRouting);
   LPARAM lParam = reinterpret_cast<LPARAM>(postedMessage);
-  BOOL posted = m_notifyWindow ? PostMessageA(m_notifyWindow, WM_NET_MESSAGE, wParam, lParam)
-                               : PostThreadMessageA(m_notifyThread, WM_NET_MESSAGE, wParam, lParam);
-  if (!posted) FreeNetBlocks(postedRouting, postedMessage);
+  BOOL posted = state->notifyWindow ? PostMessageA(state->notifyWindow, WM_NET_MESSAGE, wParam, lParam)
+                                    : PostThreadMessageA(state->notifyThread, WM_NET_MESSAGE, wParam, lParam);
+  if (!posted) {
+    LogPrintf("message %lu dropped: the post failed (error %lu)", static_cast<unsigned long>(code),
+              static_cast<unsigned long>(GetLastError()));
+    FreeNetBlocks(postedRouting, postedMessage);
+  }
   return posted;
 }
 
 BOOL CNetConnection::PostEvent(DWORD code) {
-  NetRouting routing = {static_cast<DWORD>(m_socket), 0, 0, static_cast<DWORD>(GetConnectionId()), 0, 0};
-  NetMessage message = {};
-  message.header.code = code;
-  PostNetMessage(routing, message);
+  NetOpenState* state = State();
+  if (!state || (!state->notifyWindow && !state->notifyThread)) return FALSE;  // nobody listens
+  for (int attempt = 0; attempt < kEventPostTries; ++attempt) {
+    if (attempt) Sleep(kEventPostRetryMs);  // a full queue may drain meanwhile
+    NetRouting routing = {static_cast<DWORD>(state->socket), 0, 0, state->connectionId, 0, 0};
+    NetMessage message = {};
+    message.header.code = code;
+    if (PostNetMessage(routing, message)) return TRUE;
+    if (InterlockedCompareExchange(&state->abandoned, 0, 0)) break;
+  }
+  // The owner must not go on believing it is connected: it can ask.
+  InterlockedCompareExchange(&state->undeliveredEvent, static_cast<LONG>(code), 0);
+  LogPrintf("event %lu could not be posted; kept for the owner to ask", static_cast<unsigned long>(code));
+  return FALSE;
+}
+
+BOOL CNetConnection::NotifyError() {
+  PostEvent(NETMSG_ERROR);
   return TRUE;
 }
 
-BOOL CNetConnection::NotifyError() { return PostEvent(NETMSG_ERROR); }
-BOOL CNetConnection::NotifyClosed() { return PostEvent(NETMSG_CLOSED); }
+BOOL CNetConnection::NotifyClosed() {
+  PostEvent(NETMSG_CLOSED);
+  return TRUE;
+}
 
-void CNetConnection::BreakConnection() {
-  if (InterlockedExchange(&m_broken, 1)) return;
-  LogPrintf("a piece went out cut short; the connection is shut");
-  shutdown(m_socket, SD_BOTH);
+void CNetConnection::BreakConnection(const char* why) {
+  NetOpenState* state = State();
+  if (!state || InterlockedExchange(&state->broken, 1)) return;
+  LogPrintf("%s; the connection is shut", why);
+  if (state->socket != INVALID_SOCKET) shutdown(state->socket, SD_BOTH);
   AbortPeers();
+  {
+    // Requests waiting for a reply end now rather than by their time-out.
+    CLockGuard guard(state->peerLock);
+    for (auto& [key, peer] : state->peers) SetEvent(peer->event);
+  }
   NotifyError();
 }
 
 BOOL CNetConnection::Transact(const NetRouting& routing, const NetMessage& request, NetMessage* reply,
                               BOOL& timedOut, DWORD timeoutMs, int encryptionMode, int compressionMode, int crc,
                               const char* host, int port) {
-  CCountGuard inFlight(m_requestsInFlight);
   timedOut = FALSE;
+  std::shared_ptr<NetOpenState> state;
+  {
+    // Taken and counted in one hold of the lock that Close takes the open away under: a
+    // request either runs on an open that Close then waits for, or finds none.
+    CLockGuard guard(m_stateLock);
+    if (!m_open || InterlockedCompareExchange(&m_open->quitting, 0, 0)) return FALSE;
+    state = m_open;
+    InterlockedIncrement(&state->requestsInFlight);
+  }
+  StateScope scope(this, state.get());
+  BOOL ok = FALSE;
+  try {
+    ok = TransactOn(*state, routing, request, reply, timedOut, timeoutMs, encryptionMode, compressionMode, crc, host,
+                    port);
+  } catch (const std::exception& e) {
+    LogPrintf("request %lu failed: %s", static_cast<unsigned long>(request.header.code), e.what());
+    ok = FALSE;
+  }
+  InterlockedDecrement(&state->requestsInFlight);
+  return ok;
+}
+
+BOOL CNetConnection::TransactOn(NetOpenState& state, const NetRouting& routing, const NetMessage& request,
+                                NetMessage* reply, BOOL& timedOut, DWORD timeoutMs, int encryptionMode,
+                                int compressionMode, int crc, const char* host, int port) {
   PeerEntry* peer = host ? FindPeer(host, port, nullptr) : nullptr;
   if (!peer) peer = FirstPeer(nullptr);
-  if (!peer || InterlockedCompareExchange(&peer->abortCounter, 0, 0) > 0 || m_broken) return FALSE;
+  if (!peer || InterlockedCompareExchange(&peer->abortCounter, 0, 0) > 0 || state.broken) return FALSE;
   if (request.dataLength < 0 || (request.dataLength > 0 && !request.data)) return FALSE;
+  CodecSettings codec = Codec();
   CByteBuffer pieces;
-  if (!EncodeBody(request.header.code, request.data, static_cast<DWORD>(request.dataLength), m_key, m_keyBits,
-                  encryptionMode ? encryptionMode : m_encryptionMode,
-                  compressionMode ? compressionMode : m_compressionMode, m_pieceLimit, pieces))
+  if (!EncodeBody(request.header.code, request.data, static_cast<DWORD>(request.dataLength), codec.key,
+                  codec.keyBits, encryptionMode ? encryptionMode : codec.encryptionMode,
+                  compressionMode ? compressionMode : codec.compressionMode, m_pieceLimit, pieces))
     return FALSE;
   DWORD requestId = static_cast<DWORD>(InterlockedIncrement(&peer->requestCounter));
   BOOL needReply = routing.needReply != 0;
@@ -544,7 +790,7 @@ BOOL CNetConnection::Transact(const NetRouting& routing, const NetMessage& reque
   }
   if (!SendPieces(pieces, requestId, needReply, crc, host, port)) return FALSE;
   if (!needReply) return TRUE;
-  HANDLE events[2] = {m_quitEvent, peer->event};
+  HANDLE events[2] = {state.quitEvent, peer->event};
   DWORD start = GetTickCount();
   for (;;) {
     {
@@ -560,6 +806,7 @@ BOOL CNetConnection::Transact(const NetRouting& routing, const NetMessage& reque
         peer->replySlotId = 0;
         return TRUE;
       }
+      if (InterlockedCompareExchange(&state.broken, 0, 0)) break;  // no reply can come any more
       ResetEvent(peer->event);
     }
     DWORD elapsed = GetTickCount() - start;
@@ -572,13 +819,14 @@ BOOL CNetConnection::Transact(const NetRouting& routing, const NetMessage& reque
 
 BOOL CNetConnection::SendPieces(const CByteBuffer& pieces, DWORD requestId, BOOL needReply, int crc,
                                 const char* host, int port) {
+  NetOpenState* state = State();
   PeerEntry* peer = host ? FindPeer(host, port, nullptr) : nullptr;
   if (!peer) peer = FirstPeer(nullptr);
   // The socket was found connected at the open; one that has lost its connection since fails
   // the send itself with nothing sent, which ends the request as this check would. Asking the
   // system again on every request would cost a call per request.
-  if (!peer || InterlockedCompareExchange(&peer->abortCounter, 0, 0) > 0 || m_socket == INVALID_SOCKET ||
-      m_broken || !m_connectedAtOpen)
+  if (!state || !peer || InterlockedCompareExchange(&peer->abortCounter, 0, 0) > 0 ||
+      state->socket == INVALID_SOCKET || state->broken || !state->connectedAtOpen)
     return FALSE;
   PieceHeader header = {};
   header.kind = PIECE_MESSAGE;
@@ -599,28 +847,31 @@ BOOL CNetConnection::SendPieces(const CByteBuffer& pieces, DWORD requestId, BOOL
 BOOL CNetConnection::SendPiece(const BYTE* data, DWORD n, const PieceHeader& header, int crc, const char* host,
                                int port) {
   // SendPieces has checked the connection once for the whole message.
-  if (m_socket == INVALID_SOCKET || m_broken) return FALSE;
+  NetOpenState* state = State();
+  if (!state || state->socket == INVALID_SOCKET || state->broken) return FALSE;
   CByteBuffer item;
   BuildItem(header, data, n, crc == 1 || m_crcAlways, item);
   DWORD size = item.GetSize();
   DWORD sent = SendBuffer(item, host, port);
   if (sent == size) return TRUE;
   // Part of an item on the stream would make the peer misread everything behind it.
-  if (sent > 0) BreakConnection();
+  if (sent > 0) BreakConnection("a piece went out cut short");
   return FALSE;
 }
 
 DWORD CNetConnection::SendBuffer(CByteBuffer& buffer, const char* host, int port) {
+  NetOpenState* state = State();
+  if (!state) return 0;
   DWORD total = 0;
-  HANDLE events[2] = {m_quitEvent, m_writableEvent};
+  HANDLE events[2] = {state->quitEvent, state->writableEvent};
   while (buffer.GetSize() > 0) {
-    int sent = SendBytes(m_socket, buffer.GetPtr(), static_cast<int>(buffer.GetSize()), host, port);
+    int sent = SendBytes(state->socket, buffer.GetPtr(), static_cast<int>(buffer.GetSize()), host, port);
     if (sent > 0) {
       buffer.Discard(static_cast<DWORD>(sent));
       total += static_cast<DWORD>(sent);
       continue;
     }
-    if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK && m_quitEvent && m_writableEvent &&
+    if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK && state->quitEvent && state->writableEvent &&
         WaitForMultipleObjects(2, events, FALSE, 1000) == WAIT_OBJECT_0 + 1)
       continue;
     break;

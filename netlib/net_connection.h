@@ -15,7 +15,9 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 constexpr UINT WM_NET_MESSAGE = WM_USER + 1001;  // wParam NetRouting*, lParam NetMessage*
 constexpr UINT WM_SOCKET_NOTIFY = 0x2B11;
@@ -24,36 +26,86 @@ constexpr UINT WM_THREAD_PING = 0x2B12;
 // "%s:%d" of the host (null counts as "") and the port.
 std::string MakePeerKey(const char* host, int port);
 
+// What one open of a connection owns: the socket, the events, the network thread and its window,
+// the peers and the counters. The connection, its network thread and every request in flight
+// each hold it; whichever lets go last closes and frees it. So a network thread that Close gave
+// up waiting for, or a request still finishing, never touches what a later open made.
+struct NetOpenState {
+  NetOpenState() = default;
+  ~NetOpenState();
+  NetOpenState(const NetOpenState&) = delete;
+  NetOpenState& operator=(const NetOpenState&) = delete;
+
+  SOCKET socket = INVALID_SOCKET;
+  DWORD connectionId = 0;
+  HWND notifyWindow = nullptr;
+  DWORD notifyThread = 0;
+  BOOL peerSpeaksFirst = FALSE;
+  HANDLE thread = nullptr;
+  DWORD threadId = 0;
+  HANDLE quitEvent = nullptr;      // manual reset: set by Close, ends every wait of this open
+  HANDLE writableEvent = nullptr;  // auto reset: the socket can take more bytes
+  HANDLE readyEvent = nullptr;     // manual reset: the network thread's queue exists
+  HWND socketWindow = nullptr;
+  DWORD bytesReceived = 0;         // network thread only
+  int readNotifications = 0;
+  volatile LONG broken = 0;           // nothing more is sent or read
+  volatile LONG quitting = 0;         // raised by Close before it sets the quit event
+  volatile LONG connectedAtOpen = 0;  // the socket was connected when the open checked it
+  volatile LONG abandoned = 0;        // Close stopped waiting: the thread ends without calling out
+  volatile LONG requestsInFlight = 0;
+  volatile LONG undeliveredEvent = 0;  // NETMSG_CLOSED or NETMSG_ERROR whose post failed
+  CLock peerLock;
+  std::map<std::string, PeerEntry*> peers;
+};
+
 class CNetConnection {
  public:
   CNetConnection(const BYTE* key, int keyBits, int encryptionMode, int compressionMode, int crcAlways,
                  int pieceLimit);
+  // Closes, and waits for a network thread that an earlier Close gave up on. A derived class
+  // whose overrides the network thread calls must Close in its own destructor: by the time this
+  // one runs, that part of the object is gone.
   virtual ~CNetConnection();
   CNetConnection(const CNetConnection&) = delete;
   CNetConnection& operator=(const CNetConnection&) = delete;
 
+  // An open connection is closed first.
   virtual BOOL Open(const char* host, int port, int connectTimeoutSeconds, HWND notifyWindow, DWORD notifyThread,
                     BOOL peerSpeaksFirst, const void* greeting, int greetingLength, DWORD greetingTimeoutMs,
                     int reserved = 0);
+  // Requests that start once Close has begun fail at once; those in flight end (the quit event
+  // ends their waits) before Close lets the open go. The network thread gets 200 ms to end;
+  // one that takes longer ends on its own, with its own state, and calls nothing more.
   virtual BOOL Close();
   virtual BOOL Attach(SOCKET socket, HWND notifyWindow, DWORD notifyThread, BOOL peerSpeaksFirst,
                       const void* greeting, int greetingLength, DWORD greetingTimeoutMs, const char* host, int port,
                       int connectTimeoutSeconds);
   // Sends the request and, when routing.needReply is set, waits for the reply to it. Modes 0
   // mean the connection's defaults. On success with a reply, *reply holds it and its data block
-  // belongs to the caller. A null host means the connection's first peer.
+  // belongs to the caller. A null host means the connection's first peer. May be called from
+  // any thread, also while another thread closes the connection.
   virtual BOOL Transact(const NetRouting& routing, const NetMessage& request, NetMessage* reply, BOOL& timedOut,
                         DWORD timeoutMs, int encryptionMode, int compressionMode, int crc, const char* host,
                         int port);
-  virtual SOCKET GetSocket() const { return m_socket; }
+  virtual SOCKET GetSocket() const;
   virtual int GetConnectionId() const;
   virtual void SetConnectionId(int id);
   virtual BOOL IsConnected() const;
+  // Guarded: the network thread reads the key and modes of every message it decodes.
   virtual BOOL SetCodec(const BYTE* key, int keyBits, int encryptionMode, int compressionMode);
 
+  // The largest message body reassembled and the largest body a zlib layer may inflate to
+  // (kDefaultMessageLimit unless set); a message over it is dropped with a log line.
+  void SetMessageLimit(DWORD bytes);
+  DWORD GetMessageLimit() const;
+  // NETMSG_CLOSED or NETMSG_ERROR when that event of the current open could not be posted to the
+  // receiver, else 0: an owner whose queue was full learns of the lost connection this way.
+  DWORD GetUndeliveredEvent() const;
+
   // Counters since the open, for the owner's statistics.
-  DWORD GetBytesReceived() const { return m_bytesReceived; }
-  int GetReadNotifications() const { return m_readNotifications; }
+  DWORD GetBytesReceived() const;
+  int GetReadNotifications() const;
 
  protected:
   virtual BOOL Create(SOCKET socket, HWND notifyWindow, DWORD notifyThread, BOOL peerSpeaksFirst,
@@ -95,40 +147,51 @@ class CNetConnection {
   virtual BOOL WaitPeerGreeting(DWORD timeoutMs, const char* host, int port);
   virtual BOOL SignalPeerGreeting(PeerEntry* peer);
 
-  // Posts WM_NET_MESSAGE to the notify window, else the notify thread; frees the records when
-  // there is no receiver or the post fails.
+  // Posts WM_NET_MESSAGE to the notify window, else the notify thread; frees the records (and
+  // logs the drop) when there is no receiver or the post fails.
   BOOL PostNetMessage(const NetRouting& routing, NetMessage& message);
+  // The library's own events; a post that keeps failing is noted for GetUndeliveredEvent.
   BOOL PostEvent(DWORD code);
-  // The stream can no longer be trusted (a piece went out cut short): nothing more is sent or
-  // read, and the owner is told.
-  void BreakConnection();
+  // The stream can no longer be trusted (a piece went out cut short, or the network thread
+  // failed): nothing more is sent or read, waiting requests end, and the owner is told.
+  void BreakConnection(const char* why);
 
-  SOCKET m_socket = INVALID_SOCKET;
-  volatile LONG m_connectionId = 0;
+  // The open that the calling code works on: the network thread's own, the one a running
+  // request took, else the connection's current one (null when closed). Only for code that runs
+  // inside the connection (a network thread, a request, an open or a close).
+  NetOpenState* State() const;
+
+  struct CodecSettings {
+    const BYTE* key;
+    int keyBits;
+    int encryptionMode;
+    int compressionMode;
+  };
+  CodecSettings Codec() const;
+
+  const int m_crcAlways;
+  const int m_pieceLimit;
+
+ private:
+  class StateScope;
+  struct ThreadStart;
+  static DWORD WINAPI CommThreadProc(void* start);
+  std::shared_ptr<NetOpenState> Current() const;
+  BOOL TransactOn(NetOpenState& state, const NetRouting& routing, const NetMessage& request, NetMessage* reply,
+                  BOOL& timedOut, DWORD timeoutMs, int encryptionMode, int compressionMode, int crc,
+                  const char* host, int port);
+  void DispatchThreadMessage(NetOpenState& state, const MSG& message);
+  // False when the message's work failed with an exception (the connection is broken then).
+  bool DispatchGuarded(NetOpenState& state, const MSG& message);
+
+  mutable CLock m_codecLock;
   const BYTE* m_key;
   int m_keyBits;
   int m_encryptionMode;
   int m_compressionMode;
-  int m_crcAlways;
-  int m_pieceLimit;
-  BOOL m_peerSpeaksFirst = FALSE;
-  HWND m_notifyWindow = nullptr;
-  DWORD m_notifyThread = 0;
-  HANDLE m_thread = nullptr;
-  DWORD m_threadId = 0;
-  HANDLE m_quitEvent = nullptr;
-  HANDLE m_writableEvent = nullptr;
-  HWND m_socketWindow = nullptr;
-  HANDLE m_readyEvent = nullptr;
-  DWORD m_bytesReceived = 0;      // network thread only
-  int m_readNotifications = 0;
-  volatile LONG m_broken = 0;
-  volatile LONG m_quitting = 0;        // raised by Close before it sets the quit event
-  volatile LONG m_connectedAtOpen = 0;  // the socket was connected when the open checked it
-  CLock m_peerLock;
-  std::map<std::string, PeerEntry*> m_peers;
-  volatile LONG m_requestsInFlight = 0;
-
- private:
-  static DWORD WINAPI CommThreadProc(void* self);
+  volatile LONG m_messageLimit = static_cast<LONG>(kDefaultMessageLimit);
+  volatile LONG m_connectionId = 0;
+  mutable CLock m_stateLock;  // guards m_open and m_orphans
+  std::shared_ptr<NetOpenState> m_open;
+  std::vector<HANDLE> m_orphans;  // network threads that Close stopped waiting for
 };

@@ -54,7 +54,7 @@ BOOL ReadMessage(const BYTE* body, DWORD size, NetMessage& message) {
 }
 
 BOOL DecodeBody(const CByteBuffer& buffer, NetRouting& routing, NetMessage& message, const BYTE* key,
-                int keyBits, int encryptionMode, int compressionMode, int pieceLimit) {
+                int keyBits, int encryptionMode, int compressionMode, int pieceLimit, DWORD messageLimit) {
   DWORD size = buffer.GetSize();
   if (size < static_cast<DWORD>(NetRouting::kSize)) return FALSE;
   NetRouting decodedRouting;
@@ -62,6 +62,7 @@ BOOL DecodeBody(const CByteBuffer& buffer, NetRouting& routing, NetMessage& mess
   CByteBuffer body;
   if (!JoinPieces(buffer.GetPtr(NetRouting::kSize), size - NetRouting::kSize, body, pieceLimit)) return FALSE;
   CPacketCodec codec(key, keyBits, encryptionMode, compressionMode);
+  codec.SetInflateLimit(messageLimit);
   if (!codec.Transform(body, CODEC_DECODE)) return FALSE;
   if (!ReadMessage(body.GetPtr(), body.GetSize(), message)) return FALSE;
   routing = decodedRouting;

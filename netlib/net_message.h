@@ -38,9 +38,11 @@ int CopyMessage(NetMessage* destination, const NetMessage* source);
 
 // Turns a reassembly buffer ([NetRouting][u32 n][n bytes]...) into a routing and a message
 // whose data block belongs to the caller. Decodes the layers as their headers say, with the
-// key; the modes play no part. On failure nothing is allocated and the result is 0.
+// key; the modes play no part. A zlib layer that announces more than messageLimit bytes fails.
+// On failure nothing is allocated and the result is 0.
 BOOL DecodeBody(const CByteBuffer& buffer, NetRouting& routing, NetMessage& message, const BYTE* key,
-                int keyBits, int encryptionMode, int compressionMode, int pieceLimit);
+                int keyBits, int encryptionMode, int compressionMode, int pieceLimit,
+                DWORD messageLimit = kDefaultMessageLimit);
 // The other direction: lays out [NetMessageHeader][u32 d][d bytes], passes it through the
 // layers with the modes and cuts it into [u32 n][n bytes] pieces of at most pieceLimit bytes.
 BOOL EncodeBody(DWORD code, const void* data, DWORD length, const BYTE* key, int keyBits, int encryptionMode,

@@ -4,6 +4,7 @@
 #include "netlib/wire_format.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,10 @@ BOOL CPacketCodec::ZlibLayer(CByteBuffer& buffer, int flags) {
   if (!TakeHeader(buffer, header)) return FALSE;
   if (header.mode == 0) return TRUE;  // taken before any length check
   if (header.mode != CODEC_ZLIB || buffer.GetSize() != header.payloadLength) return FALSE;
+  if (header.innerLength > m_inflateLimit) {
+    LogPrintf("inflated body over the limit dropped: %lu bytes", static_cast<unsigned long>(header.innerLength));
+    return FALSE;
+  }
   std::vector<BYTE> inflated;
   if (!m_zlib.Transform(buffer.GetPtr(), buffer.GetSize(), inflated, CODEC_ZLIB | CODEC_DECODE, header.innerLength))
     return FALSE;
@@ -78,14 +83,14 @@ BOOL CPacketCodec::AesLayer(CByteBuffer& buffer, int flags) {
       PrefixHeader(buffer, 0, size, size);
       return TRUE;
     }
+    if (!m_key) return FALSE;  // no key set yet: nothing can be enciphered
     size_t payload = 0;
     m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(), size, nullptr, payload, m_encryptionMode | CODEC_ENCODE);
     // Enciphered in place behind the header: ECB reads each block before it writes it.
     PrefixHeader(buffer, static_cast<DWORD>(m_encryptionMode), size, static_cast<DWORD>(payload));
     buffer.Resize(LayerHeader::kSize + static_cast<DWORD>(payload));
-    m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(LayerHeader::kSize), size, buffer.GetPtr(LayerHeader::kSize),
-                    payload, m_encryptionMode | CODEC_ENCODE);
-    return TRUE;
+    return m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(LayerHeader::kSize), size,
+                           buffer.GetPtr(LayerHeader::kSize), payload, m_encryptionMode | CODEC_ENCODE);
   }
   if (direction != CODEC_DECODE) return FALSE;
   LayerHeader header;
@@ -95,20 +100,27 @@ BOOL CPacketCodec::AesLayer(CByteBuffer& buffer, int flags) {
   if (header.mode != CODEC_AES || rest != header.payloadLength || rest < header.innerLength ||
       rest % CAesCipher::kBlockSize != 0 || rest == 0)
     return FALSE;
+  if (!m_key) {
+    LogPrintf("enciphered body dropped: no key set");
+    return FALSE;
+  }
   size_t outLength = 0;
   if (!m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(), rest, nullptr, outLength, CODEC_AES | CODEC_DECODE))
     return FALSE;
   // In place: the payload is whole blocks, and ECB reads each block before it writes it.
-  m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(), rest, buffer.GetPtr(), outLength, CODEC_AES | CODEC_DECODE);
+  if (!m_aes.Transform(m_key, m_keyBits, buffer.GetPtr(), rest, buffer.GetPtr(), outLength, CODEC_AES | CODEC_DECODE))
+    return FALSE;
   buffer.Resize(header.innerLength);
   return TRUE;
 }
 
 int SplitPieces(CByteBuffer& input, CByteBuffer& output, int limit) {
   limit = std::clamp(limit, 1, kMaxPieceLimit);
-  output.Clear();
-  int count = 0;
   DWORD size = input.GetSize();
+  DWORD pieces = (size + static_cast<DWORD>(limit) - 1) / static_cast<DWORD>(limit);
+  output.Clear();
+  output.Reserve(size + 4 * pieces);  // the final size: one block, filled once
+  int count = 0;
   for (DWORD offset = 0; offset < size; ++count) {
     DWORD n = std::min<DWORD>(static_cast<DWORD>(limit), size - offset);
     wire::AppendU32(output, n);
@@ -120,22 +132,31 @@ int SplitPieces(CByteBuffer& input, CByteBuffer& output, int limit) {
 }
 
 int JoinPieces(const BYTE* input, DWORD size, CByteBuffer& output, int limit) {
-  output.Clear();
-  int count = 0;
-  for (DWORD offset = 0; size - offset > 4;) {
-    LONG n = LoadLeInt32(input + offset);
-    if (n > limit) {
-      LogPrintf("packet length error! len = %d", static_cast<int>(n));
-      return 0;
+  LONG n = 0;
+  try {
+    output.Clear();
+    output.Reserve(size);  // the pieces' data are fewer bytes than their input
+    int count = 0;
+    for (DWORD offset = 0; size - offset > 4;) {
+      n = LoadLeInt32(input + offset);
+      if (n > limit) {
+        LogPrintf("packet length error! len = %ld", static_cast<long>(n));
+        return 0;
+      }
+      offset += 4;
+      if (n < 0 || static_cast<DWORD>(n) > size - offset) {
+        LogPrintf("packet decompose error! len = %ld", static_cast<long>(n));
+        return 0;
+      }
+      output.Append(input + offset, static_cast<DWORD>(n));
+      offset += static_cast<DWORD>(n);
+      ++count;
     }
-    offset += 4;
-    if (n < 0 || static_cast<DWORD>(n) > size - offset) {
-      LogPrintf("packet decompose error! len = %d", static_cast<int>(n));
-      return 0;
-    }
-    output.Append(input + offset, static_cast<DWORD>(n));
-    offset += static_cast<DWORD>(n);
-    ++count;
+    return count;
+  } catch (const std::exception&) {
+    // Out of memory (or any other failure) while joining: the message is dropped, never the
+    // thread that reads the stream.
+    LogPrintf("packet decompose error! len = %ld", static_cast<long>(n));
+    return 0;
   }
-  return count;
 }

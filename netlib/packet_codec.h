@@ -5,6 +5,7 @@
 #include "netlib/aes_cipher.h"
 #include "netlib/byte_buffer.h"
 #include "netlib/codec_flags.h"
+#include "netlib/wire_format.h"
 #include "platform/compat/wintypes.h"
 #include "netlib/zlib_codec.h"
 
@@ -20,6 +21,9 @@ class CPacketCodec {
   virtual BOOL SetParams(const BYTE* key, int keyBits, int encryptionMode, int compressionMode);
   virtual BOOL ZlibLayer(CByteBuffer& buffer, int flags);
   virtual BOOL AesLayer(CByteBuffer& buffer, int flags);
+  // The largest inner length a received zlib layer may announce; above it the layer fails
+  // before anything is inflated.
+  void SetInflateLimit(DWORD bytes) { m_inflateLimit = bytes; }
 
  private:
   const BYTE* m_key;
@@ -28,6 +32,7 @@ class CPacketCodec {
   int m_compressionMode;
   CZlibCodec m_zlib;
   CAesCodec m_aes;
+  DWORD m_inflateLimit = kDefaultMessageLimit;
 };
 
 // Moves the input into [u32 n][n bytes] pieces of at most `limit` bytes (at most 4,000); the

@@ -14,9 +14,20 @@ void AppendPiece(CByteBuffer& buffer, const BYTE* item, const PieceHeader& heade
   buffer.Append(item + kPieceDataLengthOffset, 4 + n);
 }
 
+namespace {
+DWORD PieceDataLength(const BYTE* item) { return LoadLe32(item + kPieceDataLengthOffset); }
+
+// Whether one more piece keeps the body within the limit (counted without overflow).
+bool FitsLimit(DWORD bodyBytes, const BYTE* item, DWORD limit) {
+  DWORD n = PieceDataLength(item);
+  return bodyBytes <= limit && n <= limit - bodyBytes;
+}
+}  // namespace
+
 void CRequestAssembly::Reset() {
   m_incomingId = 0;
   m_lastIndex = 0;
+  m_bodyBytes = 0;
   m_buffer.Clear();
 }
 
@@ -31,6 +42,12 @@ PieceStep CRequestAssembly::Take(const BYTE* item, const PieceHeader& header, co
     Reset();
     return PieceStep::kIgnored;
   }
+  if (header.pieceIndex == 1) m_bodyBytes = 0;
+  if (!FitsLimit(m_bodyBytes, item, m_limit)) {
+    Reset();
+    return PieceStep::kTooLarge;
+  }
+  m_bodyBytes += PieceDataLength(item);
   m_lastIndex = header.pieceIndex;
   AppendPiece(m_buffer, item, header, origin);
   return header.lastPiece ? PieceStep::kComplete : PieceStep::kTaken;
@@ -40,9 +57,11 @@ void CReplyAssembly::Expect(DWORD requestId) {
   m_buffer.Clear();
   m_awaitedId = requestId;
   m_count = 0;
+  m_bodyBytes = 0;
 }
 
 PieceStep CReplyAssembly::Take(const BYTE* item, const PieceHeader& header, const PieceOrigin& origin) {
+  if (m_droppedId != 0 && header.requestId == m_droppedId) return PieceStep::kIgnored;
   if (m_awaitedId == 0) return PieceStep::kBad;  // a reply nobody waits for
   if (header.requestId < m_awaitedId) return PieceStep::kIgnored;  // late reply to an earlier request
   if (header.requestId > m_awaitedId) {
@@ -54,6 +73,12 @@ PieceStep CReplyAssembly::Take(const BYTE* item, const PieceHeader& header, cons
     Expect(0);
     return PieceStep::kBad;
   }
+  if (!FitsLimit(m_bodyBytes, item, m_limit)) {
+    m_droppedId = m_awaitedId;
+    Expect(0);
+    return PieceStep::kTooLarge;
+  }
+  m_bodyBytes += PieceDataLength(item);
   ++m_count;
   AppendPiece(m_buffer, item, header, origin);
   return header.lastPiece ? PieceStep::kComplete : PieceStep::kTaken;

@@ -6,6 +6,8 @@
 #include "netlib/text_log.h"
 #include "platform/compat/wintypes.h"
 
+#include <cstddef>
+
 // The system's source of random bytes behind FillRandomBytes (sys_routines.cpp).
 using RandomBytesSource = BOOL (*)(void* buffer, int count);
 void SetRandomBytesSource(RandomBytesSource source);
@@ -17,6 +19,10 @@ void SetLogClock(LogClock clock);
 // (crc32.cpp) where the machine has them; false runs the table code instead.
 void UseAesHardware(bool use);
 void UseCrc32Hardware(bool use);
+
+// Byte buffers (byte_buffer.cpp): blocks above this many bytes fail as if memory had run out
+// (std::bad_alloc); 0, the default, lifts the limit.
+void SetByteBufferAllocationLimit(size_t bytes);
 
 // Replaceable through the library's own interface, not listed again here: where the log's lines
 // go, SetLogFileWriter (text_log.h), which the Win32 build points at the program's folder.

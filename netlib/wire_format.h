@@ -20,6 +20,11 @@ enum PieceKind : DWORD { PIECE_MESSAGE = 1, PIECE_REPLY = 2 };
 // The largest piece data length a connection may use.
 constexpr int kMaxPieceLimit = 4000;
 
+// The largest message body (the pieces' data joined) that is reassembled, and the largest body
+// that a zlib layer may inflate to, unless a connection sets another. Far above the largest
+// message of the protocol (a few kilobytes): a peer must not make a 32-bit client hold gigabytes.
+constexpr DWORD kDefaultMessageLimit = 1u << 20;
+
 struct PieceHeader {
   DWORD kind;          // PIECE_MESSAGE (a request or a notification) or PIECE_REPLY
   DWORD sequence;      // the sender's piece counter; never checked

@@ -2,8 +2,11 @@
 # Runs a Win32 program under a quiet, non-interactive 32-bit Wine.
 #   wine-run.sh PROGRAM.exe ARGS...   run it (the prefix is made on first use)
 #   wine-run.sh --prepare             only make the prefix
-# WINEPREFIX names the prefix (the build tree's launcher sets it). Without DISPLAY an Xvfb display
-# is started for this one run and stopped afterwards by its process id.
+# WINEPREFIX names the prefix (the build tree's launcher sets it). Without DISPLAY every run on
+# the prefix shares one Xvfb display, started by the first and stopped by its process id once no
+# run has used it for a while: Wine's desktop process (explorer) is shared by every program of the
+# prefix and lives on the display it was started on, so a display per run would take the desktop
+# down under the other runs whenever the run that started it ended.
 set -u
 : "${WINEPREFIX:?WINEPREFIX must name the prefix}"
 export WINEPREFIX WINEARCH=win32
@@ -45,16 +48,68 @@ if [ ! -f "$WINEPREFIX/.trud-ready" ]; then
 fi
 [ "${1:-}" = "--prepare" ] && exit 0
 
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ]; then
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r -t 10 num <"$fifo" || num=
-  rm -f "$fifo"
-  [ -n "$num" ] || { echo "wine-run.sh: Xvfb did not start" >&2; kill "$xvfb_pid" 2>/dev/null; exit 125; }
+# The shared display: "$WINEPREFIX.xvfb" holds its Xvfb's process id and display number; each run
+# that uses it has a file named after its own process id in "$WINEPREFIX.runs".
+display_state=$WINEPREFIX.xvfb
+display_runs=$WINEPREFIX.runs
+display_idle_seconds=${WINE_DISPLAY_IDLE:-40}   # longer than the wineserver's persistence
+
+# --keep-display PID: stops that Xvfb once no run has used it for display_idle_seconds.
+if [ "${1:-}" = "--keep-display" ]; then
+  xvfb=$2
+  while sleep 5; do
+    (
+      flock 8
+      for run in "$display_runs"/*; do
+        [ -e "$run" ] || continue
+        kill -0 "${run##*/}" 2>/dev/null || rm -f "$run"
+      done
+      read -r pid _ <"$display_state" 2>/dev/null
+      [ "$pid" = "$xvfb" ] || exit 1   # replaced meanwhile: not this keeper's any more
+      if [ -z "$(ls -A "$display_runs" 2>/dev/null)" ] &&
+         [ $(( $(date +%s) - $(stat -c %Y "$display_state") )) -ge "$display_idle_seconds" ]; then
+        kill "$xvfb" 2>/dev/null
+        rm -f "$display_state"
+        exit 1
+      fi
+    ) 8>"$WINEPREFIX.xvfb.lock" || exit 0
+  done
+  exit 0
+fi
+
+use_shared_display() {
+  local pid= num= fifo
+  exec 8>"$WINEPREFIX.xvfb.lock"
+  flock 8
+  [ -f "$display_state" ] && read -r pid num <"$display_state"
+  if [ -z "$pid" ] || ! kill -0 "$pid" 2>/dev/null || [ ! -e "/tmp/.X11-unix/X$num" ]; then
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 8>&- &
+    pid=$!
+    read -r -t 10 num <"$fifo" || num=
+    rm -f "$fifo"
+    if [ -z "$num" ]; then
+      kill "$pid" 2>/dev/null
+      flock -u 8
+      echo "wine-run.sh: Xvfb did not start" >&2
+      exit 125
+    fi
+    echo "$pid $num" >"$display_state"
+    setsid "$0" --keep-display "$pid" </dev/null >/dev/null 2>&1 8>&- &
+  fi
+  mkdir -p "$display_runs"
+  : >"$display_runs/$$"
+  touch "$display_state"
+  flock -u 8
+  exec 8>&-
   export DISPLAY=:$num
+}
+
+shared_display=
+if [ -z "${DISPLAY:-}" ]; then
+  use_shared_display
+  shared_display=1
 fi
 
 # When no wineserver runs for the prefix, start one and Wine's system processes with their output
@@ -64,5 +119,8 @@ if wineserver -p"${WINE_PERSIST:-20}" </dev/null >/dev/null 2>&1; then
 fi
 wine "$@"
 rc=$?
-if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+if [ -n "$shared_display" ]; then
+  touch "$display_state" 2>/dev/null
+  rm -f "$display_runs/$$"
+fi
 exit $rc

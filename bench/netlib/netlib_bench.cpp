@@ -1,8 +1,8 @@
 // Figures of the protocol core side by side with the libraries they are measured against:
 // CRC-32 over 4 KiB pieces (ours, zlib's crc32), AES-128-ECB over 4 KiB (ours with tables and
 // with the processor's instructions; OpenSSL's EVP, which takes the instructions, and its
-// table code AES_encrypt, the path it falls back to), and one 244-byte request encoded into
-// items and decoded back, as the client and the server do it.
+// table code AES_encrypt, the path it falls back to), one 244-byte request encoded into items
+// and decoded back, as the client and the server do it, and large bodies through the codec.
 #define OPENSSL_SUPPRESS_DEPRECATED  // AES_encrypt: OpenSSL's software path, called directly
 #include <benchmark/benchmark.h>
 #include <openssl/aes.h>
@@ -17,9 +17,13 @@
 #include "netlib/test_seams.h"
 #include "netlib/wire_format.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +139,74 @@ void CodecRound(benchmark::State& state, int compressionMode, bool instructions)
   UseAesHardware(true);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
+// Large bodies through the codec as the connection takes them: encode (message, AES layer,
+// pieces) and decode (join, AES layer, message), each beside a memcpy of the same size. Linear
+// work shows as the same ratio at every size; a quadratic buffer made the ratio grow with it.
+double MeasureMemcpySeconds(size_t n) {
+  std::vector<BYTE> from(n, 1), to(n, 0);  // both touched: no page faults in the timing
+  const int reps = static_cast<int>(std::max<size_t>(1, (64u << 20) / n));
+  double best = 1e9;
+  for (int round = 0; round < 5; ++round) {  // the best of five: the machine is shared
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < reps; ++i) {
+      std::memcpy(to.data(), from.data(), n);
+      benchmark::DoNotOptimize(to.data());
+      benchmark::ClobberMemory();
+    }
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reps);
+  }
+  return best;
+}
+
+// Measured once per size, before the first codec run of that size.
+double MemcpySeconds(size_t n) {
+  static std::map<size_t, double> seconds;
+  auto it = seconds.find(n);
+  if (it == seconds.end()) it = seconds.emplace(n, MeasureMemcpySeconds(n)).first;
+  return it->second;
+}
+
+void ReportVsMemcpy(benchmark::State& state, double seconds, size_t n) {
+  state.counters["x_memcpy"] = seconds / static_cast<double>(state.iterations()) / MemcpySeconds(n);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+void LargeEncode(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  std::vector<BYTE> data = Data(n);
+  CByteBuffer pieces;
+  MemcpySeconds(n);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    EncodeBody(221080, data.data(), static_cast<DWORD>(n), kKey, 128, CODEC_AES, 0, kMaxPieceLimit, pieces);
+    benchmark::DoNotOptimize(pieces.GetPtr());
+  }
+  ReportVsMemcpy(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), n);
+}
+
+void LargeDecode(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  std::vector<BYTE> data = Data(n);
+  CByteBuffer pieces, assembled;
+  EncodeBody(221080, data.data(), static_cast<DWORD>(n), kKey, 128, CODEC_AES, 0, kMaxPieceLimit, pieces);
+  BYTE routing[NetRouting::kSize] = {};
+  assembled.Append(routing, sizeof routing);
+  assembled.Append(pieces.GetPtr(), pieces.GetSize());
+  const DWORD limit = std::max<DWORD>(kDefaultMessageLimit, static_cast<DWORD>(2 * n));
+  MemcpySeconds(n);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    NetRouting r;
+    NetMessage message = {};
+    if (!DecodeBody(assembled, r, message, kKey, 128, 0, 0, kMaxPieceLimit, limit)) {
+      state.SkipWithError("decode failed");
+      return;
+    }
+    FreeMessageData(&message);
+  }
+  ReportVsMemcpy(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), n);
+}
+
 void CodecRoundAes(benchmark::State& state) { CodecRound(state, 0, true); }
 void CodecRoundAesTables(benchmark::State& state) { CodecRound(state, 0, false); }
 void CodecRoundAesZlib(benchmark::State& state) { CodecRound(state, CODEC_ZLIB, true); }
@@ -149,6 +221,11 @@ BENCHMARK(AesOpenSslSoftware)->Name("aes128_ecb_4KiB/openssl_software");
 BENCHMARK(CodecRoundAes)->Name("request244_round/aes");
 BENCHMARK(CodecRoundAesTables)->Name("request244_round/aes_tables");
 BENCHMARK(CodecRoundAesZlib)->Name("request244_round/aes_zlib");
+// 64 KiB, the message limit (1 MiB), and 8 MiB and 16 MiB, the sizes that once took seconds.
+BENCHMARK(LargeEncode)->Name("codec_encode")->Arg(64 << 10)->Arg(kDefaultMessageLimit)->Arg(8 << 20)->Arg(16 << 20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(LargeDecode)->Name("codec_decode")->Arg(64 << 10)->Arg(kDefaultMessageLimit)->Arg(8 << 20)->Arg(16 << 20)
+    ->Unit(benchmark::kMicrosecond);
 // libcrypto reads its processor mask when it is loaded: its EVP path without the AES
 // instructions is measured by a child of this program started with the mask cleared.
 int main(int argc, char** argv) {

@@ -27,6 +27,39 @@ TRUD_AES_TARGET void Blocks(const DWORD* roundKeys, int rounds, const BYTE* in, 
   auto* src = reinterpret_cast<const __m128i*>(in);
   auto* dst = reinterpret_cast<__m128i*>(out);
   size_t i = 0;
+#if defined(__x86_64__)
+  // With sixteen vector registers, eight blocks in flight keep the AES unit busy.
+  for (; i + 8 <= blocks; i += 8) {
+    __m128i s0 = _mm_xor_si128(_mm_loadu_si128(src + i), k[0]);
+    __m128i s1 = _mm_xor_si128(_mm_loadu_si128(src + i + 1), k[0]);
+    __m128i s2 = _mm_xor_si128(_mm_loadu_si128(src + i + 2), k[0]);
+    __m128i s3 = _mm_xor_si128(_mm_loadu_si128(src + i + 3), k[0]);
+    __m128i s4 = _mm_xor_si128(_mm_loadu_si128(src + i + 4), k[0]);
+    __m128i s5 = _mm_xor_si128(_mm_loadu_si128(src + i + 5), k[0]);
+    __m128i s6 = _mm_xor_si128(_mm_loadu_si128(src + i + 6), k[0]);
+    __m128i s7 = _mm_xor_si128(_mm_loadu_si128(src + i + 7), k[0]);
+    for (int r = 1; r < rounds; ++r) {
+      const __m128i key = k[r];
+      s0 = AES_ROUND(s0, key);
+      s1 = AES_ROUND(s1, key);
+      s2 = AES_ROUND(s2, key);
+      s3 = AES_ROUND(s3, key);
+      s4 = AES_ROUND(s4, key);
+      s5 = AES_ROUND(s5, key);
+      s6 = AES_ROUND(s6, key);
+      s7 = AES_ROUND(s7, key);
+    }
+    const __m128i last = k[rounds];
+    _mm_storeu_si128(dst + i, AES_LAST(s0, last));
+    _mm_storeu_si128(dst + i + 1, AES_LAST(s1, last));
+    _mm_storeu_si128(dst + i + 2, AES_LAST(s2, last));
+    _mm_storeu_si128(dst + i + 3, AES_LAST(s3, last));
+    _mm_storeu_si128(dst + i + 4, AES_LAST(s4, last));
+    _mm_storeu_si128(dst + i + 5, AES_LAST(s5, last));
+    _mm_storeu_si128(dst + i + 6, AES_LAST(s6, last));
+    _mm_storeu_si128(dst + i + 7, AES_LAST(s7, last));
+  }
+#endif
   for (; i + 4 <= blocks; i += 4) {  // four blocks in flight hide the instructions' latency
     __m128i s0 = _mm_xor_si128(_mm_loadu_si128(src + i), k[0]);
     __m128i s1 = _mm_xor_si128(_mm_loadu_si128(src + i + 1), k[0]);

@@ -1,6 +1,7 @@
 #include "standins/server/game_server.h"
 
 #include "standins/server/framework_handlers.h"
+#include "standins/server/item_reader.h"
 #include "netlib/net_message.h"
 #include "netlib/sys_routines.h"
 #include "netlib/wire_format.h"
@@ -39,7 +40,7 @@ int ListenOnLoopback(int port, int& chosen) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(static_cast<uint16_t>(port));
   socklen_t size = sizeof address;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0 ||
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, SOMAXCONN) != 0 ||
       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
     close(fd);
     return -1;
@@ -162,10 +163,18 @@ void CGameServer::FlushLog() {
 
 CGameServer::Clock::time_point CGameServer::NextDue() const {
   Clock::time_point due = Clock::time_point::max();
-  for (const auto& client : m_clients)
+  for (const auto& client : m_clients) {
     if (!client->scheduled.empty()) due = std::min(due, client->scheduled.begin()->first.first);
+    if (!client->greeted && client->fd >= 0) due = std::min(due, client->greetingDue);
+  }
   for (const auto& module : m_modules) due = std::min(due, module->NextDue());
   return due;
+}
+
+// Connections that never greet would hold the client slots for good: they get a few seconds.
+void CGameServer::CloseSilentClients(Clock::time_point now) {
+  for (auto& client : m_clients)
+    if (client->fd >= 0 && !client->greeted && now >= client->greetingDue) CloseClient(*client, "greeting-timeout");
 }
 
 void CGameServer::Run() {
@@ -224,6 +233,7 @@ void CGameServer::Run() {
       if (client.fd >= 0) RunDue(client, Clock::now());
       if (client.fd >= 0) Flush(client);
     }
+    CloseSilentClients(Clock::now());
     if (fds[0].revents & POLLIN) AcceptClient();
     if (fds[1].revents & POLLIN) AcceptControl();
     std::erase_if(m_clients, [](const auto& client) { return client->fd < 0; });
@@ -240,9 +250,17 @@ void CGameServer::Run() {
 }
 
 void CGameServer::AcceptClient() {
-  int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-  if (fd < 0) return;
-  if (m_clients.size() >= kMaxClients) {
+  // Everything waiting, so that a burst of connections does not overflow the listen queue.
+  for (int i = 0; i < 256; ++i) {
+    int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    AddClient(fd);
+  }
+}
+
+void CGameServer::AddClient(int fd) {
+  if (std::count_if(m_clients.begin(), m_clients.end(), [](const auto& c) { return c->fd >= 0; }) >=
+      static_cast<long>(kMaxClients)) {
     Log("refused client: too many");
     close(fd);
     return;
@@ -252,6 +270,7 @@ void CGameServer::AcceptClient() {
   auto client = std::make_unique<Client>();
   client->id = ++m_lastClientId;
   client->fd = fd;
+  client->greetingDue = Clock::now() + std::chrono::milliseconds(m_options.greetingTimeoutMs);
   Log("connect client=" + std::to_string(client->id));
   m_clients.push_back(std::move(client));
 }
@@ -343,35 +362,16 @@ void CGameServer::TakeItems(Client& client) {
     client.greeted = true;
     client.in.erase(client.in.begin(), client.in.begin() + kGreetingSize);
   }
-  size_t offset = 0;
   const std::string who = "client=" + std::to_string(client.id);
-  while (client.fd >= 0) {
-    size_t itemSize = 0;
-    ItemLength length = CheckItemLength(client.in.data() + offset, client.in.size() - offset, kMaxPieceLimit, itemSize);
-    if (length == ItemLength::kNeedMore || (length == ItemLength::kInRange && client.in.size() - offset < itemSize))
-      break;
-    if (length != ItemLength::kInRange) {
-      // The stream cannot be followed any more.
-      Log("bad " + who + " reason=item-length");
-      CloseClient(client, "bad-stream");
-      return;
-    }
-    const BYTE* item = client.in.data() + offset;
-    offset += itemSize;
-    PieceHeader header;
-    PieceVerdict verdict = CheckItem(item, itemSize, ItemCheck{}, &header);
-    if (verdict != PieceVerdict::kGood || header.kind != PIECE_MESSAGE) {
-      Log("bad " + who + " reason=" + (verdict == PieceVerdict::kGood ? std::string("kind")
-                                                                         : std::to_string(static_cast<int>(verdict))));
-      continue;
-    }
-    PieceOrigin origin = {static_cast<DWORD>(client.fd), static_cast<DWORD>(client.id)};
-    if (client.requests.Take(item, header, origin) == PieceStep::kComplete) {
-      HandleMessage(client, client.requests.Buffer());
-      client.requests.Reset();
-    }
-  }
-  client.in.erase(client.in.begin(), client.in.begin() + static_cast<long>(std::min(offset, client.in.size())));
+  PieceOrigin origin = {static_cast<DWORD>(client.fd), static_cast<DWORD>(client.id)};
+  ItemReaderEvents events;
+  events.message = [&](const CByteBuffer& assembled) {
+    HandleMessage(client, assembled);
+    return client.fd >= 0;
+  };
+  events.bad = [&](const std::string& reason) { Log("bad " + who + " reason=" + reason); };
+  // A stream that cannot be followed any more ends the connection.
+  if (!TakeClientItems(client.in, client.requests, origin, events)) CloseClient(client, "bad-stream");
 }
 
 void CGameServer::HandleMessage(Client& client, const CByteBuffer& assembled) {
@@ -456,6 +456,7 @@ void CGameServer::SendMessage(Client& client, const ScriptAction& action, DWORD 
   message.data = data;
   message.fault = action.fault;
   message.gapMs = action.gapMs;
+  message.pieceCount = action.pieceCount;
   Schedule(client, BuildOutgoing(message, m_settings.connectionKey.data(), client.sequence), action.delayMs);
 }
 

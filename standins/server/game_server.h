@@ -49,6 +49,7 @@ class CGameServer : public CServerOutbox {
     int id = 0;
     int fd = -1;
     bool greeted = false;
+    Clock::time_point greetingDue;  // closed when it has not greeted by then
     std::vector<BYTE> in;
     CRequestAssembly requests;
     DWORD sequence = 0;        // last piece sequence number sent
@@ -69,6 +70,7 @@ class CGameServer : public CServerOutbox {
   void FlushLog();
   void SendPendingNotices();
   void AcceptClient();
+  void AddClient(int fd);
   void AcceptControl();
   void ReadClient(Client& client);
   void TakeItems(Client& client);
@@ -89,6 +91,7 @@ class CGameServer : public CServerOutbox {
   void Echo(int& fd);
   std::string Command(const std::string& line);
   Clock::time_point NextDue() const;
+  void CloseSilentClients(Clock::time_point now);
 
   ServerOptions m_options;
   SystemSettings m_settings;

@@ -4,9 +4,34 @@
 #include "netlib/net_message.h"
 #include "netlib/wire_format.h"
 
+namespace {
+// Full pieces of one message that never ends: none carries the last-piece flag.
+std::vector<OutgoingWrite> UnfinishedPieces(const OutgoingMessage& message, DWORD& sequence) {
+  PieceHeader header = {};
+  header.kind = message.kind;
+  header.requestId = message.requestId;
+  std::vector<BYTE> data(kMaxPieceLimit, 0x5A);
+  std::vector<OutgoingWrite> writes(1);
+  CByteBuffer item;
+  for (DWORD i = 1; i <= message.pieceCount; ++i) {
+    header.sequence = ++sequence;
+    header.pieceIndex = i;
+    BuildItem(header, data.data(), static_cast<DWORD>(data.size()), true, item);
+    writes[0].bytes.insert(writes[0].bytes.end(), item.GetPtr(), item.GetPtr() + item.GetSize());
+  }
+  return writes;
+}
+}  // namespace
+
 std::vector<OutgoingWrite> BuildOutgoing(const OutgoingMessage& message, const BYTE* key, DWORD& sequence) {
+  if (message.fault == SendFault::kUnfinished) return UnfinishedPieces(message, sequence);
   CByteBuffer pieces;
-  if (!EncodeBody(message.code, message.data.data(), static_cast<DWORD>(message.data.size()), key, 128, CODEC_AES, 0,
+  // A zlib bomb: zero bytes compress to a small body that inflates to the whole size.
+  const int compression = message.fault == SendFault::kZlibBomb ? CODEC_ZLIB : 0;
+  std::vector<BYTE> zeros;
+  if (compression) zeros.assign(message.data.size(), 0);
+  const std::vector<BYTE>& body = compression ? zeros : message.data;
+  if (!EncodeBody(message.code, body.data(), static_cast<DWORD>(body.size()), key, 128, CODEC_AES, compression,
                   kMaxPieceLimit, pieces))
     return {};
   std::vector<BYTE> stream;
@@ -30,6 +55,8 @@ std::vector<OutgoingWrite> BuildOutgoing(const OutgoingMessage& message, const B
   std::vector<OutgoingWrite> writes(1);
   switch (message.fault) {
     case SendFault::kNone:
+    case SendFault::kZlibBomb:
+    case SendFault::kUnfinished:
       writes[0].bytes = std::move(stream);
       break;
     case SendFault::kBadCrc:

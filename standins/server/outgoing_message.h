@@ -20,6 +20,7 @@ struct OutgoingMessage {
   std::vector<BYTE> data;
   SendFault fault = SendFault::kNone;
   int gapMs = 300;
+  DWORD pieceCount = 1;  // kUnfinished
 };
 
 // sequence is the connection's piece counter (the last number drawn), advanced per piece.

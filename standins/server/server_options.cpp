@@ -48,6 +48,7 @@ bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::stri
     else if (name == "--log") options.logPath = value;
     else if (name == "--script") options.scriptPath = value;
     else if (name == "--lifetime") ok = ToInt(value, 1, 86400, options.lifetimeSeconds);
+    else if (name == "--greeting-timeout") ok = ToInt(value, 1, 600000, options.greetingTimeoutMs);
     else if (name == "--version") ok = std::sscanf(value, "%d.%d", &options.version.major, &options.version.minor) == 2;
     else if (name == "--scenario") scenarioPath = value;
     else if (IsScenarioOption(name)) gameOptions.emplace_back(name, value);

@@ -1,6 +1,7 @@
 // The stand-in server's command line.
 //   trud_server [--settings PATH] [--port N] [--info PATH] [--log PATH] [--script PATH]
-//               [--lifetime SECONDS] [--version MAJOR.MINOR] [--scenario PATH] [game settings]
+//               [--lifetime SECONDS] [--version MAJOR.MINOR] [--greeting-timeout MS]
+//               [--scenario PATH] [game settings]
 // The game settings (--bots, --turn-seconds ... ) are those of game_scenario.h; they are read
 // after the scenario file, whatever their order, and win over it.
 // --port 0 (the default) takes a free port; the ports are printed ("port N control M") and
@@ -20,6 +21,7 @@ struct ServerOptions {
   std::string scriptPath;
   int lifetimeSeconds = 300;       // the server ends by itself after this long
   int controlWaitSeconds = 30;     // ... or when no control connection came in this time
+  int greetingTimeoutMs = 5000;    // a client that has not greeted in this time is closed
   ServerVersion version;
   GameScenario scenario;
 };

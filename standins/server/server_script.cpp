@@ -44,7 +44,8 @@ bool Fail(std::string* error, const std::string& reason) {
 bool ParseFault(const std::string& name, SendFault& fault) {
   static const struct { const char* name; SendFault fault; } kFaults[] = {
       {"badcrc", SendFault::kBadCrc}, {"badlength", SendFault::kBadLength},
-      {"hugelength", SendFault::kHugeLength}, {"split", SendFault::kSplit}, {"closemid", SendFault::kCloseMid}};
+      {"hugelength", SendFault::kHugeLength}, {"split", SendFault::kSplit}, {"closemid", SendFault::kCloseMid},
+      {"zlibbomb", SendFault::kZlibBomb}, {"unfinished", SendFault::kUnfinished}};
   for (const auto& f : kFaults)
     if (name == f.name) {
       fault = f.fault;
@@ -97,6 +98,8 @@ bool ParseAction(const std::vector<std::string>& words, ScriptAction& action, st
       action.gapMs = static_cast<int>(value);
     } else if (name == "id" && action.kind == ScriptAction::kReply && ParseNumber(text, -1000, 1000, value)) {
       action.idShift = static_cast<int>(value);
+    } else if (name == "pieces" && ParseNumber(text, 1, 100000, value)) {
+      action.pieceCount = static_cast<DWORD>(value);
     } else if (name == "fault" && ParseFault(text, action.fault)) {
     } else {
       return Fail(error, "bad option " + word);

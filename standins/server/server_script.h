@@ -1,11 +1,13 @@
 // What a test tells the stand-in server to do: the actions a rule runs when a request of its
 // code arrives, and the commands of the control channel. One line each, blank-separated words:
 //   on CODE ACTION [; ACTION ...]      replace the rule of a request code; "off CODE" removes it
-//   ACTION: reply CODE [data=HEX|echo|size=N] [delay=MS] [id=+K|-K] [fault=F] [gap=MS]
-//           notify CODE [data=HEX|size=N] [delay=MS] [fault=F] [gap=MS]
+//   ACTION: reply CODE [data=HEX|echo|size=N] [delay=MS] [id=+K|-K] [fault=F] [gap=MS] [pieces=N]
+//           notify CODE [data=HEX|size=N] [delay=MS] [fault=F] [gap=MS] [pieces=N]
 //           handle [delay=MS] [fault=F] [gap=MS]   the built-in answer (late, or bent by a fault)
 //           noreply | garbage HEX | close
-//   F: badcrc, badlength, hugelength, split, closemid
+//   F: badcrc, badlength, hugelength, split, closemid,
+//      zlibbomb (the data are size=N zero bytes behind a zlib layer: a small body that inflates
+//      to N bytes), unfinished (pieces=N full pieces of a message whose last piece never comes)
 // Control commands add: notify ..., garbage HEX, close (to every client), pause-read,
 // resume-read, clients, echo-listen (a raw echo port for benchmarks), quit, and on the rooms:
 //   room ROOM options=WORD     the room's first option word (the game-running query's data)
@@ -18,7 +20,7 @@
 #include <string>
 #include <vector>
 
-enum class SendFault { kNone, kBadCrc, kBadLength, kHugeLength, kSplit, kCloseMid };
+enum class SendFault { kNone, kBadCrc, kBadLength, kHugeLength, kSplit, kCloseMid, kZlibBomb, kUnfinished };
 
 struct ScriptAction {
   enum Kind { kReply, kNotify, kHandle, kNoReply, kGarbage, kClose } kind = kNoReply;
@@ -30,6 +32,7 @@ struct ScriptAction {
   int idShift = 0;            // replies: sent with the request's id plus this
   SendFault fault = SendFault::kNone;
   int gapMs = 300;            // kSplit: pause between the two writes
+  DWORD pieceCount = 1;       // kUnfinished: how many pieces go out
 };
 
 std::vector<std::string> SplitWords(const std::string& line);

@@ -2,12 +2,14 @@
 #include "netlib/net_message_blocks.h"
 #include "tests/support/net_receiver.h"
 #include "netlib/socket_window.h"
+#include "netlib/test_seams.h"
 #include "tests/support/stand_in_server.h"
 
 #include "netlib/codec_flags.h"
 #include "base/system_settings.h"
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <thread>
@@ -308,4 +310,190 @@ TEST_F(NetConnectionTest, MessagesOfSeveralPiecesGoAndComeWhole) {
   std::vector<BYTE> pattern(20000);  // the server's size= data
   for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<BYTE>((i * 7 + 3) & 0xFF);
   EXPECT_EQ(messages[0].data, pattern);
+}
+
+namespace {
+// The most this process has held in memory so far.
+size_t PeakMemory() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+}  // namespace
+
+// A peer that sends too much, in any form, gets the error the protocol defines for it; the
+// client never holds much more than the message limit, and the next connection works.
+TEST_F(NetConnectionTest, HostilePeersEndInTheirDefinedErrorsWithinBoundedMemory) {
+  struct Case {
+    const char* name;
+    const char* actions;  // the rule of request 300090
+    bool replied;         // the request gets its reply
+    DWORD event;          // NETMSG_ERROR, or 0 for none
+    bool keyless;         // the request goes out before the connection has its key
+  };
+  const Case cases[] = {
+      {"notification of twice the limit", "notify 400090 size=2097152 ; reply 10", true, NETMSG_ERROR, false},
+      {"reply of twice the limit", "reply 10 size=2097152", false, NETMSG_ERROR, false},
+      {"zlib bomb notification", "notify 400090 size=16777216 fault=zlibbomb ; reply 10", true, 0, false},
+      {"zlib bomb reply", "reply 10 size=16777216 fault=zlibbomb", false, 0, false},
+      {"10,000 pieces that never end", "notify 400090 fault=unfinished pieces=10000 ; reply 10", true, NETMSG_ERROR,
+       false},
+      {"reply before the key is set", "reply 10 data=0102", false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rule(std::string("on 300090 ") + c.actions);
+    receiver.Clear();
+    const size_t peakBefore = PeakMemory();
+    ASSERT_TRUE(Open(connection));
+    if (c.keyless) connection.SetCodec(nullptr, 0, 0, 0);
+    Outcome outcome = Request(300090, {}, true, c.replied ? 10000 : 1500);
+    EXPECT_EQ(outcome.ok, c.replied);
+    EXPECT_EQ(outcome.timedOut, !c.replied);
+    if (c.event) {
+      EXPECT_TRUE(receiver.WaitFor(c.event, 1, 3000));
+    }
+    Sleep(100);
+    EXPECT_EQ(receiver.Count(400090), 0u) << "nothing of the message is delivered";
+    if (!c.event) {
+      EXPECT_EQ(receiver.Count(NETMSG_ERROR), 0u);
+    }
+    EXPECT_LE(receiver.Count(NETMSG_ERROR), 1u) << "one error for one message";
+    EXPECT_LT(PeakMemory() - peakBefore, size_t(24) << 20);
+    connection.Close();
+    ASSERT_TRUE(Open(connection));
+    EXPECT_TRUE(Request(201001).ok) << "the next connection works";
+    connection.Close();
+  }
+}
+
+// Requests on one thread while another closes the connection: each request is answered or
+// fails, none hangs or touches what Close let go, and requests after Close fail at once.
+TEST_F(NetConnectionTest, TransactAgainstCloseOnAnotherThread) {
+  Rule("on 300100 reply 10 echo");
+  int answered = 0, failed = 0, wanted = 0;
+  for (int round = 0; round < 60; ++round) {
+    ASSERT_TRUE(Open(connection));
+    std::vector<std::thread> requesters;
+    // The requests' results are checked on the test's own thread, once the requesters ended.
+    std::vector<int> counts(2, 0), failures(2, 0), mismatches(2, 0);
+    volatile LONG roundAnswered = 0;
+    for (int t = 0; t < 2; ++t) {
+      requesters.emplace_back([&, t] {
+        std::vector<BYTE> body = Numbered(static_cast<DWORD>(t), 64);
+        for (;;) {
+          Outcome outcome = Request(300100, body, true, 5000);
+          if (!outcome.ok) {
+            ++failures[t];
+            break;
+          }
+          if (outcome.data != body) ++mismatches[t];
+          ++counts[t];
+          InterlockedIncrement(&roundAnswered);
+        }
+      });
+    }
+    // Close comes after a number of answers that differs from round to round, while requests
+    // are still going out: counted, not timed, so that a slow machine races as often.
+    const LONG target = 20 + (round % 7) * 10;
+    wanted += target;
+    for (int i = 0; i < 1000 && InterlockedCompareExchange(&roundAnswered, 0, 0) < target; ++i) Sleep(5);
+    DWORD start = GetTickCount();
+    connection.Close();
+    for (auto& thread : requesters) thread.join();
+    EXPECT_LT(GetTickCount() - start, 4000u) << round;
+    EXPECT_FALSE(Request(300100).ok) << "after Close nothing is sent";
+    for (int t = 0; t < 2; ++t) {
+      answered += counts[t];
+      failed += failures[t];
+      EXPECT_EQ(mismatches[t], 0) << "a reply that is not its request's echo";
+    }
+  }
+  EXPECT_EQ(failed, 120) << "every requester ended on a failed request";
+  EXPECT_GE(answered, wanted) << "requests raced with every close";
+}
+
+namespace {
+// A connection whose network thread is kept busy in a read notification as long as asked.
+class StallingConnection : public CNetConnection {
+ public:
+  StallingConnection() : CNetConnection(nullptr, 0, 0, 0, 1, kMaxPieceLimit) {}
+  ~StallingConnection() override { Close(); }
+  volatile LONG stallMs = 0;
+  volatile LONG stalled = 0;
+
+ protected:
+  BOOL OnReadable() override {
+    if (LONG ms = InterlockedExchange(&stallMs, 0)) {
+      InterlockedExchange(&stalled, 1);
+      Sleep(static_cast<DWORD>(ms));
+    }
+    return CNetConnection::OnReadable();
+  }
+};
+}  // namespace
+
+// Close waits 200 ms for a network thread that is busy; the thread then ends on its own with
+// its own socket and events, and the next open of the same object is untouched by it.
+TEST_F(NetConnectionTest, CloseLeavesABusyNetworkThreadToEndOnItsOwn) {
+  StallingConnection stalling;
+  ASSERT_TRUE(Open(stalling));
+  stalling.stallMs = 1500;
+  ASSERT_EQ(server.Command("notify 400110"), "ok 1");
+  for (int i = 0; i < 300 && !stalling.stalled; ++i) Sleep(10);
+  ASSERT_TRUE(stalling.stalled);
+  DWORD start = GetTickCount();
+  stalling.Close();
+  EXPECT_LT(GetTickCount() - start, 1000u) << "the UI does not wait for the stuck thread";
+  EXPECT_EQ(stalling.GetConnectionId(), 0);
+  ASSERT_TRUE(server.WaitForLog("closed client=1 by-peer", 1, 3000)) << "the server sees the close at once";
+
+  ASSERT_TRUE(Open(stalling));
+  EXPECT_TRUE(Request(stalling, 201001, {}).ok);
+  Sleep(1700);  // the old thread ends meanwhile
+  Outcome after = Request(stalling, 201001, {});
+  EXPECT_TRUE(after.ok) << "the old thread's end left the new socket's notifications alone";
+  EXPECT_EQ(receiver.Count(NETMSG_ERROR), 0u);
+}
+
+// Opening an open connection first closes the earlier open.
+TEST_F(NetConnectionTest, OpenTwiceClosesTheFirstOpen) {
+  ASSERT_TRUE(Open(connection));
+  int first = connection.GetConnectionId();
+  ASSERT_TRUE(Open(connection));
+  EXPECT_NE(connection.GetConnectionId(), first);
+  ASSERT_TRUE(server.WaitForLog("closed client=1 by-peer", 1, 3000));
+  EXPECT_TRUE(Request(201001).ok);
+}
+
+// A close or error event that cannot be posted (the receiver thread is gone) is kept for the
+// owner to ask; notifications that cannot be posted are dropped with a log line.
+TEST_F(NetConnectionTest, AnUndeliveredCloseIsKeptForTheOwner) {
+  DWORD gone = 0;
+  std::thread([&] { gone = GetCurrentThreadId(); }).join();
+  connection.SetCodec(settings.connectionKey.data(), 128, CODEC_AES, 0);
+  ASSERT_TRUE(connection.Open("127.0.0.1", server.Port(), 10, nullptr, gone, FALSE, settings.greeting.c_str(), 21,
+                              10000));
+  EXPECT_EQ(connection.GetUndeliveredEvent(), 0u);
+  ASSERT_EQ(server.Command("close"), "ok 1");
+  for (int i = 0; i < 300 && connection.GetUndeliveredEvent() == 0; ++i) Sleep(10);
+  EXPECT_EQ(connection.GetUndeliveredEvent(), static_cast<DWORD>(NETMSG_CLOSED));
+}
+
+// Memory running out on the network thread (here: a reassembly beyond what may be allocated)
+// breaks the connection with an error event instead of ending the process.
+TEST_F(NetConnectionTest, AllocationFailureOnTheNetworkThreadReportsAnError) {
+  Rule("on 300120 notify 400120 size=600000 ; reply 10");
+  ASSERT_TRUE(Open(connection));
+  SetByteBufferAllocationLimit(256 * 1024);
+  Outcome outcome = Request(300120, {}, true, 3000);
+  ASSERT_TRUE(receiver.WaitFor(NETMSG_ERROR, 1, 5000));
+  SetByteBufferAllocationLimit(0);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(connection.IsConnected());
+  EXPECT_EQ(receiver.Count(400120), 0u);
+  connection.Close();
+  ASSERT_TRUE(Open(connection));
+  EXPECT_TRUE(Request(201001).ok);
 }

@@ -44,6 +44,7 @@ struct Case {
   std::vector<Piece> pieces;
   std::vector<Step> steps;
   std::string delivered;  // the pieces of the completed message, "" when none
+  DWORD limit = kDefaultMessageLimit;  // bytes of piece data; each piece here has one
 };
 }  // namespace
 
@@ -55,9 +56,14 @@ TEST(Reassembly, Replies) {
       {"lower id is late", 4, {{3, 1, true}, {4, 1, true}}, {Step::kIgnored, Step::kComplete}, "b"},
       {"higher id", 4, {{5, 1, true}, {4, 1, true}}, {Step::kBad, Step::kBad}, ""},
       {"nobody waits", 0, {{1, 1, true}}, {Step::kBad}, ""},
+      {"at the limit", 4, {{4, 1, false}, {4, 2, true}}, {Step::kTaken, Step::kComplete}, "bc", 2},
+      // Over the limit the reply is dropped once; its later pieces are no new error.
+      {"over the limit", 4, {{4, 1, false}, {4, 2, false}, {4, 3, false}, {4, 4, true}},
+       {Step::kTaken, Step::kTooLarge, Step::kIgnored, Step::kIgnored}, "", 1},
   };
   for (const Case& c : cases) {
     CReplyAssembly assembly;
+    assembly.SetLimit(c.limit);
     assembly.Expect(c.awaited);
     std::string delivered;
     for (size_t i = 0; i < c.pieces.size(); ++i) {
@@ -66,7 +72,7 @@ TEST(Reassembly, Replies) {
       Step step = assembly.Take(item.data(), h, PieceOrigin{11, 2});
       EXPECT_EQ(step, c.steps[i]) << c.name << " piece " << i;
       if (step == Step::kComplete) delivered = Pieces(assembly.Buffer());
-      if (step == Step::kBad) {
+      if (step == Step::kBad || step == Step::kTooLarge) {
         EXPECT_EQ(assembly.AwaitedId(), 0u) << c.name;  // the wait is over
       }
     }
@@ -83,9 +89,16 @@ TEST(Reassembly, ServerMessages) {
       {"other id in progress", 0, {{8, 1, false}, {9, 2, true}}, {Step::kTaken, Step::kIgnored}, ""},
       // A first piece of a new message drops the unfinished one and is kept.
       {"new id at index 1", 0, {{8, 1, false}, {9, 1, false}, {9, 2, true}}, {Step::kTaken, Step::kTaken, Step::kComplete}, "bc"},
+      {"over the limit, then a new message", 0,
+       {{8, 1, false}, {8, 2, false}, {8, 3, false}, {8, 4, true}, {9, 1, false}, {9, 2, true}},
+       {Step::kTaken, Step::kTaken, Step::kTooLarge, Step::kIgnored, Step::kTaken, Step::kComplete}, "bc", 2},
+      // A new first piece counts its body from nothing.
+      {"limit counted per message", 0, {{8, 1, false}, {9, 1, false}, {9, 2, true}},
+       {Step::kTaken, Step::kTaken, Step::kComplete}, "bc", 2},
   };
   for (const Case& c : cases) {
     CRequestAssembly assembly;
+    assembly.SetLimit(c.limit);
     std::string delivered;
     DWORD deliveredId = 0;
     for (size_t i = 0; i < c.pieces.size(); ++i) {

@@ -25,6 +25,28 @@ TEST(ByteBuffer, BlocksGrowInSteps) {
   EXPECT_EQ(b.GetSize(), 1025u);
 }
 
+// A message appended piece by piece moves its bytes a bounded number of times: the block at
+// least doubles when it grows, and stays a multiple of 1024.
+TEST(ByteBuffer, GrowsGeometrically) {
+  std::vector<BYTE> piece(4004, 1);
+  CByteBuffer b;
+  int blocks = 0;
+  DWORD capacity = 0;
+  for (int i = 0; i < 2048; ++i) {  // 8 MB
+    b.Append(piece.data(), static_cast<DWORD>(piece.size()));
+    if (b.GetCapacity() != capacity) {
+      ++blocks;
+      EXPECT_EQ(b.GetCapacity() % 1024, 0u);
+      EXPECT_GE(b.GetCapacity(), 2 * capacity);
+      capacity = b.GetCapacity();
+    }
+  }
+  EXPECT_LE(blocks, 14);
+  CByteBuffer exact;
+  exact.Reserve(5000);
+  EXPECT_EQ(exact.GetCapacity(), 5120u) << "a known final size gets just its rounded size";
+}
+
 TEST(ByteBuffer, ReadCutsToSizeButRefusesMoreThanCapacity) {
   CByteBuffer b;
   b.Append("abcdef", 6);

@@ -111,6 +111,7 @@ TEST(ZlibLayer, RoundTripsAcrossChunkSizes) {
     for (size_t i = 0; i < size; ++i) data[i] = static_cast<BYTE>(i % 251 < 120 ? i % 13 : random());
     CByteBuffer b = Buffer(data);
     CPacketCodec codec(kTestKey, 128, CODEC_AES, CODEC_ZLIB);
+    codec.SetInflateLimit(static_cast<DWORD>(size));  // a limit equal to the body lets it through
     ASSERT_TRUE(codec.Transform(b, CODEC_ENCODE));
     LayerHeader aes;
     aes.Read(b.GetPtr());
@@ -156,6 +157,71 @@ TEST(ZlibLayer, InflatedLengthMustEqualTheInnerLength) {
     CPacketCodec codec(kTestKey, 128, 0, 0);
     EXPECT_EQ(codec.Transform(b, CODEC_DECODE) != 0, c.ok) << c.inner << " " << c.payload.size();
   }
+}
+
+// A small stream that inflates to far more than it announces, or that announces more than the
+// limit, fails without the memory of what it would become.
+TEST(ZlibLayer, InflationStaysWithinTheLimit) {
+  std::vector<BYTE> zeros(16u << 20);
+  std::vector<BYTE> bomb;
+  ASSERT_TRUE(CompressBuffer(zeros.data(), zeros.size(), bomb));
+  ASSERT_LT(bomb.size(), 64u * 1024);
+  struct Case { const char* name; DWORD announced; DWORD limit; bool ok; };
+  const Case cases[] = {
+      {"announces the whole body, over the limit", 16u << 20, kDefaultMessageLimit, false},
+      {"announces little, inflates to much more", 1000, kDefaultMessageLimit, false},
+      {"announces the limit, inflates to more", kDefaultMessageLimit, kDefaultMessageLimit, false},
+      {"within a raised limit", 16u << 20, 16u << 20, true},
+  };
+  for (const Case& c : cases) {
+    CByteBuffer b = Buffer(Plain(Layer(CODEC_ZLIB, c.announced, bomb, static_cast<DWORD>(bomb.size()))));
+    CPacketCodec codec(kTestKey, 128, 0, 0);
+    codec.SetInflateLimit(c.limit);
+    EXPECT_EQ(codec.Transform(b, CODEC_DECODE) != 0, c.ok) << c.name;
+    if (!c.ok) {
+      EXPECT_LE(b.GetCapacity(), 2 * bomb.size() + 4096) << c.name;
+    }
+  }
+}
+
+// Without a key (a body that comes before the connection's key is set) the AES layer fails in
+// both directions; it never reads through a null key.
+TEST(AesLayer, FailsWithoutAKey) {
+  CByteBuffer out = Buffer(Message(16));
+  CPacketCodec noKey(nullptr, 128, CODEC_AES, 0);
+  EXPECT_FALSE(noKey.Transform(out, CODEC_ENCODE));
+
+  CByteBuffer in = Buffer(Message(16));
+  CPacketCodec keyed(kTestKey, 128, CODEC_AES, 0);
+  ASSERT_TRUE(keyed.Transform(in, CODEC_ENCODE));
+  EXPECT_FALSE(noKey.Transform(in, CODEC_DECODE));
+  size_t n = 0;
+  BYTE block[32];
+  EXPECT_FALSE(CAesCodec().Transform(nullptr, 128, block, 16, block, n, CODEC_AES | CODEC_DECODE));
+}
+
+// SplitPieces and JoinPieces fill their output in one block, and an allocation that fails
+// while joining is logged and fails the join instead of leaving it as an exception.
+TEST(JoinPieces, AllocationFailureIsCaughtAndLogged) {
+  std::vector<BYTE> body(400000, 0x33);
+  CByteBuffer input = Buffer(body), pieces;
+  EXPECT_EQ(SplitPieces(input, pieces, 4000), 100);
+  EXPECT_EQ(pieces.GetCapacity(), (400000u + 400 + 1023) / 1024 * 1024) << "reserved once, at the final size";
+  CByteBuffer joined;
+  EXPECT_EQ(JoinPieces(pieces.GetPtr(), pieces.GetSize(), joined, 4000), 100);
+  EXPECT_EQ(Bytes(joined), body);
+
+  g_logged.clear();
+  SetLogClock([] { return LogTime{2013, 3, 5, 1, 2, 3}; });
+  SetLogFileWriter(CaptureLine);
+  SetByteBufferAllocationLimit(64 * 1024);
+  CByteBuffer starved;
+  EXPECT_EQ(JoinPieces(pieces.GetPtr(), pieces.GetSize(), starved, 4000), 0);
+  SetByteBufferAllocationLimit(0);
+  SetLogFileWriter(nullptr);
+  SetLogClock(nullptr);
+  ASSERT_EQ(g_logged.size(), 1u);
+  EXPECT_EQ(g_logged[0], "2013/03/05  01:02:03  packet decompose error! len = 0\r\n");
 }
 
 TEST(JoinPieces, RefusesLengthsThatDoNotFit) {

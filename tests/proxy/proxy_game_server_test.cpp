@@ -226,7 +226,7 @@ class LateSelectingConnection : public CNetConnection {
       u_long waiting = 0;
       for (int i = 0; i < 300 && waiting == 0; ++i) {
         Sleep(10);
-        ioctlsocket(m_socket, FIONREAD, &waiting);
+        ioctlsocket(GetSocket(), FIONREAD, &waiting);
       }
       pushed = waiting > 0;
     }

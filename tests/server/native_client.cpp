@@ -22,13 +22,18 @@ CNativeClient::~CNativeClient() {
   if (m_fd >= 0) close(m_fd);
 }
 
-bool CNativeClient::Connect(int port, const std::string* greeting) {
+bool CNativeClient::ConnectSilently(int port) {
+  if (m_fd >= 0) close(m_fd);
   m_fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(static_cast<uint16_t>(port));
-  if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+  return connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool CNativeClient::Connect(int port, const std::string* greeting) {
+  if (!ConnectSilently(port)) return false;
   std::string text = greeting ? *greeting : m_settings.greeting;
   std::vector<BYTE> bytes(4);
   StoreLe32(bytes.data(), 21);

@@ -18,6 +18,8 @@ class CNativeClient {
 
   // Connects to 127.0.0.1 and sends the greeting of the settings (or the one given).
   bool Connect(int port, const std::string* greeting = nullptr);
+  // Connects and sends nothing at all.
+  bool ConnectSilently(int port);
   bool SendRaw(const std::vector<BYTE>& bytes);
   // One request as the client sends it (AES layer, CRC on every piece); its request id.
   DWORD Send(DWORD code, const std::vector<BYTE>& data, bool needReply);

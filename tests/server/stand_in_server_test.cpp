@@ -2,12 +2,15 @@
 #include "tests/support/stand_in_server.h"
 
 #include "standins/server/server_script.h"
+#include "netlib/codec_flags.h"
+#include "netlib/packet_codec.h"
 #include "base/system_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 class StandInServer : public ::testing::Test {
@@ -161,6 +164,75 @@ TEST_F(StandInServer, FaultSwitchesBendTheBytesOnTheWire) {
   EXPECT_TRUE(client->WaitClosed(3000));
 }
 
+// The hostile peer's switches: a small body that inflates far beyond its size, and full pieces of
+// a message whose last piece never comes.
+TEST_F(StandInServer, HostileSwitchesSendBombsAndEndlessMessages) {
+  auto client = Connect();
+  ASSERT_EQ(server.Command("on 300003 reply 10 size=4194304 fault=zlibbomb"), "ok");
+  client->Send(300003, {}, true);
+  std::vector<BYTE> item;
+  PieceHeader header;
+  CByteBuffer body;
+  do {
+    ASSERT_TRUE(client->ReadItem(item, header, 3000));
+    body.Append(item.data() + 60, static_cast<DWORD>(item.size() - 60));
+  } while (!header.lastPiece);
+  EXPECT_LT(body.GetSize(), 16000u) << "a few kilobytes on the wire";
+  // Through the AES layer the inner header announces the whole size.
+  CPacketCodec codec(settings.connectionKey.data(), 128, 0, 0);
+  ASSERT_TRUE(codec.AesLayer(body, CODEC_DECODE));
+  LayerHeader zlib;
+  zlib.Read(body.GetPtr());
+  EXPECT_EQ(zlib.mode, DWORD(CODEC_ZLIB));
+  EXPECT_EQ(zlib.innerLength, 4194304u + 28);
+
+  ASSERT_EQ(server.Command("on 300004 reply 10 fault=unfinished pieces=300"), "ok");
+  DWORD id = client->Send(300004, {}, true);
+  for (DWORD i = 1; i <= 300; ++i) {
+    ASSERT_TRUE(client->ReadItem(item, header, 3000)) << i;
+    ASSERT_EQ(header.pieceIndex, i);
+    ASSERT_EQ(header.requestId, id);
+    ASSERT_EQ(header.lastPiece, 0u);
+    ASSERT_EQ(item.size(), 4060u);
+  }
+}
+
+// Connections that never greet are closed after the greeting time-out, so that a full server
+// (64 clients) lets a well-behaved client in soon after.
+TEST(StandInServerCaps, SilentConnectionsGiveWayToAGreetingClient) {
+  SystemSettings settings;
+  std::string error;
+  ASSERT_TRUE(LoadSystemSettings(CStandInServer::SettingsPath(), settings, &error)) << error;
+  CStandInServer server;
+  ASSERT_TRUE(server.Start({"--greeting-timeout", "1500"}, &error)) << error;
+  auto start = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<CNativeClient>> silent;
+  for (int i = 0; i < 64; ++i) {
+    silent.push_back(std::make_unique<CNativeClient>(settings));
+    ASSERT_TRUE(silent.back()->ConnectSilently(server.Port())) << i;
+  }
+  ASSERT_TRUE(server.WaitForLog("connect client=64", 1, 3000));
+  CNativeClient refused(settings);
+  ASSERT_TRUE(refused.Connect(server.Port()));
+  EXPECT_TRUE(refused.WaitClosed(3000)) << "the 65th is refused";
+  EXPECT_EQ(server.LogLinesStarting("refused client: too many").size(), 1u);
+
+  bool served = false;
+  while (!served && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    CNativeClient client(settings);
+    if (!client.Connect(server.Port())) continue;
+    client.Send(201001, {}, true);
+    PieceHeader header;
+    NetMessage reply = {};
+    served = client.ReadMessage(header, reply, 500) && reply.header.code == 10;
+    FreeMessageData(&reply);
+  }
+  EXPECT_TRUE(served);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500 + 1500));
+  EXPECT_EQ(server.LogLinesStarting("closed client=1 greeting-timeout").size(), 1u);
+}
+
 TEST_F(StandInServer, ServesManyClientsAtOnce) {
   std::vector<std::unique_ptr<CNativeClient>> clients;
   for (int i = 0; i < 8; ++i) clients.push_back(Connect());
@@ -208,9 +280,12 @@ TEST_F(StandInServer, DropsBadPiecesAndAStreamItCannotFollow) {
 TEST(ServerScript, ParsesActionsAndRefusesBadOnes) {
   std::vector<ScriptAction> actions;
   std::string error;
-  ASSERT_TRUE(ParseActions(SplitWords("reply 10 size=7 delay=5 id=-1 fault=split gap=9 ; notify 4 data=ab ; close"),
+  ASSERT_TRUE(ParseActions(SplitWords("reply 10 size=7 delay=5 id=-1 fault=split gap=9 ; notify 4 data=ab ; close ;"
+                                      " notify 5 fault=unfinished pieces=10000"),
                            actions, &error));
-  ASSERT_EQ(actions.size(), 3u);
+  ASSERT_EQ(actions.size(), 4u);
+  EXPECT_EQ(actions[3].fault, SendFault::kUnfinished);
+  EXPECT_EQ(actions[3].pieceCount, 10000u);
   EXPECT_EQ(actions[0].patternSize, 7u);
   EXPECT_EQ(actions[0].delayMs, 5);
   EXPECT_EQ(actions[0].idShift, -1);
@@ -219,6 +294,6 @@ TEST(ServerScript, ParsesActionsAndRefusesBadOnes) {
   EXPECT_EQ(actions[1].data, std::vector<BYTE>{0xAB});
   EXPECT_EQ(actions[2].kind, ScriptAction::kClose);
   for (const char* bad : {"reply", "reply x", "reply 10 data=abc", "notify 1 echo", "notify 1 id=2", "garbage",
-                          "reply 10 fault=nope", "reply 10 ;", "noreply 3"})
+                          "reply 10 fault=nope", "reply 10 ;", "noreply 3", "reply 10 pieces=0", "reply 10 pieces=100001"})
     EXPECT_FALSE(ParseActions(SplitWords(bad), actions, &error)) << bad;
 }
