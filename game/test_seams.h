@@ -8,3 +8,7 @@
 // The step of the timed notice's countdown (timed_notice_dialog.cpp): 1000 ms unless a test
 // changes it so that no step comes by itself.
 void SetTimedNoticeTickInterval(UINT milliseconds);
+
+// The step of the bid dialog's countdown (bid_dialog.cpp): 1000 ms unless a test changes it so
+// that no step comes by itself.
+void SetBidCountdownTickInterval(UINT milliseconds);
