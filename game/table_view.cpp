@@ -271,6 +271,8 @@ void CTableView::LoadSkinResources() {
 
 void CTableView::OnInitialUpdate() {
   CGameTableView::OnInitialUpdate();
+  // A size that came before the controls were attached placed nothing.
+  PlaceControls(GetClientWidth(), GetClientHeight());
   InitTableLayoutCells();
   CreateButtonFont(m_fontButtons);
   CreatePointsFont(m_fontPoints);

@@ -208,6 +208,8 @@ class CTableView : public CGameTableView,
   }
   void OnDestroy();
   void OnSize(UINT type, int cx, int cy);
+  // The controls for a client area of cx x cy (once they are attached).
+  void PlaceControls(int cx, int cy);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   void OnPlayButton() { PlaySelectedCards(-1); }
   void OnPassButton() { PassTurn(); }

@@ -205,7 +205,11 @@ void CTableView::OnSize(UINT type, int cx, int cy) {
   const CRect all(0, 0, cx, cy);
   InvalidateRect(&all, TRUE);
   m_bRelayoutPending = TRUE;
-  if (!m_btnStart.m_hWnd) return;
+  PlaceControls(cx, cy);
+}
+
+void CTableView::PlaceControls(int cx, int cy) {
+  if (!m_btnStart.m_hWnd || cx <= 0 || cy <= 0) return;
   for (const ControlPlace& place : PlaceTableControls(cx, cy)) {
     if (CWnd* control = Control(place.id)) control->MoveWindow(place.x, place.y, place.width, place.height);
   }
