@@ -295,8 +295,7 @@ LRESULT CTableView::OnGameEntered(WPARAM, LPARAM) {
   m_CardBoard->LayoutThrownSlots();
   const BOOL watching = IsWatching();
   if ((app && app->IsRejoinedPlayer()) || watching) {
-    m_CardBoard->RestoreFromTable();
-    if (!TableState().IsStatusIdle()) m_SeatPainter->ResumeClock();
+    RestoreTable();
   } else {
     m_CardBoard->LayoutPile();
     m_CardBoard->FillPile();
@@ -328,8 +327,12 @@ void CTableView::ResetTable() {
   }
   m_CardBoard->KillCardTimer(kAutoPassTimer);
   m_CardBoard->KillCardTimer(kPlayForNextTimer);
+  // A clock that no longer runs shows no digits.
   m_SeatPainter->SetTurnClock(FALSE);
-  m_SeatPainter->SetCountdown(0);
+  if (m_SeatPainter->IsClockShown()) {
+    m_SeatPainter->SetClockShown(FALSE);
+    m_SeatPainter->RepaintClock();
+  }
   ShowPlayButtons(FALSE);
   ShowHandButtons(FALSE);
   std::fill(std::begin(m_nSelectToggle), std::end(m_nSelectToggle), 0);

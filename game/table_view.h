@@ -136,6 +136,9 @@ class CTableView : public CGameTableView,
   void PlaySelectedCards(int chosenType);
   void PassTurn();
   void ResyncTableInfo();
+  // The board and the clock from the table record (entering as a returning player or a
+  // watcher, and after a resynchronisation).
+  void RestoreTable();
   void ClearSelection();
   void AutoPlayOnTimeout();
 
@@ -254,6 +257,8 @@ class CTableView : public CGameTableView,
 
   // The user's turn after the server moved the clock (play, pass, the own accepted play).
   void MoveClockTo(int fromSeat, int nextChair, int leads);
+  // The chair in turn and whether it leads, in the table state.
+  void NoteTurn(int nextChair, int leads);
   void OpenTurnIfOwn();
   void AddTablePoints(int seat, const int* cards, int type);
   void AnswerShowQuestion(BOOL show);

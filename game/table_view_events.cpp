@@ -206,6 +206,16 @@ CBidDialog* CTableView::CreateBidDialog() {
     return nullptr;
   }
   m_pBidDialog = dialog;
+  // A new bidding, whoever opens the dialog first (the status poll, or a bid that came before
+  // the poll's first tick): once open, the dialog keeps the rows of this bidding.
+  const CTableState& state = TableState();
+  dialog->SetBidValues(state.Info().bidValues);
+  dialog->SetOpeningLowestBid(0);  // every index until somebody bids
+  dialog->SetCountdown(state.Info().bidSeconds);
+  dialog->SetBidChair(state.GetCurrentChair());
+  dialog->Reset();
+  dialog->ShowWindow(SW_SHOW);
+  dialog->SetForegroundWindow();
   return dialog;
 }
 

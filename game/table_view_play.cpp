@@ -2,6 +2,8 @@
 // leads to, resynchronising with the server's table record, choosing cards with the mouse.
 #include "game/table_view.h"
 
+#include <algorithm>
+
 #include "framework/game_app.h"
 #include "game/connection.h"
 #include "game/game_settings.h"
@@ -97,6 +99,7 @@ void CTableView::PlaySelectedCards(int chosenType) {
   m_CardBoard->SetThrownCards(kOwnSeat, CountCodes(shown), shown);
   m_CardBoard->RepaintThrown(kOwnSeat);
 
+  NoteTurn(nextChair, leads);
   const int nextSeat = m_CardBoard->ChairToSeat(nextChair);
   m_SeatPainter->StartTurnClock(nextSeat);
   m_SeatPainter->SetLeading(leads ? TRUE : FALSE);
@@ -130,12 +133,22 @@ void CTableView::PassTurn() {
 }
 
 void CTableView::MoveClockTo(int fromSeat, int nextChair, int leads) {
+  // The table state follows the turn, so that a status poll that starts the turn clock after
+  // plays have come (they can come in a burst right after the deal) starts it where the turn is.
+  NoteTurn(nextChair, leads);
   const int nextSeat = m_CardBoard->ChairToSeat(nextChair);
   m_SeatPainter->EraseClock(fromSeat);
   m_SeatPainter->StartTurnClock(nextSeat);
   m_SeatPainter->SetLeading(leads ? TRUE : FALSE);
   m_CardBoard->ClearThrownIfAny(nextSeat);
   m_SeatPainter->RepaintClock();
+}
+
+void CTableView::NoteTurn(int nextChair, int leads) {
+  if (!IsChair(nextChair)) return;
+  TableInfo& info = TableState().Info();
+  info.activeSeat = nextChair;
+  info.trickPlays = leads ? 0 : std::max(info.trickPlays, 1);
 }
 
 void CTableView::OpenTurnIfOwn() {
@@ -157,9 +170,7 @@ void CTableView::ResyncTableInfo() {
   ResetTable();
   CConnection* connection = Connection();
   if (connection && connection->REQ_TableInfo()) {
-    m_CardBoard->RestoreFromTable();
-    m_SeatPainter->ResumeClock();
-    Redraw();
+    RestoreTable();
     return;
   }
   // The client gives up its state and starts again with the same hand-over; the hall gets no
@@ -170,6 +181,17 @@ void CTableView::ResyncTableInfo() {
     app->CloseConnection();
   }
   if (CWnd* main = MainWindow()) main->PostMessage(WM_CLOSE);
+}
+
+void CTableView::RestoreTable() {
+  m_CardBoard->RestoreFromTable();
+  if (!TableState().IsStatusIdle()) {
+    m_SeatPainter->ResumeClock();
+    // The record of a running round keeps the deal's bit, so the status poll never starts the
+    // turn clock from it: when the turn is the user's, his buttons come here.
+    OpenTurnIfOwn();
+  }
+  Redraw();
 }
 
 void CTableView::ClearSelection() {

@@ -232,24 +232,22 @@ void CTableView::RunPollAction(PollAction action) {
     case PollAction::kStartTurnClock:
       StartTurnClockAtChairInTurn();
       break;
-    case PollAction::kOpenBidDialog: {
-      CBidDialog* dialog = CreateBidDialog();
-      if (!dialog) break;
-      dialog->SetBidValues(state.Info().bidValues);
-      dialog->SetOpeningLowestBid(0);  // every index until somebody bids
-      dialog->SetCountdown(state.Info().bidSeconds);
-      dialog->SetBidChair(state.GetCurrentChair());
-      dialog->Reset();
-      dialog->ShowWindow(SW_SHOW);
-      dialog->SetForegroundWindow();
+    case PollAction::kOpenBidDialog:
+      CreateBidDialog();
       break;
-    }
   }
 }
 
 void CTableView::StartTurnClockAtChairInTurn() {
   CTableState& state = TableState();
   CSeatPainter& painter = *m_SeatPainter;
+  // The play begins: an open-card pause still counting would count the turn's seconds down too
+  // (both count the painter's one clock), so it ends here, with its hand laid out.
+  if (m_nMingPaiTimer) {
+    KillTimer(m_nMingPaiTimer);
+    m_nMingPaiTimer = 0;
+    EndMingPaiWait();
+  }
   const int seat = m_CardBoard->ChairToSeat(state.GetCurrentChair());
   painter.StartClock(seat, state.GetTurnSeconds());
   painter.RepaintClock();

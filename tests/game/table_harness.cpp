@@ -340,6 +340,8 @@ void CTableHarness::Pump(DWORD milliseconds) {
   PumpUntil([] { return false; }, milliseconds);
 }
 
+void CTableHarness::PumpPending() { PumpUntil([] { return true; }, 0); }
+
 bool CTableHarness::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
   for (;;) {
@@ -376,7 +378,7 @@ void CTableHarness::ClickView(int x, int y, bool right) {
   ::PostMessageA(view, WM_MOUSEMOVE, 0, at);
   ::PostMessageA(view, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, at);
   ::PostMessageA(view, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
-  Pump(30);
+  PumpPending();
 }
 
 void CTableHarness::ClickControl(int id) {
@@ -386,7 +388,7 @@ void CTableHarness::ClickControl(int id) {
   const LPARAM at = MAKELPARAM(r.Width() / 2, r.Height() / 2);
   ::PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
   ::PostMessageA(control, WM_LBUTTONUP, 0, at);
-  Pump(30);
+  PumpPending();
 }
 
 bool CTableHarness::IsShown(int id) const { return ::IsWindowVisible(::GetDlgItem(app.view->m_hWnd, id)) != FALSE; }
@@ -402,14 +404,22 @@ CPoint CTableHarness::OwnCardPoint(int slot) {
 
 // ---- pictures ------------------------------------------------------------------------------------
 
-ScreenImage CTableHarness::Screenshot() {
+ScreenImage CTableHarness::Screenshot(HWND above) {
   ::RedrawWindow(app.view->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump(50);
   CRect window;
   ::GetWindowRect(app.view->m_hWnd, &window);
+  if (above && ::IsWindow(above)) {
+    // The dialog over the middle of the table, where a user sees it.
+    CRect dialog;
+    ::GetWindowRect(above, &dialog);
+    ::SetWindowPos(above, HWND_TOP, window.left + (window.Width() - dialog.Width()) / 2,
+                   window.top + (window.Height() - dialog.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    ::RedrawWindow(above, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  }
+  Pump(50);
   return CaptureScreen(window);
 }
 
-void CTableHarness::SaveScreenshot(const std::string& name) {
-  SavePng(Screenshot(), ArtifactPath("table_" + name + "_" + m_skinName + ".png"));
+void CTableHarness::SaveScreenshot(const std::string& name, HWND above) {
+  SavePng(Screenshot(above), ArtifactPath("table_" + name + "_" + m_skinName + ".png"));
 }

@@ -104,6 +104,8 @@ class CTableHarness {
   // handler sends them.
   void Pump(DWORD milliseconds);
   bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
+  // Every message waiting now.
+  void PumpPending();
   // The notifications routed so far, by code.
   int NoticeCount(DWORD code) const;
 
@@ -117,9 +119,10 @@ class CTableHarness {
   // not cover.
   CPoint OwnCardPoint(int slot);
 
-  ScreenImage Screenshot();
-  // Saves the view's pixels as an artifact, the skin's name in the file name.
-  void SaveScreenshot(const std::string& name);
+  // The view's pixels, with a dialog (above) moved over its middle first.
+  ScreenImage Screenshot(HWND above = nullptr);
+  // Saves them as an artifact, the skin's name in the file name.
+  void SaveScreenshot(const std::string& name, HWND above = nullptr);
 
  private:
   void Route(DWORD code, const BYTE* data, size_t length);
