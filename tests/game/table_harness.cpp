@@ -112,7 +112,8 @@ CTableHarness::CTableHarness(const TableSize& size, const char* skin) : m_skinNa
   SetTableMessageBoxFunction(&AnswerOk);
   m_hallIni = WriteHallIni();
   const std::string exe = ExeFolder();
-  app.skins.SetProgramPaths(exe.c_str(), (exe + "trud-table-test.ini").c_str());
+  m_gameIni = exe + "trud-table-test-" + std::to_string(::GetCurrentProcessId()) + ".ini";
+  app.skins.SetProgramPaths(exe.c_str(), m_gameIni.c_str());
   app.skins.SetSkin((exe + "skins\\" + skin + "\\skin.ini").c_str());
   app.skins.LoadSkin();
 
@@ -133,7 +134,7 @@ CTableHarness::~CTableHarness() {
   app.view = nullptr;
   app.m_pMainWnd = nullptr;
   app.skins.UnloadSkin();
-  ::DeleteFileA((ExeFolder() + "trud-table-test.ini").c_str());
+  ::DeleteFileA(m_gameIni.c_str());
   SetHallIniFolderForTesting(nullptr);
   ::DeleteFileA((m_hallIni + "\\fenq.ini").c_str());
   ::RemoveDirectoryA(m_hallIni.c_str());

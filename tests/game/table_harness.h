@@ -93,6 +93,7 @@ class CTableHarness {
   CTableView& View() { return *app.view; }
   CTableViewProbe Probe() { return CTableViewProbe(*app.view); }
   HWND MainWindow() const { return m_frame.m_hWnd; }
+  int CloseRequests() const { return m_frame.closeRequests; }
 
   // The hand-over and the hall's snapshot: the user at the chair, the others seated as the
   // server's bots (their user ids and names as the server gives them), a watcher when asked.
@@ -127,9 +128,23 @@ class CTableHarness {
  private:
   void Route(DWORD code, const BYTE* data, size_t length);
 
-  class CFrame : public CWnd {};
+  // The main window: counts the closes asked of it instead of closing.
+  class CFrame : public CWnd {
+   public:
+    int closeRequests = 0;
+
+   protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_CLOSE) {
+        ++closeRequests;
+        return 0;
+      }
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  };
   CFrame m_frame;
   std::string m_hallIni;
+  std::string m_gameIni;  // this process's own: tests run side by side
   std::vector<DWORD> m_notices;
   std::string m_skinName;
   HandOverValues m_values;
