@@ -3,7 +3,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/app_messages.h"
 #include "framework/machine_id.h"
 #include "framework/test_seams.h"
 #include "game/game_notices.h"
