@@ -22,7 +22,7 @@ const CellAnchor kAnchors[] = {
     {"122", TRUE, FALSE, FALSE, TRUE},  {"142", TRUE, FALSE, FALSE, TRUE},
 };
 
-LayoutRect ToLayout(const CRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+BoardRect ToLayout(const CRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // Moves a cell to a new width on its stored rectangle and stores that.
 void FitCell(CLayoutDialog& layout, const char* name, int width, CellFit fit, int centreX = 0) {
@@ -30,7 +30,7 @@ void FitCell(CLayoutDialog& layout, const char* name, int width, CellFit fit, in
   if (!cell) return;
   CRect stored;
   layout.GetStoredCellRect(name, stored);
-  const LayoutRect r = FitCellWidth(ToLayout(stored), width, fit, centreX);
+  const BoardRect r = FitCellWidth(ToLayout(stored), width, fit, centreX);
   ::MoveWindow(cell, r.left, r.top, r.Width(), r.Height(), FALSE);
   layout.StoreCurrentRect(name);
 }

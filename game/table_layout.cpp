@@ -39,8 +39,8 @@ std::vector<ControlPlace> PlaceTableControls(int cx, int cy) {
   return places;
 }
 
-LayoutRect GetWaitBannerRect(int clientWidth, int clientHeight) {
-  LayoutRect r;
+BoardRect GetWaitBannerRect(int clientWidth, int clientHeight) {
+  BoardRect r;
   r.left = clientWidth / 2 - 147;
   r.right = r.left + kBannerWidth;
   r.top = 3 * clientHeight / 4 - 14;
@@ -48,7 +48,7 @@ LayoutRect GetWaitBannerRect(int clientWidth, int clientHeight) {
   return r;
 }
 
-LayoutRect GetReadyPictureRect(int seat, const LayoutRect& client) {
+BoardRect GetReadyPictureRect(int seat, const BoardRect& client) {
   const int w = client.Width(), h = client.Height();
   int x = 0, y = 0;
   switch (seat) {
@@ -56,12 +56,12 @@ LayoutRect GetReadyPictureRect(int seat, const LayoutRect& client) {
     case 1: x = client.left + w / 2 - 43; y = client.top + 68; break;
     case 2: x = client.right - 178; y = client.top + h / 2 - 10; break;
     case 3: x = client.left + w / 2 - 52; y = client.bottom - 153; break;
-    default: return LayoutRect();
+    default: return BoardRect();
   }
   return {x, y, x + kReadyWidth, y + kReadyHeight};
 }
 
-LayoutRect GetResultBoxRect(int clientWidth, int clientHeight) {
+BoardRect GetResultBoxRect(int clientWidth, int clientHeight) {
   return {clientWidth / 2 + 50, clientHeight / 2 - 140, clientWidth / 2 + 280, clientHeight / 2 + 140};
 }
 
@@ -74,8 +74,8 @@ int FindLoneTeamChair(const signed char teams[4]) {
   return -1;
 }
 
-LayoutRect FitCellWidth(const LayoutRect& cell, int width, CellFit fit, int centreX) {
-  LayoutRect r = cell;
+BoardRect FitCellWidth(const BoardRect& cell, int width, CellFit fit, int centreX) {
+  BoardRect r = cell;
   switch (fit) {
     case CellFit::kCentreOn: r.left = centreX - width / 2; break;
     case CellFit::kKeepCentre: r.left = (cell.left + cell.right) / 2 - width / 2; break;

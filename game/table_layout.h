@@ -4,15 +4,7 @@
 
 #include <vector>
 
-struct LayoutRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  bool operator==(const LayoutRect&) const = default;
-};
+#include "game/card_board_model.h"  // BoardRect, a rectangle in the view's client coordinates
 
 struct ControlPlace {
   int id;
@@ -23,11 +15,11 @@ struct ControlPlace {
 std::vector<ControlPlace> PlaceTableControls(int cx, int cy);
 
 // The waiting banner, 295 x 28 in the lower half.
-LayoutRect GetWaitBannerRect(int clientWidth, int clientHeight);
+BoardRect GetWaitBannerRect(int clientWidth, int clientHeight);
 // A seat's Ready picture (86 x 39) in the client rectangle.
-LayoutRect GetReadyPictureRect(int seat, const LayoutRect& client);
+BoardRect GetReadyPictureRect(int seat, const BoardRect& client);
 // The result box over the right half of the table, in client coordinates.
-LayoutRect GetResultBoxRect(int clientWidth, int clientHeight);
+BoardRect GetResultBoxRect(int clientWidth, int clientHeight);
 
 // The first chair whose team byte (signed) no other chair shares (one against three), -1 when
 // every team byte is shared.
@@ -40,4 +32,4 @@ enum class CellFit {
   kKeepLeft,
   kKeepRight,
 };
-LayoutRect FitCellWidth(const LayoutRect& cell, int width, CellFit fit, int centreX = 0);
+BoardRect FitCellWidth(const BoardRect& cell, int width, CellFit fit, int centreX = 0);

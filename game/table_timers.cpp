@@ -1,16 +1,8 @@
 #include "game/table_timers.h"
 
-namespace {
+#include "game/table_state.h"
 
-// Bits of the status word that the poll acts on.
-constexpr DWORD kBidding = 0x2;
-constexpr DWORD kWaitingThrow = 0x100;
-constexpr DWORD kWaitingShow = 0x2000;
-constexpr DWORD kWaitingShowLL = 0x4000;
-constexpr DWORD kWaitingMingPai = 0x8000;
-constexpr DWORD kWaitingMingPaiHand = 0x20000;
-constexpr DWORD kTurnLead = 0x101;
-constexpr DWORD kTurnFollow = 0x301;
+namespace {
 
 bool Has(DWORD status, DWORD bits) { return (status & bits) == bits; }
 
@@ -22,7 +14,7 @@ TurnClockStep TurnClockTick(const TurnClockInput& in) {
   if (!in.turnClock || in.seconds <= 0) return step;
   step.counted = true;
   step.seconds = in.seconds - 1;
-  const bool ownSeat = in.clockSeat == 3;
+  const bool ownSeat = in.clockSeat == kOwnSeat;
   if (in.countdownVoice && ownSeat && step.seconds < kSpokenSeconds)
     step.sound = kFirstSecondSound + static_cast<UINT>(step.seconds);
   if (in.autoPlay && ownSeat) {
@@ -48,7 +40,7 @@ CountdownStep StatusCountdownTick(int seconds) {
 AutoPlayAction DecideAutoPlay(bool watching, bool clockRuns, int clockSeat, bool leads) {
   if (watching || !clockRuns) return AutoPlayAction::kNone;
   if (clockSeat == 0) return AutoPlayAction::kWaitForNext;
-  if (clockSeat == 3) return leads ? AutoPlayAction::kPlayLastCard : AutoPlayAction::kPass;
+  if (clockSeat == kOwnSeat) return leads ? AutoPlayAction::kPlayLastCard : AutoPlayAction::kPass;
   return AutoPlayAction::kNone;
 }
 
@@ -68,25 +60,25 @@ StatusPollStep StatusPollTick(const StatusPollInput& in) {
   if (in.waitState == eTimerOver) {
     act.push_back(PollAction::kKillStatusCountdown);
     act.push_back(PollAction::kHideClock);
-    if (Has(step.status, kWaitingShow) && in.clockSeat == 3) {
-      step.status &= ~kWaitingShow;
+    if (Has(step.status, TS_WAITING_SHOW) && in.clockSeat == kOwnSeat) {
+      step.status &= ~static_cast<DWORD>(TS_WAITING_SHOW);
       act.push_back(PollAction::kAnswerShowNo);
       return step;
     }
-    if (Has(step.status, kWaitingShowLL) && in.clockSeat == 3) {
-      step.status &= ~kWaitingShowLL;
+    if (Has(step.status, TS_WAITING_SHOW_LL) && in.clockSeat == kOwnSeat) {
+      step.status &= ~static_cast<DWORD>(TS_WAITING_SHOW_LL);
       act.push_back(PollAction::kAnswerShowLLNo);
       return step;
     }
-    if (Has(step.status, kWaitingMingPai)) {
+    if (Has(step.status, TS_WAITING_MINGPAI)) {
       // Whatever other bits it had, the word is the play's wait alone afterwards.
-      step.status = kWaitingThrow;
+      step.status = TS_WAITING_THROW;
       step.waitState = eTimerIdle;
       act.push_back(PollAction::kEndMingPai);
       return step;
     }
-    if (Has(step.status, kWaitingMingPaiHand)) {
-      step.status = (step.status & ~kWaitingMingPaiHand) | kWaitingThrow;
+    if (Has(step.status, TS_WAITING_MINGPAI_HAND)) {
+      step.status = (step.status & ~static_cast<DWORD>(TS_WAITING_MINGPAI_HAND)) | TS_WAITING_THROW;
       step.waitState = eTimerIdle;
       act.push_back(PollAction::kEndMingPaiHand);
       return step;
@@ -103,17 +95,17 @@ StatusPollStep StatusPollTick(const StatusPollInput& in) {
   if (step.waitState != eTimerIdle) return step;
   const DWORD s = step.status;
   PollAction start;
-  if (Has(s, kWaitingShow)) {
+  if (Has(s, TS_WAITING_SHOW)) {
     start = PollAction::kStartShowQuestion;
-  } else if (Has(s, kWaitingShowLL)) {
+  } else if (Has(s, TS_WAITING_SHOW_LL)) {
     start = PollAction::kStartShowLLQuestion;
-  } else if (Has(s, kWaitingMingPai)) {
+  } else if (Has(s, TS_WAITING_MINGPAI)) {
     start = PollAction::kStartMingPaiCountdown;
-  } else if (Has(s, kWaitingMingPaiHand | kWaitingThrow)) {
+  } else if (Has(s, TS_WAITING_MINGPAI_HAND | TS_WAITING_THROW)) {
     start = PollAction::kStartMingPaiHandCountdown;
-  } else if (s == kTurnLead || s == kTurnFollow) {
+  } else if (s == TS_TURN_LEAD || s == TS_TURN_FOLLOW) {
     start = PollAction::kStartTurnClock;
-  } else if (Has(s, kBidding)) {
+  } else if (Has(s, TS_BIDDING)) {
     start = PollAction::kOpenBidDialog;
   } else {
     return step;  // a word with none of the handled bits: the poll runs on without effect

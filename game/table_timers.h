@@ -31,9 +31,8 @@ constexpr UINT kPlayForNextMillis = 5000;   // timer 11
 constexpr UINT kWaitBannerTimer = 22;
 constexpr UINT kWaitBannerMillis = 500;
 
-// The seconds of the user's automatic play: his turn is played this many seconds after it
-// began (the clock of an automatic player starts at 30), never at the clock's end.
-constexpr int kAutoPlayTurnSeconds = 30;
+// The user's automatic play: his turn is played when his clock, which starts at 30 for an
+// automatic player, shows this (two seconds in), never at the clock's end.
 constexpr int kAutoPlayAtSeconds = 28;
 // The last seconds of the own clock are spoken: sound 29000 + seconds below this.
 constexpr int kSpokenSeconds = 7;

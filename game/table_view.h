@@ -17,6 +17,7 @@
 #include "game/connection.h"
 
 #include <memory>
+#include <vector>
 
 #include "framework/game_table_view.h"
 #include "game/bid_dialog.h"
@@ -254,6 +255,8 @@ class CTableView : public CGameTableView,
   void RunStatusPoll();
   void RunPollAction(PollAction action);
   void StartTurnClockAtChairInTurn();
+  // Every seat's thrown cards off the table, and their place repainted.
+  void ClearAllThrown();
 
   // The user's turn after the server moved the clock (play, pass, the own accepted play).
   void MoveClockTo(int fromSeat, int nextChair, int leads);
@@ -264,6 +267,9 @@ class CTableView : public CGameTableView,
   void AnswerShowQuestion(BOOL show);
   void AnswerTurnQuestion(BOOL show);
   void ShowGameResult(const TableResult& result);
+  // The ready request with the own header block (kept in block); a failure is shown and ends
+  // the program's main window.
+  BOOL SendReady(std::vector<BYTE>& block);
   void SortPartnerRow();
 
   // Hand buttons.

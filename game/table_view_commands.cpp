@@ -28,7 +28,7 @@ constexpr int kReadyHeight = 39;
 // The toggle of each selection button: one-count, two-count, three-count, bombs, triples.
 enum Toggle { kOneCount = 0, kTwoCount, kThreeCount, kBombs, kTriples };
 
-CRect ToRect(const LayoutRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
+CRect ToRect(const BoardRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
 
 // The own row and the partner's, in the order that shows or hides them.
 const int kOwnRow[] = {IDC_OWN_SELECT_1,     IDC_OWN_SELECT_2,    IDC_OWN_SELECT_3,    IDC_OWN_SELECT_BOMBS,
@@ -43,25 +43,31 @@ const int kPartnerRow[] = {IDC_PARTNER_SELECT_1,    IDC_PARTNER_SELECT_2,     ID
 
 void CTableView::OnStartButton() {
   if (IsWatching() || !m_btnStart.IsWindowVisible()) return;
-  CGameApp* app = App();
-  CConnection* connection = Connection();
-  if (!app || !connection) return;
-  RequestIdentity who;
-  who.userId = app->GetUserId();
-  who.roomId = app->GetRoomId();
-  who.tableNo = app->GetTableNo();
-  who.chair = app->GetChair();
-  const std::vector<BYTE> block = BuildHeaderBody(who, kHeaderBodyBytes);
-  CString error;
-  if (!connection->REQ_Ready(error, block.data())) {
-    ShowInfoBox(error);
-    if (CWnd* main = MainWindow()) main->PostMessage(WM_CLOSE);
-    return;
-  }
+  std::vector<BYTE> block;
+  if (!SendReady(block)) return;
   PlayGameSound(kSoundClick, kSoundAsync);
   ShowControl(&m_btnStart, FALSE);
   // The user's own ready line and sign, without waiting for the server.
   if (CTableAppServices* services = Services()) services->ShowOwnReady(block.data(), block.size());
+}
+
+BOOL CTableView::SendReady(std::vector<BYTE>& block) {
+  CGameApp* app = App();
+  CConnection* connection = Connection();
+  RequestIdentity who;
+  if (app) {
+    who.userId = app->GetUserId();
+    who.roomId = app->GetRoomId();
+    who.tableNo = app->GetTableNo();
+    who.chair = app->GetChair();
+  }
+  block = BuildHeaderBody(who, kHeaderBodyBytes);
+  CString error;
+  if (connection && connection->REQ_Ready(error, block.data())) return TRUE;
+  // Without the ready the table cannot go on: the user is told why and the program ends.
+  ShowInfoBox(error);
+  if (CWnd* main = MainWindow()) main->PostMessage(WM_CLOSE);
+  return FALSE;
 }
 
 void CTableView::OnSeeCardsButton() {
@@ -306,7 +312,7 @@ void CTableView::DrawWaitBanner(CDC* dc) {
 CRect CTableView::GetReadyPictureRect(int seat) const {
   CRect client;
   GetClientRect(&client);
-  return ToRect(::GetReadyPictureRect(seat, LayoutRect{client.left, client.top, client.right, client.bottom}));
+  return ToRect(::GetReadyPictureRect(seat, BoardRect{client.left, client.top, client.right, client.bottom}));
 }
 
 void CTableView::DrawReadyPictures(CDC* dc) {

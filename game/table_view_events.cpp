@@ -280,22 +280,8 @@ void CTableView::OnGameEventOver(const TableResult& result) {
   }
   // The next round starts by itself.
   TablePause(kReadyPause);
-  CGameApp* app = App();
-  CConnection* connection = Connection();
-  if (!app || !connection) return;
-  RequestIdentity who;
-  who.userId = app->GetUserId();
-  who.roomId = app->GetRoomId();
-  who.tableNo = app->GetTableNo();
-  who.chair = app->GetChair();
-  const std::vector<BYTE> block = BuildHeaderBody(who, kHeaderBodyBytes);
-  CString error;
-  if (connection->REQ_Ready(error, block.data())) {
-    ShowControl(&m_btnStart, FALSE);
-    return;
-  }
-  ShowInfoBox(error);
-  if (CWnd* main = MainWindow()) main->PostMessage(WM_CLOSE);
+  std::vector<BYTE> block;
+  if (SendReady(block)) ShowControl(&m_btnStart, FALSE);
 }
 
 void CTableView::ShowGameResult(const TableResult& result) {
@@ -308,7 +294,7 @@ void CTableView::ShowGameResult(const TableResult& result) {
     in.seatChairs[seat] = m_CardBoard->SeatToChair(seat);
   }
   const std::string text = BuildResultText(result, in);
-  const LayoutRect box = GetResultBoxRect(GetClientWidth(), GetClientHeight());
+  const BoardRect box = GetResultBoxRect(GetClientWidth(), GetClientHeight());
   CRect place(box.left, box.top, box.right, box.bottom);
   ClientToScreen(&place);
   auto* notice = new CTimedNoticeDialog();  // it deletes itself when it closes

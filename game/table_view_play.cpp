@@ -127,7 +127,7 @@ void CTableView::PassTurn() {
     ShowPlayButtons(TRUE);
     EnablePlayButton();
     EnablePassButton();
-    if (m_SeatPainter->IsAutoPlay()) m_SeatPainter->SetCountdown(kAutoPlayTurnSeconds);
+    if (m_SeatPainter->IsAutoPlay()) m_SeatPainter->SetCountdown(CTableState::GetAutoPlayTurnSeconds());
   }
   PlayGameSound(kSoundPassKnock, kSoundAsync);
 }
@@ -157,7 +157,7 @@ void CTableView::OpenTurnIfOwn() {
   EnablePlayButton();
   EnablePassButton();
   if (!m_SeatPainter->IsLeading()) m_CardBoard->CheckAutoPass();
-  if (m_SeatPainter->IsAutoPlay()) m_SeatPainter->SetCountdown(kAutoPlayTurnSeconds);
+  if (m_SeatPainter->IsAutoPlay()) m_SeatPainter->SetCountdown(CTableState::GetAutoPlayTurnSeconds());
 }
 
 void CTableView::AddTablePoints(int seat, const int* cards, int type) {

@@ -180,13 +180,7 @@ void CTableView::RunPollAction(PollAction action) {
       EndMingPaiWait();
       break;
     case PollAction::kEndMingPaiHand: {
-      CRect areas;
-      for (int seat = 0; seat < kTableChairs; ++seat) {
-        const CRect bounds = m_CardBoard->GetThrownBounds(seat);
-        if (!bounds.IsRectEmpty()) ::UnionRect(&areas, &areas, &bounds);
-        m_CardBoard->ClearThrown(seat);
-      }
-      if (!areas.IsRectEmpty()) RedrawRegion(areas, -1);
+      ClearAllThrown();
       PlayGameSound(kSoundOpenOver, kSoundAsync);
       TablePause(kBetweenSounds);
       PlayGameSound(kSoundTurn, kSoundAsync);
@@ -217,13 +211,7 @@ void CTableView::RunPollAction(PollAction action) {
       painter.StartClock(turnSeat, kMingPaiSeconds);
       break;
     case PollAction::kStartMingPaiHandCountdown: {
-      CRect areas;
-      for (int seat = 0; seat < kTableChairs; ++seat) {
-        const CRect bounds = m_CardBoard->GetThrownBounds(seat);
-        if (!bounds.IsRectEmpty()) ::UnionRect(&areas, &areas, &bounds);
-        m_CardBoard->ClearThrown(seat);
-      }
-      if (!areas.IsRectEmpty()) RedrawRegion(areas, -1);
+      ClearAllThrown();
       painter.StartClock(turnSeat, kMingPaiSeconds);
       painter.SetClockShown(FALSE);
       m_nCountdownTimer = SetTimer(kStatusCountdownTimer, kCountdownMillis);
@@ -236,6 +224,16 @@ void CTableView::RunPollAction(PollAction action) {
       CreateBidDialog();
       break;
   }
+}
+
+void CTableView::ClearAllThrown() {
+  CRect areas;
+  for (int seat = 0; seat < kTableChairs; ++seat) {
+    const CRect bounds = m_CardBoard->GetThrownBounds(seat);
+    if (!bounds.IsRectEmpty()) ::UnionRect(&areas, &areas, &bounds);
+    m_CardBoard->ClearThrown(seat);
+  }
+  if (!areas.IsRectEmpty()) RedrawRegion(areas, -1);
 }
 
 void CTableView::StartTurnClockAtChairInTurn() {

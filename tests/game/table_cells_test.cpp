@@ -22,8 +22,8 @@ const CellCase kCells[] = {
     {"122", 265, 125, 51, 49, true, false, false, true},  {"123", 112, 217, 147, 49, false, true, true, false},
     {"130", 51, 142, 18, 15, false, false, false, true},  {"131", 176, 51, 18, 15, false, false, true, false},
     {"132", 302, 142, 18, 15, true, false, false, true},  {"133", 88, 259, 18, 15, false, true, true, false},
-    {"140", 54, 166, 55, 22, false, false, false, true},  {"141", 158, 121, 55, 22, false, false, true, false},
-    {"142", 261, 166, 55, 22, true, false, false, true},  {"143", 158, 195, 55, 22, false, true, true, false},
+    {"140", 54, 138, 55, 22, false, false, false, true},  {"141", 158, 85, 55, 22, false, false, true, false},
+    {"142", 261, 138, 55, 22, true, false, false, true},  {"143", 158, 230, 55, 22, false, true, true, false},
 };
 
 // Where a cell stored at r goes for a layout of w x h (the layout dialog's rule).

@@ -1,5 +1,7 @@
 #include "tests/game/table_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <fstream>
 
@@ -17,7 +19,25 @@
 
 namespace {
 
-constexpr int kBotUserBase = 90000;  // the server's bots: 90000 + 10 x table + chair, "bot<chair>"
+constexpr int kBotUserBase = 90000;
+
+// The sockets of the process, and one network adapter for the machine id the requests carry.
+int OneAdapter(BYTE* out, size_t) {
+  const BYTE address[6] = {0x00, 0x16, 0x3e, 0x5a, 0x7b, 0x9c};
+  std::memcpy(out, address, sizeof address);
+  return 1;
+}
+
+class SocketsEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(AfxSocketInit());
+    ASSERT_TRUE(RegisterSocketWindowClass());
+    SetEthernetAddressSourceForTesting(&OneAdapter);
+  }
+  void TearDown() override { UnregisterSocketWindowClass(); }
+};
+const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new SocketsEnvironment);  // the server's bots: 90000 + 10 x table + chair, "bot<chair>"
 
 std::string ExeFolder() {
   char path[MAX_PATH] = {};
@@ -61,7 +81,18 @@ class CTableTestApp::CChatProbe : public CWnd {
   std::vector<std::string>& m_lines;
 };
 
-CTableTestApp::CTableTestApp() : CGameApp("trud", 21310, 3, 2) {
+namespace {
+
+// The game's name gives the game's ini file, which holds the chosen skin: this process's own,
+// since tests run side by side.
+const char* TestGameName() {
+  static const std::string name = "trudtest" + std::to_string(::GetCurrentProcessId());
+  return name.c_str();
+}
+
+}  // namespace
+
+CTableTestApp::CTableTestApp() : CGameApp(TestGameName(), 21310, 3, 2) {
   connection.SetTableState(&table);
   m_chat = std::make_unique<CChatProbe>(chatLines);
 }
@@ -111,7 +142,7 @@ CTableHarness::CTableHarness(const TableSize& size, const char* skin) : m_skinNa
   SetTableMessageBoxFunction(&AnswerOk);
   m_hallIni = WriteHallIni();
   const std::string exe = ExeFolder();
-  m_gameIni = exe + "trud-table-test-" + std::to_string(::GetCurrentProcessId()) + ".ini";
+  m_gameIni = static_cast<const char*>(app.GetGameIniPath());
   app.skins.SetProgramPaths(exe.c_str(), m_gameIni.c_str());
   app.skins.SetSkin((exe + "skins\\" + skin + "\\skin.ini").c_str());
   app.skins.LoadSkin();
@@ -154,7 +185,8 @@ void CTableHarness::SetUser(int userId, int chair, int tableNo, bool watching, i
   std::vector<UserRecord> seated, watchers;
   for (int c = 0; c < 4; ++c) {
     if (c == chair && !watching) continue;
-    UserRecord bot = MakeUser(kBotUserBase + 10 * tableNo + c, c, 0, ("bot" + std::to_string(c)).c_str());
+    const std::string name = seatNames.count(c) ? seatNames[c] : "bot" + std::to_string(c);
+    UserRecord bot = MakeUser(kBotUserBase + 10 * tableNo + c, c, 0, name.c_str());
     bot.tableNo = tableNo;
     seated.push_back(bot);
   }

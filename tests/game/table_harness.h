@@ -9,6 +9,7 @@
 #include "game/connection.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -98,6 +99,8 @@ class CTableHarness {
   // The hand-over and the hall's snapshot: the user at the chair, the others seated as the
   // server's bots (their user ids and names as the server gives them), a watcher when asked.
   void SetUser(int userId, int chair, int tableNo, bool watching, int roomOptions1 = 0, int roomOptions2 = 0);
+  // Names of the seat records by chair in place of the bots' (set before SetUser).
+  std::map<int, std::string> seatNames;
   // Connects to the server on the port and enters the game; the view gets WM_GAME_ENTERED.
   bool Connect(int port, std::string* error);
 

@@ -57,15 +57,15 @@ TEST(TableLayoutTest, ControlsAtBothScreenSizes) {
 }
 
 TEST(TableLayoutTest, PicturesAndTheResultBox) {
-  EXPECT_EQ(GetWaitBannerRect(739, 660), (LayoutRect{222, 481, 517, 509}));
-  EXPECT_EQ(GetWaitBannerRect(597, 490), (LayoutRect{151, 353, 446, 381}));
-  const LayoutRect client{0, 0, 739, 660};
-  EXPECT_EQ(GetReadyPictureRect(0, client), (LayoutRect{68, 320, 154, 359}));
-  EXPECT_EQ(GetReadyPictureRect(1, client), (LayoutRect{326, 68, 412, 107}));
-  EXPECT_EQ(GetReadyPictureRect(2, client), (LayoutRect{561, 320, 647, 359}));
-  EXPECT_EQ(GetReadyPictureRect(3, client), (LayoutRect{317, 507, 403, 546}));
-  EXPECT_EQ(GetReadyPictureRect(4, client), LayoutRect());
-  EXPECT_EQ(GetResultBoxRect(739, 660), (LayoutRect{419, 190, 649, 470}));
+  EXPECT_EQ(GetWaitBannerRect(739, 660), (BoardRect{222, 481, 517, 509}));
+  EXPECT_EQ(GetWaitBannerRect(597, 490), (BoardRect{151, 353, 446, 381}));
+  const BoardRect client{0, 0, 739, 660};
+  EXPECT_EQ(GetReadyPictureRect(0, client), (BoardRect{68, 320, 154, 359}));
+  EXPECT_EQ(GetReadyPictureRect(1, client), (BoardRect{326, 68, 412, 107}));
+  EXPECT_EQ(GetReadyPictureRect(2, client), (BoardRect{561, 320, 647, 359}));
+  EXPECT_EQ(GetReadyPictureRect(3, client), (BoardRect{317, 507, 403, 546}));
+  EXPECT_EQ(GetReadyPictureRect(4, client), BoardRect());
+  EXPECT_EQ(GetResultBoxRect(739, 660), (BoardRect{419, 190, 649, 470}));
 }
 
 TEST(TableLayoutTest, TheLoneTeamChair) {
@@ -80,11 +80,11 @@ TEST(TableLayoutTest, TheLoneTeamChair) {
 }
 
 TEST(TableLayoutTest, ACellTakesANewWidthKeepingItsPlace) {
-  const LayoutRect cell{100, 40, 200, 90};
-  EXPECT_EQ(FitCellWidth(cell, 60, CellFit::kKeepLeft), (LayoutRect{100, 40, 160, 90}));
-  EXPECT_EQ(FitCellWidth(cell, 60, CellFit::kKeepRight), (LayoutRect{140, 40, 200, 90}));
-  EXPECT_EQ(FitCellWidth(cell, 60, CellFit::kKeepCentre), (LayoutRect{120, 40, 180, 90}));
-  EXPECT_EQ(FitCellWidth(cell, 61, CellFit::kCentreOn, 300), (LayoutRect{270, 40, 331, 90}));
+  const BoardRect cell{100, 40, 200, 90};
+  EXPECT_EQ(FitCellWidth(cell, 60, CellFit::kKeepLeft), (BoardRect{100, 40, 160, 90}));
+  EXPECT_EQ(FitCellWidth(cell, 60, CellFit::kKeepRight), (BoardRect{140, 40, 200, 90}));
+  EXPECT_EQ(FitCellWidth(cell, 60, CellFit::kKeepCentre), (BoardRect{120, 40, 180, 90}));
+  EXPECT_EQ(FitCellWidth(cell, 61, CellFit::kCentreOn, 300), (BoardRect{270, 40, 331, 90}));
 }
 
 }  // namespace

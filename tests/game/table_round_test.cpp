@@ -14,31 +14,11 @@
 #include <fstream>
 #include <map>
 
-#include "framework/machine_id.h"
-#include "framework/test_seams.h"
 #include "game/game_notices.h"
-#include "netlib/socket_window.h"
 #include "resources/resource_ids.h"
 #include "tests/support/stand_in_server.h"
 
 namespace {
-
-int OneAdapter(BYTE* out, size_t) {
-  const BYTE address[6] = {0x00, 0x16, 0x3e, 0x5a, 0x7b, 0x9c};
-  std::memcpy(out, address, sizeof address);
-  return 1;
-}
-
-class SocketsEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(RegisterSocketWindowClass());
-    SetEthernetAddressSourceForTesting(&OneAdapter);
-  }
-  void TearDown() override { UnregisterSocketWindowClass(); }
-};
-const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new SocketsEnvironment);
 
 constexpr int kUser = 101, kTable = 3, kChair = 2;
 constexpr DWORD kRoundMs = 180000;

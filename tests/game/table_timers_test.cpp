@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/table_state.h"
 #include "game/table_timers.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(TurnClockTest, EachTickCountsSpeaksAndPlaysAsTheSeatAndModeSay) {
 }
 
 TEST(TurnClockTest, AnAutomaticTurnPlaysOnceFromThirtySeconds) {
-  TurnClockInput in{true, kAutoPlayTurnSeconds, 3, true, true};
+  TurnClockInput in{true, CTableState::GetAutoPlayTurnSeconds(), 3, true, true};
   std::vector<int> playedAt;
   while (in.seconds > 0) {
     const TurnClockStep step = TurnClockTick(in);

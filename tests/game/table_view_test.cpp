@@ -8,36 +8,17 @@
 
 #include <map>
 
-#include "framework/machine_id.h"
-#include "framework/test_seams.h"
 #include "game/table_cells.h"
+#include "tests/support/screen_capture.h"
 #include "game/game_notices.h"
 #include "game/result_text.h"
 #include "game/table_layout.h"
 #include "game/test_seams.h"
-#include "netlib/socket_window.h"
 #include "resources/resource_ids.h"
 #include "tests/support/dialog_test_helpers.h"
 #include "tests/support/stand_in_server.h"
 
 namespace {
-
-int OneAdapter(BYTE* out, size_t) {
-  const BYTE address[6] = {0x00, 0x16, 0x3e, 0x5a, 0x7b, 0x9c};
-  std::memcpy(out, address, sizeof address);
-  return 1;
-}
-
-class SocketsEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(RegisterSocketWindowClass());
-    SetEthernetAddressSourceForTesting(&OneAdapter);
-  }
-  void TearDown() override { UnregisterSocketWindowClass(); }
-};
-const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new SocketsEnvironment);
 
 constexpr int kUser = 101, kTable = 3, kChair = 2;
 
@@ -295,7 +276,7 @@ TEST_F(TableViewTest, TheResultBoxCountsFifteenOrThirtySecondsAndItsOkEndsTheRou
     CRect place, view;
     ::GetWindowRect(box, &place);
     View().GetWindowRect(&view);
-    const LayoutRect expected = GetResultBoxRect(View().GetClientWidth(), View().GetClientHeight());
+    const BoardRect expected = GetResultBoxRect(View().GetClientWidth(), View().GetClientHeight());
     EXPECT_EQ(place.left - view.left, expected.left + 0);
     EXPECT_EQ(place.Width(), expected.Width());
     // The countdown's end counts as OK: the table shows the start button again.
@@ -341,6 +322,7 @@ TEST_F(TableViewTest, TheResultBoxClosingAfterANewRoundBeganLeavesTheTable) {
 }
 
 TEST_F(TableViewTest, TheWaitingBannerCyclesItsFourFrames) {
+  ::ShowWindow(::GetDlgItem(View().m_hWnd, IDC_TABLE_START), SW_HIDE);  // an auto-start room has none
   View().SetWaitBanner(TRUE);
   ASSERT_NE(table.Probe().BannerTimer(), 0u);
   EXPECT_EQ(table.Probe().BannerFrame(), 0);
@@ -428,6 +410,131 @@ TEST_F(TableViewTest, AStartThatCannotBeSentClosesTheMainWindow) {
   EXPECT_EQ(table.CloseRequests(), 1) << "the main window is asked to close";
   EXPECT_TRUE(table.IsShown(IDC_TABLE_START));
   EXPECT_TRUE(table.app.ownReadies.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableViewTest, ACardTypeEffectShowsBesideItsCardsUntilTheyChange) {
+  const int seat = Board().ChairToSeat(1);
+  ASSERT_EQ(seat, 2);
+  ThrowCardsNotice play{};
+  play.chair = 1;
+  play.nextChair = 0;
+  play.cardsLeft = 30;
+  play.effectType = 4;  // 连对
+  play.count = 4;
+  std::fill(std::begin(play.cards), std::end(play.cards), -1);
+  const int pairs[] = {Card(0, 0, 5), Card(1, 0, 5), Card(0, 1, 6), Card(1, 1, 6)};
+  std::copy(std::begin(pairs), std::end(pairs), play.cards);
+  ASSERT_GT(Board().EffectSurface(kEffectL2).Width(), 0) << "the skin's px.zip is read";
+  View().OnGameEventCardsThrown(play);
+  EXPECT_EQ(View().GetEffectChair(), 1);
+  EXPECT_EQ(View().GetEffectType(), 4);
+  CRect cell;
+  ASSERT_TRUE(View().GetCellRect(EffectCellName(seat), cell));
+  const ScreenImage with = table.Screenshot();
+  // The same cards without the effect: what the picture adds is the difference.
+  const int type = View().GetEffectType();
+  View().SetPlayComparison(PlayToBeat{-1, -1, View().GetPlayComparison().lastPlayChair});
+  const ScreenImage without = table.Screenshot();
+  View().SetPlayComparison(PlayToBeat{type, 1, View().GetPlayComparison().lastPlayChair});
+  const ASL::ASLSurface& sprite = Board().EffectSurface(kEffectL2);
+  int changed = 0;
+  for (int y = cell.top; y < cell.top + sprite.Height(); ++y)
+    for (int x = cell.left; x < cell.left + sprite.Width(); ++x) changed += with.At(x, y) != without.At(x, y) ? 1 : 0;
+  EXPECT_GT(changed, 200) << "the px_l2 picture at the cell's corner";
+  table.SaveScreenshot("effect");
+  // The same chair plays other cards: the effect goes.
+  play.effectType = -1;
+  play.count = 1;
+  std::fill(std::begin(play.cards), std::end(play.cards), -1);
+  play.cards[0] = Card(0, 2, 9);
+  View().OnGameEventCardsThrown(play);
+  EXPECT_EQ(View().GetEffectChair(), -1);
+  // A type without a picture still holds the effect's place.
+  play.effectType = 5;
+  play.cards[0] = Card(0, 3, 9);
+  View().OnGameEventCardsThrown(play);
+  EXPECT_EQ(View().GetEffectChair(), 1);
+}
+
+// A watcher of chair 2 at a table of the server's bots.
+class WatcherViewTest : public ::testing::Test {
+ protected:
+  int Requests(DWORD code) {
+    int n = 0;
+    for (const std::string& line : server.LogLinesStarting("msg "))
+      n += LogField(line, "code") == std::to_string(code) ? 1 : 0;
+    return n;
+  }
+  void SetUp() override {
+    std::string error;
+    // Bots in every chair that think for long: a round starts and stands still in its bidding.
+    ASSERT_TRUE(server.Start({"--bots", "0,1,2,3", "--bot-delay-ms", "60000", "--rounds", "1"}, &error)) << error;
+    table.seatNames[kChair] = "<l=http://x,e=p>甲";
+    table.SetUser(kUser, kChair, kTable, true);
+    ASSERT_TRUE(table.Connect(server.Port(), &error)) << error;
+  }
+  CStandInServer server;
+  CTableHarness table{kTable1024};
+};
+
+TEST_F(WatcherViewTest, TheSeeCardsQuestionGoesOutWithTheNameAsText) {
+  CTableView& view = table.View();
+  ASSERT_TRUE(table.IsShown(IDC_TABLE_SEE_CARDS));
+  EXPECT_FALSE(table.IsShown(IDC_TABLE_START));
+  // The round the bots began is dealt to the watcher too: the watched hand's backs.
+  ASSERT_TRUE(table.PumpUntil([&] { return table.NoticeCount(NTF_GameStart) > 0; }, 3000));
+  ASSERT_GT(view.CardBoard().CountCardsInHand(kOwnSeat), 0);
+  ASSERT_FALSE(view.CardBoard().IsFaceUp(kOwnSeat));
+  table.ClickControl(IDC_TABLE_SEE_CARDS);
+  EXPECT_FALSE(table.IsEnabled(IDC_TABLE_SEE_CARDS));
+  ASSERT_TRUE(table.PumpUntil([&] { return Requests(221050) == 1; }, 3000));
+  ASSERT_EQ(table.app.chatLines.size(), 1u);
+  const std::string& line = table.app.chatLines[0];
+  EXPECT_EQ(line.find("<l="), std::string::npos) << line;
+  EXPECT_NE(line.find("＜l=http://x,e=p＞甲"), std::string::npos) << line;
+  EXPECT_EQ(line.find(" <c=2906200>请求"), 0u) << line;
+  table.Probe().Tick(kSeeCardsTimer);
+  EXPECT_TRUE(table.IsEnabled(IDC_TABLE_SEE_CARDS));
+}
+
+TEST_F(WatcherViewTest, AWatchersClockNeverPlaysOrWaitsForTheNextChair) {
+  CTableView& view = table.View();
+  CSeatPainter& painter = view.SeatPainter();
+  for (int seat : {0, kOwnSeat}) {
+    painter.StartClock(seat, 1);
+    painter.SetTurnClock(TRUE);
+    view.StartClock();
+    table.Probe().Tick(kClockTimerId);
+    EXPECT_EQ(painter.GetCountdown(), 0);
+    EXPECT_EQ(view.CardBoard().GetCardTimerId(kPlayForNextTimer), 0u) << seat;
+  }
+  table.Pump(50);
+  EXPECT_EQ(Requests(221080) + Requests(223000), 0) << "neither a play nor a pass, for himself or another";
+  EXPECT_FALSE(table.IsShown(IDC_TABLE_PLAY));
+}
+
+TEST_F(WatcherViewTest, AWithdrawnPermissionTurnsTheWatchedHandFaceDown) {
+  CCardBoard& board = table.View().CardBoard();
+  int cards[kHandSlots];
+  std::fill(std::begin(cards), std::end(cards), -1);
+  cards[0] = Card(0, 0, 1);
+  cards[1] = Card(0, 0, 2);
+  board.PlaceHand(kOwnSeat, 2, cards);
+  board.SetFaceDown(kOwnSeat, FALSE);
+  SeeCardsAllowNotice other{1, kUser + 1, 0};
+  table.View().OnGameEventSeeCardsAllow(other);
+  EXPECT_TRUE(board.IsFaceUp(kOwnSeat)) << "about another watcher";
+  SeeCardsAllowNotice allow{1, kUser, 1};
+  table.View().OnGameEventSeeCardsAllow(allow);
+  EXPECT_TRUE(board.IsFaceUp(kOwnSeat)) << "an allowing answer";
+  SeeCardsAllowNotice withdraw{1, kUser, 0};
+  table.View().OnGameEventSeeCardsAllow(withdraw);
+  EXPECT_FALSE(board.IsFaceUp(kOwnSeat));
+  EXPECT_EQ(table.app.SoundCount(2009), 1);
 }
 
 }  // namespace
