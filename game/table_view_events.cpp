@@ -97,14 +97,9 @@ void CTableView::OnGameEventCardsThrown(const ThrowCardsNotice& play) {
   if (play.cardsLeft <= kSpreadLimit) SetSeatHandSpread(a, FALSE);
   board.SortShownRange(a);
   const CRect area = UnionOf(before, board.GetHandBounds(a));
-  if ((RoomOptions() & kRoomShowsPartnerBit) && a == kOppositeSeat) {
-    if (!IsWatching()) {
-      SortPartnerRow();
-    }
-    board.RepaintSeat(a, &area);
-  } else {
-    board.RepaintSeat(a, &area);
-  }
+  board.RepaintSeat(a, &area);
+  // The partner's hand shown face up keeps the order the user chose for it.
+  if ((RoomOptions() & kRoomShowsPartnerBit) && a == kOppositeSeat && !IsWatching()) SortPartnerRow();
   m_SeatPainter->RepaintPlate(a);
 
   if (play.trickOver == 1) board.ClearOtherThrown(a);
