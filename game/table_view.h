@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "framework/game_table_view.h"
+#include "framework/pane_messages.h"
 #include "game/bid_dialog.h"
 #include "game/board_host.h"
 #include "game/card_board.h"
@@ -42,9 +43,6 @@ struct PassCardsNotice;
 struct SeatScoresNotice;
 struct SeeCardsAllowNotice;
 struct ThrowCardsNotice;
-
-// The frame's word to its panes that the game was entered.
-constexpr UINT WM_GAME_ENTERED_TABLE = 0x85B1;
 
 // What the table view asks of the game's application beyond the framework's CGameApp (which the
 // application also is): the game's objects that it shares with the notification handler.

@@ -178,7 +178,7 @@ void CTableView::ResyncTableInfo() {
   CGameApp* app = App();
   if (app) {
     app->SetRelaunchOnExit(TRUE);
-    if (CGameConnection* server = app->GetConnection()) server->Disconnect();
+    app->CloseConnection();
   }
   if (CWnd* main = MainWindow()) main->PostMessage(WM_CLOSE);
 }

@@ -216,7 +216,7 @@ bool CTableHarness::Connect(int port, std::string* error) {
     if (error) *error = static_cast<const char*>(text);
     return false;
   }
-  ::SendMessageA(app.view->m_hWnd, WM_GAME_ENTERED_TABLE, 0, 0);
+  ::SendMessageA(app.view->m_hWnd, WM_GAME_ENTERED, 0, 0);
   return true;
 }
 
