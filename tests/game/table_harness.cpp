@@ -436,6 +436,20 @@ CPoint CTableHarness::OwnCardPoint(int slot) {
 
 // ---- pictures ------------------------------------------------------------------------------------
 
+ScreenImage CTableViewProbe::Pixels() {
+  m_view.RedrawRegion(CRect(0, 0, m_view.GetClientWidth(), m_view.GetClientHeight()), -1);
+  HDC dc = m_view.m_backDC.GetSafeHdc();
+  HBITMAP buffer = static_cast<HBITMAP>(m_view.m_backBitmap.GetSafeHandle());
+  if (!dc || !buffer) return ScreenImage();
+  // A bitmap is read while no context holds it.
+  HBITMAP stand = ::CreateCompatibleBitmap(dc, 1, 1);
+  HGDIOBJ held = ::SelectObject(dc, stand);
+  ScreenImage image = ReadPixels(buffer);
+  ::SelectObject(dc, held);
+  ::DeleteObject(stand);
+  return image;
+}
+
 ScreenImage CTableHarness::Screenshot(HWND above) {
   ::RedrawWindow(app.view->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   CRect window;

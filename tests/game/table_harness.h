@@ -78,6 +78,9 @@ class CTableViewProbe {
   int BannerFrame() const { return m_view.m_nWaitBannerFrame; }
   HWND ResultBox() const { return m_view.m_hResultBox; }
   void Tick(UINT id) { ::SendMessageA(m_view.m_hWnd, WM_TIMER, id, 0); }
+  // The whole table drawn again into the view's back buffer, read back: what a paint shows,
+  // without waiting for the screen.
+  ScreenImage Pixels();
 
  private:
   CTableView& m_view;

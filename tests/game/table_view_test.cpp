@@ -328,11 +328,11 @@ TEST_F(TableViewTest, TheWaitingBannerCyclesItsFourFrames) {
   EXPECT_EQ(table.Probe().BannerFrame(), 0);
   const CRect banner = View().GetWaitBannerRect();
   EXPECT_EQ(banner.Width(), 295);
-  const ScreenImage before = table.Screenshot();
+  const ScreenImage before = table.Probe().Pixels();
   Tick(kWaitBannerTimer, 4);
   EXPECT_EQ(table.Probe().BannerFrame() % 4, 0) << "four ticks of 500 ms: the first frame again";
   Tick(kWaitBannerTimer);
-  const ScreenImage after = table.Screenshot();
+  const ScreenImage after = table.Probe().Pixels();
   int changed = 0;
   for (int y = banner.top; y < banner.bottom; ++y)
     for (int x = banner.left; x < banner.right; ++x) changed += before.At(x, y) != after.At(x, y) ? 1 : 0;
@@ -434,11 +434,11 @@ TEST_F(TableViewTest, ACardTypeEffectShowsBesideItsCardsUntilTheyChange) {
   EXPECT_EQ(View().GetEffectType(), 4);
   CRect cell;
   ASSERT_TRUE(View().GetCellRect(EffectCellName(seat), cell));
-  const ScreenImage with = table.Screenshot();
+  const ScreenImage with = table.Probe().Pixels();
   // The same cards without the effect: what the picture adds is the difference.
   const int type = View().GetEffectType();
   View().SetPlayComparison(PlayToBeat{-1, -1, View().GetPlayComparison().lastPlayChair});
-  const ScreenImage without = table.Screenshot();
+  const ScreenImage without = table.Probe().Pixels();
   View().SetPlayComparison(PlayToBeat{type, 1, View().GetPlayComparison().lastPlayChair});
   const ASL::ASLSurface& sprite = Board().EffectSurface(kEffectL2);
   int changed = 0;
