@@ -6,10 +6,10 @@
 #pragma once
 
 #include "game/draw_object_base.h"
+#include "game/hand_slots.h"
 #include "platform/compat/wintypes.h"
 #include "rules/card_rule.h"
 
-inline constexpr int kHandSlots = 41;
 inline constexpr int kPileSlots = 162;
 inline constexpr int kOppositeSeat = 1;
 

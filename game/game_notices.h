@@ -4,6 +4,7 @@
 // hand, every card against the deal's codes, and texts are copied with a bound and a NUL.
 #pragma once
 
+#include "game/hand_slots.h"
 #include "rules/round_records.h"
 #include "platform/compat/wintypes.h"
 
@@ -32,7 +33,6 @@ enum GameNotice : DWORD {
   NTF_DealOk = 401003,
 };
 
-constexpr int kHandSlots = kRecordHandSlots;  // 41
 constexpr size_t kAdvertUrlBytes = 256;       // the application's buffer: 255 characters and NUL
 constexpr size_t kExitReasonBytes = 64;
 constexpr int kHiddenCard = -2;               // a shown hand's hidden slot

@@ -8,3 +8,17 @@
 // The step of the timed notice's countdown (timed_notice_dialog.cpp): 1000 ms unless a test
 // changes it so that no step comes by itself.
 void SetTimedNoticeTickInterval(UINT milliseconds);
+
+// The step of the bid dialog's countdown (bid_dialog.cpp): 1000 ms unless a test changes it so
+// that no step comes by itself.
+void SetBidCountdownTickInterval(UINT milliseconds);
+
+// The table view's pauses of the UI thread (500 ms to show a face-up play, 2 s for cards laid
+// open and before the automatic ready, 100 ms between two sounds): Sleep unless a test shortens
+// them. nullptr restores Sleep.
+using TablePauseFunction = void (*)(DWORD milliseconds);
+void SetTablePauseFunction(TablePauseFunction pause);
+// The table view's message boxes (an error text, the bid dialog's checks): MessageBox unless a
+// test answers them; the function returns the button. nullptr restores MessageBox.
+using TableMessageBoxFunction = int (*)(HWND owner, const char* text, UINT style);
+void SetTableMessageBoxFunction(TableMessageBoxFunction box);

@@ -54,3 +54,48 @@
 #define IDD_COMM_DIALOG 142
 #define IDC_COMM_WAITBAR 1008
 #define IDC_COMM_TEXT 1009
+
+// The table view's form (template 140): its buttons, the table-points box and the icon
+// buttons that select and sort the own hand (10xx) and the partner's (110x).
+#define IDD_TABLE_VIEW 140
+#define IDC_TABLE_START 1046
+#define IDC_TABLE_PLAY 1048
+#define IDC_TABLE_PASS 1049
+#define IDC_TABLE_SEE_CARDS 1056
+#define IDC_TABLE_SHOW_YES 1072
+#define IDC_TABLE_SHOW_NO 1073
+#define IDC_TABLE_SHOW_LL_YES 1078
+#define IDC_TABLE_SHOW_LL_NO 1079
+#define IDC_TABLE_POINTS 1080
+#define IDC_TABLE_TEST 1082
+#define IDC_TABLE_SELECT_ALL 1083
+#define IDC_TABLE_LOOK_BOTTOM 1084
+#define IDC_OWN_SELECT_1 1068
+#define IDC_OWN_SELECT_2 1069
+#define IDC_OWN_SELECT_3 1070
+#define IDC_OWN_SELECT_BOMBS 1071
+#define IDC_OWN_SELECT_TRIPLES 1074
+#define IDC_OWN_SORT_REVERSE 1075
+#define IDC_OWN_SORT_NORMAL 1076
+#define IDC_OWN_SORT_GROUPS 1077
+#define IDC_PARTNER_SELECT_TRIPLES 1100
+#define IDC_PARTNER_SORT_GROUPS 1101
+#define IDC_PARTNER_SORT_REVERSE 1102
+#define IDC_PARTNER_SORT_NORMAL 1103
+#define IDC_PARTNER_SELECT_BOMBS 1104
+#define IDC_PARTNER_SELECT_2 1105
+#define IDC_PARTNER_SELECT_1 1106
+#define IDC_PARTNER_SELECT_3 1107
+
+// The banker bid dialog (template 234).
+#define IDD_BID 234
+#define IDC_BID_LIST 1031
+#define IDC_BID_NONE 1034
+#define IDC_BID_RADIO_0 1036
+#define IDC_BID_RADIO_1 1037
+#define IDC_BID_RADIO_2 1038
+#define IDC_BID_RADIO_3 1039
+#define IDC_BID_SECONDS 1043
+
+// The table's layout cells (template 274): buttons named by their text, ids unused.
+#define IDD_TABLE_CELLS 274

@@ -1,6 +1,6 @@
 # Pictures and archives: the zip archive reader, the picture reader with its exceptions and the
 # BMP decoder are portable (tested and fuzzed natively too); the sprite surfaces and the
-# colour-key blits are GDI and exist only in the win32 build.
+# colour-key blits and the PNG pictures are GDI and exist only in the win32 build.
 add_library(trud_ui_graphics STATIC
   ${CMAKE_CURRENT_LIST_DIR}/zip_time.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_os_file.cpp
@@ -13,8 +13,9 @@ add_library(trud_ui_graphics STATIC
 if(TRUD_WIN32)
   target_sources(trud_ui_graphics PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/asl_surface.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/asl_blit.cpp)
-  target_link_libraries(trud_ui_graphics PUBLIC gdi32)
+    ${CMAKE_CURRENT_LIST_DIR}/asl_blit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/png_image.cpp)
+  target_link_libraries(trud_ui_graphics PUBLIC gdi32 msimg32 PRIVATE trud::png)
 endif()
 target_link_libraries(trud_ui_graphics PUBLIC trud::compat PRIVATE trud::minizip trud::zlib)
 add_library(trud::ui_graphics ALIAS trud_ui_graphics)

@@ -168,6 +168,15 @@ int CListCtrl::InsertItem(int index, const char* text) {
   return static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
+int CListCtrl::InsertItem(int index, const char* text, int image) {
+  LVITEMA item{};
+  item.mask = LVIF_TEXT | LVIF_IMAGE;
+  item.iItem = index;
+  item.pszText = const_cast<char*>(text);
+  item.iImage = image;
+  return static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
 BOOL CListCtrl::SetItemText(int index, int subItem, const char* text) {
   LVITEMA item{};
   item.iSubItem = subItem;

@@ -52,6 +52,8 @@ class CListCtrl : public CWnd {
   // Items.
   int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
   int InsertItem(int index, const char* text);
+  // With the image of that index in the small image list.
+  int InsertItem(int index, const char* text, int image);
   BOOL SetItemText(int item, int subItem, const char* text);
   CString GetItemText(int item, int subItem) const;
   BOOL SetItemData(int item, DWORD_PTR data);

@@ -44,6 +44,10 @@ bool ApplyScenarioSetting(const std::vector<std::string>& words, GameScenario& s
       s.correctLeads = static_cast<int>(n);
       return true;
     }
+    if (words.size() == 3 && words[1] == "hold-next" && ToInt(words[2], 0, 1000, n)) {
+      s.holdNextBot = static_cast<int>(n);
+      return true;
+    }
     if (words.size() == 2 && words[1] == "drop-start") return s.dropStart = true;
     return fail("bad fault");
   }

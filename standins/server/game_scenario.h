@@ -15,6 +15,10 @@
 //   bot-delay-ms 0      how long a server bot thinks
 //   fault correct N     the next N own leads of every client are answered with a corrected play
 //   fault drop-start    the start record is not sent (a client that never hears of the round)
+//   fault hold-next N   the next N turns of play of a bot in the chair after a client's are held
+//                       back as a stalled player's: the client after whose chair it sits may
+//                       play for it once its clock has run out (else the server does, after the
+//                       grace)
 // Command line: --scenario PATH, and --bots 0,2 | none, --turn-seconds N, --bid-seconds N,
 // --question-seconds N, --grace-seconds N, --auto-start 0|1, --show-question 0|1, --seed N,
 // --rounds N, --bot-delay-ms N.
@@ -39,6 +43,7 @@ struct GameScenario {
   int botDelayMs = 0;
   int correctLeads = 0;  // fault: corrected plays per chair
   bool dropStart = false;
+  int holdNextBot = 0;  // fault: bot turns held back for the client before them
 };
 
 // One setting from its words ("turn-seconds", "5"); false with a reason.

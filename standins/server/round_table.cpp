@@ -180,6 +180,7 @@ void CRoundTable::StartRound(Clock::time_point now) {
   }
   m_seeingWatchers.clear();
   std::memset(&m_botRequest, 0, sizeof m_botRequest);
+  m_holdsLeft = m_scenario.holdNextBot;
   m_phase = kDealing;
   Log("start round=" + std::to_string(m_roundsPlayed + 1));
   if (!m_scenario.dropStart) {
@@ -301,7 +302,14 @@ void CRoundTable::StartClock(Clock::time_point now, int seconds) {
   m_turnSeconds = seconds;
   const int active = m_sim.Rules().GetActiveSeat();
   const int chair = m_phase == kQuestion ? m_sim.Rules().Banker() : active;
-  if (chair >= 0 && chair < 4 && BotPlays(chair)) {
+  const int before = (chair + 3) % 4;
+  const bool held = m_phase == kPlaying && chair >= 0 && chair < 4 && BotPlays(chair) && m_holdsLeft > 0 &&
+                    ClientAt(before) != 0 && !BotPlays(before);
+  if (held) {
+    --m_holdsLeft;
+    Log("held chair=" + std::to_string(chair));
+    m_due = now + std::chrono::seconds(seconds + m_scenario.graceSeconds);
+  } else if (chair >= 0 && chair < 4 && BotPlays(chair)) {
     m_due = now + std::chrono::milliseconds(m_scenario.botDelayMs);
   } else {
     m_due = now + std::chrono::seconds(seconds + m_scenario.graceSeconds);

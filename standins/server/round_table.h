@@ -107,4 +107,5 @@ class CRoundTable {
   Clock::time_point m_turnStarted{};
   int m_turnSeconds = 0;
   PlayRequest m_botRequest;
+  int m_holdsLeft = 0;  // fault: bot turns still to be held back this round
 };
