@@ -49,3 +49,43 @@
 #define IDC_SEE_CARDS_PORTRAIT 1016
 #define IDC_SEE_CARDS_AGREE 1017
 #define IDC_SEE_CARDS_REFUSE 1018
+
+// The settings dialog (template 145): its four check boxes.
+#define IDD_SETTINGS 145
+#define IDC_SET_SILENCE 1032
+#define IDC_SET_SELECT_SAME 1033
+#define IDC_SET_REJECT_SEE_CARDS 1067
+#define IDC_SET_SILENCE_PASS 1069
+
+// The player details dialog (template 146): its fields, links and the picture's place.
+#define IDD_USER_INFO 146
+#define IDC_INFO_PICTURE 1033
+#define IDC_INFO_CLOSE 1034
+#define IDC_INFO_REFRESH 1035
+#define IDC_INFO_NAME 1040
+#define IDC_INFO_NICKNAME 1042
+#define IDC_INFO_WEALTH 1043
+#define IDC_INFO_SILVER 1044
+#define IDC_INFO_EXPERIENCE 1045
+#define IDC_INFO_NET_SPEED 1046
+#define IDC_INFO_LEVEL 1047
+#define IDC_INFO_DISCONNECTS 1048
+#define IDC_INFO_SCORE 1049
+#define IDC_INFO_WINS 1050
+#define IDC_INFO_LOSSES 1051
+#define IDC_INFO_DRAWS 1052
+#define IDC_INFO_WIN_RATE 1053
+#define IDC_INFO_FRIEND 1054
+#define IDC_INFO_UNWELCOME 1055
+#define IDC_INFO_WATCHING 1056
+
+// The exit-request dialog (template 275) and the popup of another player's request (276).
+#define IDD_EXIT_REQUEST 275
+#define IDC_EXIT_ASK 1907
+#define IDC_EXIT_REASON 1908
+#define IDD_EXIT_REPLY 276
+#define IDC_EXIT_REPLY_PORTRAIT 1909
+#define IDC_EXIT_REPLY_NAME 1911
+#define IDC_EXIT_REPLY_AGREE 1912
+#define IDC_EXIT_REPLY_REFUSE 1913
+#define IDC_EXIT_REPLY_REASON 1914
