@@ -13,19 +13,8 @@ std::string Format(const char* format, int colour, const std::string& a, const c
 
 }  // namespace
 
-std::string GameChatLiteral(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    if (c == '<') out += "＜";
-    else if (c == '>') out += "＞";
-    else out += c;
-  }
-  return out;
-}
-
 std::string PlayerReadyLine(std::string_view displayName) {
-  return Format("<c=%d> %s 已经开始\r\n", kReadyLineColour, GameChatLiteral(displayName));
+  return Format("<c=%d> %s 已经开始\r\n", kReadyLineColour, ChatTagLiteral(displayName));
 }
 
 std::string RoundBannerLine(int round, int baseScore) {
@@ -35,15 +24,15 @@ std::string RoundBannerLine(int round, int baseScore) {
 }
 
 std::string SeeCardsAnswerLine(std::string_view player, bool allowed, std::string_view watcher) {
-  return Format(" <c=%d>%s%s%s看牌 \r\n", kTableEventColour, GameChatLiteral(player), allowed ? "允许" : "禁止",
-                GameChatLiteral(watcher));
+  return Format(" <c=%d>%s%s%s看牌 \r\n", kTableEventColour, ChatTagLiteral(player), allowed ? "允许" : "禁止",
+                ChatTagLiteral(watcher));
 }
 
 std::string AskExitLine(std::string_view requester) {
-  return Format(" <c=%d>%s请求退出 \r\n", kTableEventColour, GameChatLiteral(requester));
+  return Format(" <c=%d>%s请求退出 \r\n", kTableEventColour, ChatTagLiteral(requester));
 }
 
 std::string AnswerExitLine(std::string_view answerer, bool agreed, std::string_view requester) {
-  return Format(" <c=%d>%s%s%s的退出请求 \r\n", kTableEventColour, GameChatLiteral(answerer), agreed ? "答应" : "拒绝",
-                GameChatLiteral(requester));
+  return Format(" <c=%d>%s%s%s的退出请求 \r\n", kTableEventColour, ChatTagLiteral(answerer), agreed ? "答应" : "拒绝",
+                ChatTagLiteral(requester));
 }

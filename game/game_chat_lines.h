@@ -1,17 +1,15 @@
 // The game's own chat lines, in chat tag text. Names come from outside (the server, the hall)
-// and are made literal, so that a name can never open a tag of its own.
+// and are made literal (ChatTagLiteral), so that a name can never open a tag of its own.
 #pragma once
+
+#include "framework/chat_lines.h"
 
 #include <string>
 #include <string_view>
 
-constexpr int kReadyLineColour = 8421504;    // grey
-constexpr int kTableEventColour = 2906200;   // olive
-constexpr int kBaseScoreColour = 255;        // red
-
-// The value with "<" and ">" replaced by their full-width forms (neither byte of a GBK
-// double-byte character is one of them, so characters stay whole).
-std::string GameChatLiteral(std::string_view value);
+constexpr int kReadyLineColour = 8421504;  // grey
+constexpr int kTableEventColour = static_cast<int>(kChatWatcherColour);  // olive
+constexpr int kBaseScoreColour = static_cast<int>(kChatTableColour);     // red
 
 // "<c=%d> %s 已经开始\r\n"
 std::string PlayerReadyLine(std::string_view displayName);
