@@ -89,3 +89,19 @@
 #define IDC_EXIT_REPLY_AGREE 1912
 #define IDC_EXIT_REPLY_REFUSE 1913
 #define IDC_EXIT_REPLY_REASON 1914
+
+// The main frame: its document template (menu, icon and title string 128), the dialog bar
+// (141) and the panes' forms: the command buttons (257, ids 1001-1004, which are also the
+// frame's commands), the score board (132, the web control's place 135), the player list (144)
+// and the empty pane shown when the chat can't be made (259).
+#define IDR_MAINFRAME 128
+#define IDD_MAIN_BAR 141
+#define IDD_OPERATE_PANE 257
+#define IDC_OPERATE_RULES 1001
+#define IDC_OPERATE_SETTINGS 1002
+#define IDC_OPERATE_UNUSED 1003
+#define IDC_OPERATE_EXIT 1004
+#define IDD_SCORE_BOARD 132
+#define IDC_SCORE_WEB_PLACE 135
+#define IDD_PLAYER_PANE 144
+#define IDD_EMPTY_PANE 259

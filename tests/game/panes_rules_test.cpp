@@ -2,6 +2,8 @@
 // settings dialog, without their windows.
 #include "framework/wealth_title.h"
 #include "game/exit_rules.h"
+#include "game/frame_layout.h"
+#include "game/player_pane_rules.h"
 #include "game/score_tabs.h"
 #include "game/settings_checks.h"
 #include "game/user_details_text.h"
@@ -176,6 +178,40 @@ TEST(SettingsChecks, EachBoxEditsItsOwnFieldAndTheRestPassThrough) {
     EXPECT_EQ(edited.BankerColor, 16512);
     EXPECT_EQ(edited.SortFlag, 2);
     EXPECT_EQ(edited.SortFlag1, 1);
+  }
+}
+
+TEST(PlayerPaneRules, TheSeeCardsItem) {
+  struct Case {
+    const char* what;
+    SeeCardsItemInput input;
+    const char* text;
+    bool enabled;
+  } cases[] = {
+      {"a player's row", {false, false, 10, false, "甲", 2, 2}, "允许看牌", false},
+      {"the user watches", {true, true, 10, false, "甲", 2, 2}, "允许看牌", false},
+      {"no cards in hand", {true, false, 0, false, "甲", 2, 2}, "允许看牌", false},
+      {"a watcher of the user's chair", {true, false, 10, false, "甲", 2, 2}, "允许甲看牌", true},
+      {"an allowed watcher", {true, false, 10, true, "甲", 2, 2}, "禁止甲看牌", true},
+      {"a watcher of another chair", {true, false, 10, false, "甲", 1, 2}, "允许甲看牌", false},
+  };
+  for (const Case& c : cases) {
+    const SeeCardsItem item = SeeCardsMenuItem(c.input);
+    EXPECT_EQ(item.text, c.text) << c.what;
+    EXPECT_EQ(item.enabled, c.enabled) << c.what;
+  }
+}
+
+TEST(FrameLayout, PaneSizesOfTheScreen) {
+  struct Case {
+    int width, height, table, players;
+  } cases[] = {{1024, 768, 739, 200}, {800, 600, 597, 120}, {800, 601, 577, 200}, {1280, 1024, 924, 200}};
+  for (const Case& c : cases) {
+    const FramePaneSizes sizes = FramePaneSizesFor(c.width, c.height);
+    EXPECT_EQ(sizes.tableWidth, c.table) << c.width << "x" << c.height;
+    EXPECT_EQ(sizes.playerListHeight, c.players) << c.width << "x" << c.height;
+    EXPECT_EQ(sizes.operateHeight, 50);
+    EXPECT_EQ(sizes.scoreBoardHeight, 140);
   }
 }
 
