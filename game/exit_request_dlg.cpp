@@ -57,7 +57,7 @@ void CExitRequestDlg::OnAskButton() {
   if (m_host.SendExitRequest(reason)) {
     PlaySoundRes(kAskSound);
     m_host.NoteExitRequestSent();
-    m_host.AppendChatLine(AskExitLine(static_cast<const char*>(m_host.OwnUserName())).c_str());
+    m_host.AppendRequestLine(AskExitLine(static_cast<const char*>(m_host.OwnUserName())).c_str());
   }
   // The player stays at the table and waits for the answers.
   EndDialog(IDCANCEL);

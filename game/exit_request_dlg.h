@@ -14,7 +14,7 @@ class CExitRequestHost {
   // REQ_AskExit with the reason, not waiting for a reply; FALSE when it could not go out.
   virtual BOOL SendExitRequest(const CString& reason) = 0;
   virtual CString OwnUserName() = 0;
-  virtual void AppendChatLine(const char* line) = 0;
+  virtual void AppendRequestLine(const char* line) = 0;
 
  protected:
   ~CExitRequestHost() = default;

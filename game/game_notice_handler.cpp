@@ -1,8 +1,11 @@
 #include "game/game_notice_handler.h"
 
+#include "base/little_endian.h"
 #include "game/game_chat_lines.h"
 #include "game/table_state.h"
 #include "netlib/text_log.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -28,6 +31,33 @@ void SetTeamBytes(CTableState& state, const BYTE teams[4]) {
 }
 
 }  // namespace
+
+bool DecodePlayerLeftGame(const BYTE* body, size_t length, PlayerLeftGameNotice& out, const char** why) {
+  out = PlayerLeftGameNotice{};
+  if (!body || length < 28) {
+    if (why) *why = "short body";
+    return false;
+  }
+  out.chair = static_cast<int>(LoadLe32(body + 4));
+  out.forced = static_cast<int>(LoadLe32(body + 8));
+  out.score = static_cast<int>(LoadLe32(body + 20));
+  out.silver = static_cast<int>(LoadLe32(body + 24));
+  if (!IsChair(out.chair)) {
+    out.chair = -1;
+    if (why) *why = "chair outside 0-3";
+    return false;
+  }
+  return true;
+}
+
+std::string PlayerLeftGameText(const std::string& name, const PlayerLeftGameNotice& left) {
+  char text[256];
+  if (left.forced)
+    std::snprintf(text, sizeof text, "%s 已经强行退出，游戏结束。(扣除%d两,%d分)", name.c_str(), -left.silver, -left.score);
+  else
+    std::snprintf(text, sizeof text, "%s 已经离开，游戏结束。", name.c_str());
+  return text;
+}
 
 void CGameNoticeHandler::Drop(DWORD code, size_t length, const char* why) {
   LogPrintf("game notification %lu (%u bytes) dropped: %s", static_cast<unsigned long>(code),
@@ -140,7 +170,7 @@ void CGameNoticeHandler::OnSeeCardsAsk(const BYTE* body, size_t length) {
   const char* why = nullptr;
   if (!DecodeSeeCardsAsk(body, length, ask, &why)) return Drop(NTF_SeeCardsAsk, length, why);
   GameNoticeApp& app = NoticeApp();
-  if (app.Settings().RejectKanPaiAsk || app.IsUnwelcome(ask.watcherId)) return;
+  if (app.Settings().RejectKanPaiAsk || app.IsUnwelcomeUser(ask.watcherId)) return;
   if (GameNoticePlayers* players = NoticePlayers()) players->ShowSeeCardsRequest(ask.watcherId);
 }
 
@@ -150,7 +180,7 @@ void CGameNoticeHandler::OnSeeCardsAllow(const BYTE* body, size_t length) {
   if (!DecodeSeeCardsAllow(body, length, answer, &why)) return Drop(NTF_SeeCardsAllow, length, why);
   GameNoticeApp& app = NoticeApp();
   // Only the watcher who is refused turns the watched hand down again.
-  if (app.IsWatching() && answer.watcherId == app.OwnUserId() && answer.allowed == 0) {
+  if (app.UserWatches() && answer.watcherId == app.OwnUserId() && answer.allowed == 0) {
     if (GameNoticeTable* table = RequireTable(NTF_SeeCardsAllow)) table->OnSeeCardsWithdrawn();
   }
   ChatLine(SeeCardsAnswerLine(app.UserName(answer.playerId), answer.allowed != 0, app.UserName(answer.watcherId)));
@@ -214,7 +244,7 @@ void CGameNoticeHandler::OnAskExit(const BYTE* body, size_t length) {
   if (!DecodeAskExit(body, length, ask, &why)) return Drop(NTF_AskExit, length, why);
   if (GameNoticePlayers* players = NoticePlayers()) players->ShowExitRequest(ask.requesterId, ask.reason);
   GameNoticeApp& app = NoticeApp();
-  app.AppendChatLine(AskExitLine(app.UserName(ask.requesterId)));
+  app.AppendChat(AskExitLine(app.UserName(ask.requesterId)));
 }
 
 void CGameNoticeHandler::OnAnswerExit(const BYTE* body, size_t length) {
@@ -222,7 +252,7 @@ void CGameNoticeHandler::OnAnswerExit(const BYTE* body, size_t length) {
   const char* why = nullptr;
   if (!DecodeAnswerExit(body, length, answer, &why)) return Drop(NTF_AnswerExit, length, why);
   GameNoticeApp& app = NoticeApp();
-  app.AppendChatLine(AnswerExitLine(app.UserName(answer.answererId), answer.agree != 0, app.UserName(answer.requesterId)));
+  app.AppendChat(AnswerExitLine(app.UserName(answer.answererId), answer.agree != 0, app.UserName(answer.requesterId)));
 }
 
 void CGameNoticeHandler::OnJiaoPai(const BYTE* body, size_t length) {
@@ -240,7 +270,7 @@ void CGameNoticeHandler::OnJiaoPai(const BYTE* body, size_t length) {
   table->SetTeams(ask.teams);
   table->RepaintPanel();
   table->RepaintPlates();
-  if (!app.IsWatching()) app.PlayGameSound(kSoundTurnSignal, kFlagsAsync);
+  if (!app.UserWatches()) app.PlayTableSound(kSoundTurnSignal, kFlagsAsync);
   table->KillStatusCountdown();
   table->StartStatusPoll(kPollAfterQuestionMs);
 }
@@ -260,14 +290,14 @@ void CGameNoticeHandler::OnShowCardsLL(const BYTE* body, size_t length) {
   if (state.HasStatus(TS_WAITING_THROW)) {
     // The banker's cards lie open for the pause before the first play.
     table->SetWaitPicture(false);
-    app.PlayGameSound(kSoundBankerShown, kFlagsSync);
-    app.PlayGameSound(kSoundTurnSignal, kFlagsAsync);
+    app.PlayTableSound(kSoundBankerShown, kFlagsSync);
+    app.PlayTableSound(kSoundTurnSignal, kFlagsAsync);
     state.SetStatus(TS_WAITING_MINGPAI);
     table->StartStatusClock(state.GetCurrentChair(), state.GetStatusSeconds(TS_WAITING_MINGPAI));
     table->StartMingPaiCountdown();
   } else if (state.HasStatus(TS_WAITING_SHOW_LL)) {
     table->SetWaitPicture(state.GetCurrentChair() != app.OwnChair());
-    app.PlayGameSound(kSoundShowAsk, kFlagsAsync);
+    app.PlayTableSound(kSoundShowAsk, kFlagsAsync);
   }
 
   SetTeamBytes(state, shown.teams);

@@ -9,6 +9,19 @@
 #include "game/notice_targets.h"
 
 #include <cstddef>
+#include <string>
+
+// 211000: the game's fields of a player leaving the game (the framework reads none).
+struct PlayerLeftGameNotice {
+  int chair = -1;   // of the player who left
+  int forced = 0;   // 1: forced out
+  int score = 0;    // deducted
+  int silver = 0;   // deducted
+};
+bool DecodePlayerLeftGame(const BYTE* body, size_t length, PlayerLeftGameNotice& out, const char** why);
+// The box's text: "%s 已经强行退出，游戏结束。(扣除%d两,%d分)" with the deductions made positive, or
+// "%s 已经离开，游戏结束。".
+std::string PlayerLeftGameText(const std::string& name, const PlayerLeftGameNotice& left);
 
 class CGameNoticeHandler {
  public:

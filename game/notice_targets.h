@@ -85,18 +85,18 @@ class GameNoticeApp {
  public:
   virtual CTableState& TableState() = 0;
   virtual const GameSettings& Settings() const = 0;
-  virtual bool IsWatching() const = 0;
+  virtual bool UserWatches() const = 0;
   virtual int OwnUserId() const = 0;
   virtual int OwnChair() const = 0;  // for a watcher the chair watched
   virtual std::string UserName(int userId) const = 0;
   virtual std::string UserDisplayName(int userId) const = 0;
-  virtual bool IsUnwelcome(int userId) const = 0;
+  virtual bool IsUnwelcomeUser(int userId) const = 0;
   // A line to whatever chat view the frame has.
-  virtual void AppendChatLine(const std::string& line) = 0;
+  virtual void AppendChat(const std::string& line) = 0;
   // The application's 256-byte advert address.
   virtual void SetAdvertUrl(const char* address) = 0;
   virtual bool HasAdvertUrl() const = 0;
-  virtual void PlayGameSound(UINT id, UINT flags) = 0;
+  virtual void PlayTableSound(UINT id, UINT flags) = 0;
   virtual void Pause(DWORD milliseconds) = 0;
 
  protected:

@@ -132,7 +132,7 @@ class FakeExitHost : public CExitRequestHost {
     return TRUE;
   }
   CString OwnUserName() override { return "我<b>"; }
-  void AppendChatLine(const char* line) override { lines.push_back(line); }
+  void AppendRequestLine(const char* line) override { lines.push_back(line); }
 };
 
 TEST_F(GameDialogsTest, TheRequestButtonCountsTheRequestsLeft) {

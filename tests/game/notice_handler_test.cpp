@@ -105,7 +105,7 @@ class FakeApp : public GameNoticeApp {
   explicit FakeApp(CallLog& log) : m_log(log) {}
   CTableState& TableState() override { return state; }
   const GameSettings& Settings() const override { return settings; }
-  bool IsWatching() const override { return watching; }
+  bool UserWatches() const override { return watching; }
   int OwnUserId() const override { return ownId; }
   int OwnChair() const override { return ownChair; }
   std::string UserName(int id) const override {
@@ -113,11 +113,11 @@ class FakeApp : public GameNoticeApp {
     return it == names.end() ? std::string() : it->second;
   }
   std::string UserDisplayName(int id) const override { return UserName(id) + "[nick]"; }
-  bool IsUnwelcome(int id) const override { return id == unwelcome; }
-  void AppendChatLine(const std::string& line) override { m_log.Add("app.chat " + line); }
+  bool IsUnwelcomeUser(int id) const override { return id == unwelcome; }
+  void AppendChat(const std::string& line) override { m_log.Add("app.chat " + line); }
   void SetAdvertUrl(const char* address) override { advert = address; }
   bool HasAdvertUrl() const override { return !advert.empty(); }
-  void PlayGameSound(UINT id, UINT flags) override {
+  void PlayTableSound(UINT id, UINT flags) override {
     m_log.Add("sound " + std::to_string(id) + "/" + std::to_string(flags));
   }
   void Pause(DWORD ms) override { m_log.Add("pause " + std::to_string(ms)); }
