@@ -16,7 +16,11 @@ constexpr int kVersionMajor = 3;
 constexpr int kVersionMinor = 2;
 }  // namespace
 
-CMainApp::CMainApp() : CGameApp("trud", kDefaultPort, kVersionMajor, kVersionMinor) {}
+CMainApp::CMainApp() : CGameApp("trud", kDefaultPort, kVersionMajor, kVersionMinor) {
+  // The game's requests change the table state (the status word after an answer, the table
+  // record of a resynchronisation).
+  m_connection.SetTableState(&m_tableState);
+}
 
 CMainApp::~CMainApp() = default;
 

@@ -13,6 +13,7 @@
 #include "game/player_view.h"
 #include "game/settings_dialog.h"
 #include "game/table_view.h"
+#include "game/test_seams.h"
 #include "game/user_info_dlg.h"
 #include "netlib/text_log.h"
 #include "resources/resource_ids.h"
@@ -53,7 +54,15 @@ constexpr int kStyleQuestion = 33;
 
 CMainApp* MainApp() { return dynamic_cast<CMainApp*>(AfxGetApp()); }
 
+int g_screenWidth = 0;
+int g_screenHeight = 0;
+
 }  // namespace
+
+void SetFrameScreenSizeForTesting(int width, int height) {
+  g_screenWidth = width;
+  g_screenHeight = height;
+}
 
 void CMainFrameBar::OnInitBar() {
   SetBkColor(kBarColour, 1);
@@ -129,7 +138,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
-  m_sizes = FramePaneSizesFor(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+  const int width = g_screenWidth ? g_screenWidth : ::GetSystemMetrics(SM_CXSCREEN);
+  const int height = g_screenHeight ? g_screenHeight : ::GetSystemMetrics(SM_CYSCREEN);
+  m_sizes = FramePaneSizesFor(width, height);
   if (!m_wndSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return FALSE;
   if (!m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CTableView), CSize(m_sizes.tableWidth, 0), context)) return FALSE;
   if (!m_wndRightSplitter.CreateStatic(&m_wndSplitter, 4, 1, WS_CHILD | WS_VISIBLE, m_wndSplitter.IdFromRowCol(0, 1)))

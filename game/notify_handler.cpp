@@ -26,7 +26,7 @@ CMainApp* MainApp() { return dynamic_cast<CMainApp*>(AfxGetApp()); }
 }  // namespace
 
 // The table view as the game's half of the handler sees it.
-class CNotifyHandler::CTableTarget : public GameNoticeTable {
+class CNotifyHandler::CTableTarget final : public GameNoticeTable {
  public:
   explicit CTableTarget(CTableView& view) : m_view(view) {}
 
