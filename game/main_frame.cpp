@@ -19,6 +19,7 @@
 #include "resources/resource_ids.h"
 #include "standins/skinlib/skinlib_api.h"
 
+#include <cstdint>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CGameFrameWnd)
@@ -53,6 +54,18 @@ constexpr char kCancel[] = "取消";
 constexpr int kStyleQuestion = 33;
 
 CMainApp* MainApp() { return dynamic_cast<CMainApp*>(AfxGetApp()); }
+
+// A block of this process's memory that can be read whole.
+bool IsReadableBlock(WPARAM word, size_t size) {
+  if (!word) return false;
+  MEMORY_BASIC_INFORMATION info{};
+  if (!::VirtualQuery(reinterpret_cast<void*>(word), &info, sizeof info) || info.State != MEM_COMMIT) return false;
+  const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                         PAGE_EXECUTE_WRITECOPY;
+  if (!(info.Protect & readable) || (info.Protect & PAGE_GUARD)) return false;
+  const auto end = reinterpret_cast<std::uintptr_t>(info.BaseAddress) + info.RegionSize;
+  return word + size <= end;
+}
 
 int g_screenWidth = 0;
 int g_screenHeight = 0;
@@ -220,8 +233,9 @@ void CMainFrame::OnExitCommand() { SendMessage(WM_CLOSE); }
 // ---- the player details -------------------------------------------------------------------
 
 LRESULT CMainFrame::OnShowUserInfo(WPARAM recordWord, LPARAM) {
-  // The framework sends its own deciphered record on this thread; anything else is dropped.
-  if (!recordWord || ::InSendMessageEx(nullptr) != ISMEX_NOSEND) {
+  // The framework sends its own deciphered record on this thread: a word from another thread or
+  // program, or one that is no readable record here, is dropped.
+  if (::InSendMessageEx(nullptr) != ISMEX_NOSEND || !IsReadableBlock(recordWord, sizeof(UserRecord))) {
     LogPrintf("main frame: a user details message not from the frame itself was dropped");
     return 0;
   }

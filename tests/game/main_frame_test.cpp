@@ -14,6 +14,7 @@
 #include "game/user_info_dlg.h"
 #include "resources/resource_ids.h"
 #include "tests/support/body_bytes.h"
+#include "ui/rich_edit2_loader.h"
 #include "tests/support/hall_test_records.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
@@ -23,6 +24,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +124,7 @@ struct ScreenSize {
   int table, players;
   const char* name;
 };
+void PrintTo(const ScreenSize& screen, std::ostream* os) { *os << screen.name; }
 
 class MainFrameTest : public testing::Test {
  protected:
@@ -137,6 +140,8 @@ class MainFrameTest : public testing::Test {
                                  (m_hallFolder + "\\fenq.ini").c_str());
     SetHallIniFolderForTesting(m_hallFolder.c_str());
   }
+  // The chat display's library, as start-up loads it (unless a test leaves it out).
+  bool m_loadRichEdit = true;
   void TearDown() override {
     if (app.m_pMainWnd && ::IsWindow(app.m_pMainWnd->m_hWnd)) app.m_pMainWnd->DestroyWindow();
     app.m_pMainWnd = nullptr;
@@ -171,6 +176,7 @@ class MainFrameTest : public testing::Test {
       app.GetSeatRecord(chair)->tableNo = 0;
     }
     SetFrameScreenSizeForTesting(screen.width, screen.height);
+    if (m_loadRichEdit) EnsureRichEdit2();
     if (!app.CreateMainWindow()) return nullptr;
     auto* frame = DYNAMIC_DOWNCAST(CMainFrame, app.m_pMainWnd);
     if (frame) {
@@ -188,8 +194,11 @@ class MainFrameTest : public testing::Test {
 
 const ScreenSize kScreens[] = {{1024, 768, 739, 200, "1024x768"}, {800, 600, 597, 120, "800x600"}};
 
-TEST_F(MainFrameTest, PanesAndSplittersAtBothScreenSizes) {
-  for (const ScreenSize& screen : kScreens) {
+class MainFramePanesTest : public MainFrameTest, public testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(MainFramePanesTest, PanesAndSplittersOfTheScreenSize) {
+  {
+    const ScreenSize& screen = GetParam();
     CMainFrame* frame = MakeFrame(screen);
     ASSERT_NE(frame, nullptr) << screen.name;
     ASSERT_NE(frame->TablePane(), nullptr);
@@ -219,9 +228,20 @@ TEST_F(MainFrameTest, PanesAndSplittersAtBothScreenSizes) {
     EXPECT_LT(WindowRectOf(frame->TablePane()).right, WindowRectOf(frame->PlayerPane()).left);
     EXPECT_EQ(frame->GetWindowText(), CString("双扣 测试"));
     SaveShot(frame->m_hWnd, std::string("main_frame_") + screen.name + ".png");
-    frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainFramePanesTest, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<ScreenSize>& info) { return std::string("S") + std::to_string(info.param.width); });
+
+TEST_F(MainFrameTest, WithoutRichEditTheEmptyPaneStandsInForTheChat) {
+  m_loadRichEdit = false;
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr) << "the frame is made all the same";
+  if (::GetModuleHandleA("riched20.dll")) GTEST_SKIP() << "rich edit is loaded in this process already";
+  EXPECT_EQ(frame->ChatPane(), nullptr);
+  EXPECT_EQ(frame->GetChatView(), nullptr);
+  EXPECT_NE(DYNAMIC_DOWNCAST(CChatView2, frame->RightSplitter().GetPane(3, 0)), nullptr);
 }
 
 TEST_F(MainFrameTest, TheScoreBoardsTabsAndItsRounds) {
@@ -270,8 +290,10 @@ TEST_F(MainFrameTest, SettingsAreTakenOnOkAndWrittenAtExit) {
   ASSERT_NE(frame, nullptr);
   app.Settings() = GameSettings{};
   app.Settings().BankerColor = 16512;
-  WhenADialogIsUp([](HWND dialog) {
+  HWND window = frame->m_hWnd;
+  WhenADialogIsUp([window](HWND dialog) {
     for (int id : {IDC_SET_SILENCE, IDC_SET_REJECT_SEE_CARDS}) ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+    SaveShot(window, "main_frame_settings.png");
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   });
   frame->SendMessage(WM_COMMAND, IDC_OPERATE_SETTINGS);
@@ -313,10 +335,12 @@ TEST_F(MainFrameTest, DetailsOfTheHallsRecordBesideThePlayerList) {
   EXPECT_EQ(placed.right, WindowRectOf(frame->PlayerPane()).left - 5);
   EXPECT_EQ(placed.top, WindowRectOf(frame->TablePane()).top);
   SaveShot(frame->m_hWnd, "main_frame_details.png");
-  // Posted from anywhere, the message is not the frame's own: dropped.
+  // From another thread (or program) the word is not the frame's own record: dropped; and so is
+  // a word that points at nothing.
   UserRecord other = MakeUser(8, 0);
-  frame->PostMessage(WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&other));
-  PumpFor(100);
+  HWND window = frame->m_hWnd;
+  std::thread([&] { ::SendMessageTimeoutA(window, WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&other), 0, SMTO_NORMAL, 3000, nullptr); }).join();
+  frame->SendMessage(WM_SHOW_USER_INFO, 16);
   EXPECT_EQ(details->GetUser().userId, 7);
 }
 
@@ -340,20 +364,21 @@ TEST_F(MainFrameTest, LeavingARunningGame) {
       {"leaving forbidden", 0x4000, 0x2, 0, "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)",
        IDOK, FALSE},
   };
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
   for (const LeaveCase& c : cases) {
-    CMainFrame* frame = MakeFrame(kScreens[0], false, c.options1, c.options2);
-    ASSERT_NE(frame, nullptr) << c.what;
+    app.GetRoomInfo().options1 = c.options1;
+    app.GetRoomInfo().options2 = c.options2;
     ASSERT_EQ(app.IsAutoStartRoom() != FALSE, (c.options2 & 0x2) != 0) << c.what << ": the auto-start bit";
     app.GetTableState().Info().extraTotals[1] = c.requestsMade;
     std::string seen;
     WhenADialogIsUp([&](HWND dialog) {
       seen = ItemText(dialog, IDC_EXIT_ASK) + ItemText(dialog, IDC_MSGBOX_TEXT);
+      if (&c == &cases[0]) SaveShot(frame->m_hWnd, "main_frame_exit_request.png");
       ::PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(c.button), 0);
     });
     EXPECT_EQ(frame->ConfirmExit(), c.leaves) << c.what;
     EXPECT_EQ(seen, c.expectedText) << c.what;
-    frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
   }
 }
 
@@ -372,8 +397,9 @@ TEST_F(MainFrameTest, LeaveNowOnlyWhenSentWhileTheHallWindowExists) {
   EXPECT_FALSE(::IsWindow(window)) << "sent from elsewhere while the hall is there: the frame goes";
   EXPECT_FALSE(hall.messages.empty()) << "the status report went to the hall";
   app.m_pMainWnd = nullptr;
+}
 
-  // Without the hall window nothing is taken.
+TEST_F(MainFrameTest, LeaveNowIsRefusedWithoutTheHallWindow) {
   CMainFrame* second = MakeFrame(kScreens[0]);
   ASSERT_NE(second, nullptr);
   HandOverValues values = app.HandOver();

@@ -495,4 +495,29 @@ TEST(NoticeHandler, AnAssignedTableRebuildsTheBoardThenStartsTheRound) {
   EXPECT_TRUE(h.log.Has("table.start"));
 }
 
+TEST(NoticeHandler, APlayerWhoLeftTheGame) {
+  struct Case {
+    const char* what;
+    Bytes body;
+    bool good;
+    const char* text;
+  } cases[] = {
+      {"left", BodyBytes(28).Word(4, 2).Get(), true, "丙 已经离开，游戏结束。"},
+      {"forced out", BodyBytes(28).Word(4, 3).Word(8, 1).Word(20, -30).Word(24, -500).Get(), true,
+       "丙 已经强行退出，游戏结束。(扣除500两,30分)"},
+      {"chair 4", BodyBytes(28).Word(4, 4).Get(), false, "丙 已经离开，游戏结束。"},
+      {"short", BodyBytes(27).Word(4, 1).Get(), false, "丙 已经离开，游戏结束。"},
+  };
+  for (const Case& c : cases) {
+    PlayerLeftGameNotice left;
+    const char* why = nullptr;
+    EXPECT_EQ(DecodePlayerLeftGame(c.body.data(), c.body.size(), left, &why), c.good) << c.what;
+    if (!c.good) {
+      EXPECT_EQ(left.chair, -1) << c.what << ": no chair to name";
+      EXPECT_NE(why, nullptr) << c.what;
+    }
+    EXPECT_EQ(PlayerLeftGameText("丙", left), c.text) << c.what;
+  }
+}
+
 }  // namespace
