@@ -4,6 +4,14 @@
 // through the real handler. Screenshots of the whole window are kept.
 #include "game/main_app.h"
 
+#include "framework/machine_id.h"
+#include "framework/request_bodies.h"
+#include "game/exit_reply_dlg.h"
+#include "game/game_requests.h"
+#include "netlib/net_message_blocks.h"
+#include "tests/support/net_receiver.h"
+#include "tests/support/stand_in_server.h"
+
 #include "framework/test_seams.h"
 #include "game/ad_history_view.h"
 #include "game/chat_view.h"
@@ -436,6 +444,142 @@ TEST_F(MainFrameTest, ShortAndMalformedGameNotificationsChangeNothing) {
   // A good one goes through to the table view: the seat's plate shows ready.
   app.GetNotifyHandler()->OnGameNotify(201160, BodyBytes(16).Word(0, 2000).Word(12, 0).Get().data(), 16);
   EXPECT_TRUE(frame->TablePane()->IsShowingReadyPictures());
+}
+
+// Two players at one table of the stand-in server: the frame's user (1001, chair 1) and a
+// second client of this test (1000, chair 0); the server's bots take chairs 2 and 3.
+class ExitBetweenClientsTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(server.Start({"--bots", "2,3", "--seed", "42"}, &error)) << error;
+  }
+  void TearDown() override {
+    app.Connection().Disconnect();
+    other.Disconnect();
+    MainFrameTest::TearDown();
+  }
+  RequestIdentity Other() {
+    RequestIdentity who;
+    who.userId = 1000;
+    who.roomId = 7;
+    who.tableNo = 0;
+    who.chair = 0;
+    char id[kMachineIdSize];
+    GetProcessMachineId(id);
+    std::memcpy(who.machineId, id, sizeof who.machineId);
+    return who;
+  }
+  DWORD Ask(CGameConnection& connection, DWORD code, const std::vector<BYTE>& body, BOOL needReply = TRUE) {
+    CString text;
+    int length = static_cast<int>(body.size());
+    DWORD replyCode = 0;
+    BYTE* reply = nullptr;
+    connection.SendRequest(text, code, length, body.data(), replyCode, reply, needReply);
+    CGameConnection::FreeReplyData(reply);
+    return replyCode;
+  }
+  // The frame's user connects and enters; the other client enters as chair 0.
+  bool Enter(CMainFrame* frame) {
+    HandOverValues values = app.HandOver();
+    values.serverPort = server.Port();
+    std::strcpy(values.serverHost, "127.0.0.1");
+    app.SetHandOver(values);
+    CConnection& mine = app.Connection();
+    mine.InitCodec();
+    mine.SetNotifyThread(::GetCurrentThreadId());
+    int kind = 0;
+    CString text;
+    if (!mine.Connect("", "127.0.0.1", server.Port(), kind) || !mine.EnterGame(text)) return false;
+    other.InitCodec();
+    other.SetNotifyThread(receiver.ThreadId());
+    if (!other.Connect("", "127.0.0.1", server.Port(), kind)) return false;
+    const RequestIdentity who = Other();
+    UserRecord own = MakeUser(who.userId, who.chair, 0, "东家");
+    UserInfo info{};
+    CGameApp::UserRecordToInfo(&info, &own);
+    if (Ask(other, REQ_EnterGame, BuildEnterGameBody(MakeEnterGameInfo(who, own, 0, 0), info, false)) != 200500u)
+      return false;
+    frame->SendMessage(WM_GAME_ENTERED);
+    return true;
+  }
+  // Runs the thread's messages; the frame's connection's posts go to the frame as the comm
+  // thread forwards them.
+  bool Pump(const std::function<bool()>& done, DWORD timeoutMs) {
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    while (!done()) {
+      if (::GetTickCount64() > deadline) return false;
+      MSG msg;
+      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!msg.hwnd && msg.message == WM_NET_MESSAGE && app.m_pMainWnd) {
+          app.m_pMainWnd->SendMessage(WM_NET_MESSAGE, msg.wParam, msg.lParam);
+          continue;
+        }
+        if (!AfxPreTranslateMessage(&msg)) {
+          ::TranslateMessage(&msg);
+          ::DispatchMessageA(&msg);
+        }
+      }
+      ::Sleep(5);
+    }
+    return true;
+  }
+
+  CStandInServer server;
+  CGameConnection other;
+  CNetReceiver receiver;
+};
+
+BOOL CALLBACK FindReplyPopup(HWND window, LPARAM found) {
+  if (::IsWindowVisible(window) && ::GetDlgItem(window, IDC_EXIT_REPLY_AGREE)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+TEST_F(ExitBetweenClientsTest, ARequestToLeaveIsShownAnsweredAndAskedBack) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(Enter(frame));
+
+  // The other player asks to leave: the frame's user sees the popup with his reason and agrees.
+  Ask(other, 400006, BuildAskExitBody(Other(), "家里有事"), FALSE);
+  HWND popup = nullptr;
+  ASSERT_TRUE(Pump([&] {
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindReplyPopup, reinterpret_cast<LPARAM>(&popup));
+    return popup != nullptr;
+  }, 10000)) << "the exit-reply popup";
+  EXPECT_EQ(ItemText(popup, IDC_EXIT_REPLY_REASON), "家里有事");
+  Pump([] { return false; }, 600);
+  SaveShot(frame->m_hWnd, "main_frame_exit_reply.png");
+  ::SendMessageA(popup, WM_COMMAND, MAKEWPARAM(IDC_EXIT_REPLY_AGREE, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(popup, IDC_EXIT_REPLY_AGREE)));
+  ASSERT_TRUE(receiver.WaitFor(400007, 1, 10000)) << "the answer reached the other player";
+  const ReceivedMessage answer = receiver.Messages().back();
+  ASSERT_GE(answer.data.size(), 21u);
+  int answerer = 0, requester = 0;
+  std::memcpy(&answerer, answer.data.data(), 4);
+  std::memcpy(&requester, answer.data.data() + 16, 4);
+  EXPECT_EQ(answerer, 1001);
+  EXPECT_EQ(requester, 1000);
+  EXPECT_EQ(answer.data[20], 1) << "agreed";
+
+  // The frame's user asks back through the exit-request dialog: the other player hears it.
+  WhenADialogIsUp([](HWND dialog) {
+    ::SetDlgItemTextA(dialog, IDC_EXIT_REASON, "马上回来");
+    ::SendMessageA(::GetDlgItem(dialog, IDC_EXIT_ASK), BM_CLICK, 0, 0);
+  });
+  EXPECT_FALSE(frame->ConfirmExit()) << "the request never lets the frame go";
+  EXPECT_EQ(app.ExitRequestsMade(), 1);
+  ASSERT_TRUE(receiver.WaitFor(400006, 1, 10000));
+  const ReceivedMessage ask = receiver.Messages().back();
+  ASSERT_GE(ask.data.size(), 80u);
+  int asker = 0;
+  std::memcpy(&asker, ask.data.data(), 4);
+  EXPECT_EQ(asker, 1001);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ask.data.data() + 16)), "马上回来");
 }
 
 }  // namespace
