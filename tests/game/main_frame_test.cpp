@@ -9,6 +9,7 @@
 #include "game/exit_reply_dlg.h"
 #include "game/game_requests.h"
 #include "netlib/net_message_blocks.h"
+#include "netlib/socket_window.h"
 #include "tests/support/net_receiver.h"
 #include "tests/support/stand_in_server.h"
 
@@ -452,6 +453,8 @@ class ExitBetweenClientsTest : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
+    ASSERT_TRUE(AfxSocketInit());
+    ASSERT_TRUE(RegisterSocketWindowClass());
     std::string error;
     ASSERT_TRUE(server.Start({"--bots", "2,3", "--seed", "42"}, &error)) << error;
   }
@@ -491,18 +494,23 @@ class ExitBetweenClientsTest : public MainFrameTest {
     mine.SetNotifyThread(::GetCurrentThreadId());
     int kind = 0;
     CString text;
-    if (!mine.Connect("", "127.0.0.1", server.Port(), kind) || !mine.EnterGame(text)) return false;
+    if (!mine.Connect("", "127.0.0.1", server.Port(), kind)) return Failed("connect");
+    if (!mine.EnterGame(text)) return Failed(std::string("enter: ") + static_cast<const char*>(text));
     other.InitCodec();
     other.SetNotifyThread(receiver.ThreadId());
-    if (!other.Connect("", "127.0.0.1", server.Port(), kind)) return false;
+    if (!other.Connect("", "127.0.0.1", server.Port(), kind)) return Failed("the other's connect");
     const RequestIdentity who = Other();
     UserRecord own = MakeUser(who.userId, who.chair, 0, "东家");
     UserInfo info{};
     CGameApp::UserRecordToInfo(&info, &own);
-    if (Ask(other, REQ_EnterGame, BuildEnterGameBody(MakeEnterGameInfo(who, own, 0, 0), info, false)) != 200500u)
-      return false;
+    const DWORD entered = Ask(other, REQ_EnterGame, BuildEnterGameBody(MakeEnterGameInfo(who, own, 0, 0), info, false));
+    if (entered != 200500u) return Failed("the other's enter: " + std::to_string(entered));
     frame->SendMessage(WM_GAME_ENTERED);
     return true;
+  }
+  static bool Failed(const std::string& what) {
+    ADD_FAILURE() << what;
+    return false;
   }
   // Runs the thread's messages; the frame's connection's posts go to the frame as the comm
   // thread forwards them.
@@ -556,7 +564,7 @@ TEST_F(ExitBetweenClientsTest, ARequestToLeaveIsShownAnsweredAndAskedBack) {
   SaveShot(frame->m_hWnd, "main_frame_exit_reply.png");
   ::SendMessageA(popup, WM_COMMAND, MAKEWPARAM(IDC_EXIT_REPLY_AGREE, STN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(popup, IDC_EXIT_REPLY_AGREE)));
-  ASSERT_TRUE(receiver.WaitFor(400007, 1, 10000)) << "the answer reached the other player";
+  ASSERT_TRUE(Pump([&] { return receiver.Count(400007) > 0; }, 10000)) << "the answer reached the other player";
   const ReceivedMessage answer = receiver.Messages().back();
   ASSERT_GE(answer.data.size(), 21u);
   int answerer = 0, requester = 0;
@@ -573,7 +581,7 @@ TEST_F(ExitBetweenClientsTest, ARequestToLeaveIsShownAnsweredAndAskedBack) {
   });
   EXPECT_FALSE(frame->ConfirmExit()) << "the request never lets the frame go";
   EXPECT_EQ(app.ExitRequestsMade(), 1);
-  ASSERT_TRUE(receiver.WaitFor(400006, 1, 10000));
+  ASSERT_TRUE(Pump([&] { return receiver.Count(400006) > 0; }, 10000));
   const ReceivedMessage ask = receiver.Messages().back();
   ASSERT_GE(ask.data.size(), 80u);
   int asker = 0;
