@@ -25,12 +25,6 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr int kCornerInset = 5;
 }  // namespace
 
-OperateButtonPlace OperateButtonPlaceOf(int i, int cx, int cy, int w, int h) {
-  const int gap = (cx - 4 * w) / 5;
-  const int top = (cy - h) / 2;
-  return {gap + i * (w + gap), top, w, h};
-}
-
 COperateView::COperateView() : CGameFormView(IDD_OPERATE_PANE) {}
 
 COperateView::~COperateView() = default;

@@ -4,14 +4,8 @@
 #pragma once
 
 #include "framework/game_form_view.h"
+#include "game/frame_layout.h"
 #include "framework/pane_messages.h"
-
-struct OperateButtonPlace {
-  int x, y, width, height;
-};
-// Where button i (0-3) goes in a pane cx x cy with buttons w x h: equal gaps at both ends and
-// between them, vertically centred (a pane too narrow gives a negative gap: they overlap).
-OperateButtonPlace OperateButtonPlaceOf(int i, int cx, int cy, int w, int h);
 
 class COperateView : public CGameFormView {
   DECLARE_DYNCREATE(COperateView)

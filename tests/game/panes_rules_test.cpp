@@ -215,4 +215,25 @@ TEST(FrameLayout, PaneSizesOfTheScreen) {
   }
 }
 
+TEST(FrameLayout, TheCommandButtonsInOneRow) {
+  struct Case {
+    const char* what;
+    int cx, cy, w, h;
+    int x[4], y;
+  } cases[] = {
+      {"equal gaps, centred", 285, 50, 60, 24, {9, 78, 147, 216}, 13},
+      {"no button size in the skin", 285, 50, 0, 0, {57, 114, 171, 228}, 25},
+      {"too narrow: a negative gap", 200, 50, 60, 24, {-8, 44, 96, 148}, 13},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 4; ++i) {
+      const OperateButtonPlace place = OperateButtonPlaceOf(i, c.cx, c.cy, c.w, c.h);
+      EXPECT_EQ(place.x, c.x[i]) << c.what << " " << i;
+      EXPECT_EQ(place.y, c.y) << c.what;
+      EXPECT_EQ(place.width, c.w) << c.what;
+      EXPECT_EQ(place.height, c.h) << c.what;
+    }
+  }
+}
+
 }  // namespace
