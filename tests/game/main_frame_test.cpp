@@ -7,6 +7,7 @@
 #include "framework/machine_id.h"
 #include "framework/request_bodies.h"
 #include "game/exit_reply_dlg.h"
+#include "framework/see_cards_request_dlg.h"
 #include "game/game_requests.h"
 #include "netlib/net_message_blocks.h"
 #include "netlib/socket_window.h"
@@ -588,6 +589,25 @@ TEST_F(ExitBetweenClientsTest, ARequestToLeaveIsShownAnsweredAndAskedBack) {
   std::memcpy(&asker, ask.data.data(), 4);
   EXPECT_EQ(asker, 1001);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(ask.data.data() + 16)), "马上回来");
+}
+
+TEST_F(ExitBetweenClientsTest, SeeCardsAnswersToggleThePermissionAndGoToTheServer) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(Enter(frame));
+  CPlayerView* players = frame->PlayerPane();
+  for (int allow : {1, 0}) {
+    players->SendMessage(WM_SEE_CARDS_ANSWER, 1000, allow);
+    EXPECT_EQ(players->IsSeeCardsAllowed(1000) != FALSE, allow == 1) << allow;
+  }
+  int sent = 0;
+  Pump([&] {
+    sent = 0;
+    for (const std::string& line : server.LogLinesStarting("msg client=1 "))
+      if (line.find("code=221052") != std::string::npos) ++sent;
+    return sent == 2;
+  }, 5000);
+  EXPECT_EQ(sent, 2) << "each answer went to the server";
 }
 
 }  // namespace
