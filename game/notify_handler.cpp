@@ -185,6 +185,6 @@ void CNotifyHandler::OnUserLeaveTable(const BYTE* body, int length) {
 }
 
 void CNotifyHandler::OnAssignedGameInfo(const BYTE* record, int length) {
-  if (length < 0) return;
+  if (length < 0 || !MainApp()) return;
   CGameNoticeHandler::OnAssignedGameInfo(record, static_cast<size_t>(length));
 }
