@@ -309,6 +309,8 @@ TEST_F(GameDialogsTest, DetailsOfTheHallsRecord) {
   HWND window = dialog->m_hWnd;
   EXPECT_FALSE(::IsWindowVisible(window)) << "made hidden";
   dialog->ShowUser(record);
+  // Away from the corner where the other window tests draw.
+  dialog->SetWindowPos(nullptr, 900, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   dialog->ShowWindow(SW_SHOW);
   PumpFor(100);
   const struct {

@@ -52,7 +52,8 @@ class ScoreBoardPaneTest : public testing::Test {
     app.GetSharedSettings();
     for (int chair = 0; chair < 4; ++chair) *app.GetSeatRecord(chair) = MakeUser(100 + chair, chair);
     hall = std::make_unique<CSigningHall>(app, "SIG42");
-    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    // Hidden, away from the corner where the other window tests draw.
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, 900, 700, 300, 200, nullptr, nullptr));
     board = new CAdHistoryView;  // a view: it deletes itself with its window
     ASSERT_TRUE(board->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 290, 140), &host, 0xE901));
     board->OnInitialUpdate();
