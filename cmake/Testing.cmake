@@ -1,9 +1,10 @@
 # GoogleTest for both builds and the helper that makes one test program.
-#   trud_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1] [DISPLAY] [TIMEOUT s])
+#   trud_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1] [DISPLAY] [SERIAL] [TIMEOUT s])
 # The program is linked with gtest_main and every test case in it becomes a ctest test.
 # DISPLAY marks win32 tests that need the X display. They run one at a time: every test shares
 # one display, whose keyboard focus, active window, pointer and mouse capture are one for all,
 # so a test that hovers, tracks a menu or moves the focus must not have another beside it.
+# SERIAL runs each case of the program alone, beside no other test at all.
 
 if(TRUD_HOST_TOOLS_ONLY)
   return()
@@ -34,7 +35,7 @@ else()
 endif()
 
 function(trud_add_gtest name)
-  cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   if(NOT T_TIMEOUT)
@@ -44,6 +45,10 @@ function(trud_add_gtest name)
   if(T_DISPLAY)
     list(APPEND T_LABELS display)
     list(APPEND props RESOURCE_LOCK trud_display_input)
+  endif()
+  # A test whose window covers the screen runs alone, so that no other window test reads its pixels.
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   if(T_LABELS)
     list(JOIN T_LABELS ";" labels)

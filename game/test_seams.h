@@ -22,3 +22,7 @@ void SetTablePauseFunction(TablePauseFunction pause);
 // test answers them; the function returns the button. nullptr restores MessageBox.
 using TableMessageBoxFunction = int (*)(HWND owner, const char* text, UINT style);
 void SetTableMessageBoxFunction(TableMessageBoxFunction box);
+
+// The screen size from which the main frame takes its pane sizes (main_frame.cpp): the system's
+// screen unless a test sets one; 0, 0 puts the system's back.
+void SetFrameScreenSizeForTesting(int width, int height);

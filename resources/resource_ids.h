@@ -99,3 +99,59 @@
 
 // The table's layout cells (template 274): buttons named by their text, ids unused.
 #define IDD_TABLE_CELLS 274
+
+// The settings dialog (template 145): its four check boxes.
+#define IDD_SETTINGS 145
+#define IDC_SET_SILENCE 1032
+#define IDC_SET_SELECT_SAME 1033
+#define IDC_SET_REJECT_SEE_CARDS 1067
+#define IDC_SET_SILENCE_PASS 1069
+
+// The player details dialog (template 146): its fields, links and the picture's place.
+#define IDD_USER_INFO 146
+#define IDC_INFO_PICTURE 1033
+#define IDC_INFO_CLOSE 1034
+#define IDC_INFO_REFRESH 1035
+#define IDC_INFO_NAME 1040
+#define IDC_INFO_NICKNAME 1042
+#define IDC_INFO_WEALTH 1043
+#define IDC_INFO_SILVER 1044
+#define IDC_INFO_EXPERIENCE 1045
+#define IDC_INFO_NET_SPEED 1046
+#define IDC_INFO_LEVEL 1047
+#define IDC_INFO_DISCONNECTS 1048
+#define IDC_INFO_SCORE 1049
+#define IDC_INFO_WINS 1050
+#define IDC_INFO_LOSSES 1051
+#define IDC_INFO_DRAWS 1052
+#define IDC_INFO_WIN_RATE 1053
+#define IDC_INFO_FRIEND 1054
+#define IDC_INFO_UNWELCOME 1055
+#define IDC_INFO_WATCHING 1056
+
+// The exit-request dialog (template 275) and the popup of another player's request (276).
+#define IDD_EXIT_REQUEST 275
+#define IDC_EXIT_ASK 1907
+#define IDC_EXIT_REASON 1908
+#define IDD_EXIT_REPLY 276
+#define IDC_EXIT_REPLY_PORTRAIT 1909
+#define IDC_EXIT_REPLY_NAME 1911
+#define IDC_EXIT_REPLY_AGREE 1912
+#define IDC_EXIT_REPLY_REFUSE 1913
+#define IDC_EXIT_REPLY_REASON 1914
+
+// The main frame: its document template (menu, icon and title string 128), the dialog bar
+// (141) and the panes' forms: the command buttons (257, ids 1001-1004, which are also the
+// frame's commands), the score board (132, the web control's place 135), the player list (144)
+// and the empty pane shown when the chat can't be made (259).
+#define IDR_MAINFRAME 128
+#define IDD_MAIN_BAR 141
+#define IDD_OPERATE_PANE 257
+#define IDC_OPERATE_RULES 1001
+#define IDC_OPERATE_SETTINGS 1002
+#define IDC_OPERATE_UNUSED 1003
+#define IDC_OPERATE_EXIT 1004
+#define IDD_SCORE_BOARD 132
+#define IDC_SCORE_WEB_PLACE 135
+#define IDD_PLAYER_PANE 144
+#define IDD_EMPTY_PANE 259

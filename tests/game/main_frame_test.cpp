@@ -1,0 +1,613 @@
+// The main frame on the screen, on the game's own application: its panes and splitter sizes at
+// both screen sizes, the score board's tabs, the settings command, the player details, the
+// questions of leaving a running game, the leave-now message, and the game's notifications
+// through the real handler. Screenshots of the whole window are kept.
+#include "game/main_app.h"
+
+#include "framework/machine_id.h"
+#include "framework/request_bodies.h"
+#include "game/exit_reply_dlg.h"
+#include "framework/see_cards_request_dlg.h"
+#include "game/game_requests.h"
+#include "netlib/net_message_blocks.h"
+#include "netlib/socket_window.h"
+#include "tests/support/net_receiver.h"
+#include "tests/support/stand_in_server.h"
+
+#include "framework/test_seams.h"
+#include "game/ad_history_view.h"
+#include "game/chat_view.h"
+#include "game/main_frame.h"
+#include "game/operate_view.h"
+#include "game/player_view.h"
+#include "game/test_seams.h"
+#include "game/user_info_dlg.h"
+#include "resources/resource_ids.h"
+#include "tests/support/body_bytes.h"
+#include "ui/rich_edit2_loader.h"
+#include "tests/support/hall_test_records.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screen_capture.h"
+#include "tests/support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string ExeFolder() {
+  char path[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder = path;
+  return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+BOOL WINAPI NoSound(LPCSTR, UINT) { return TRUE; }
+void NoPause(DWORD) {}
+int AnswerOk(HWND, const char*, UINT) { return IDOK; }
+
+// The application as the program has it, with the hand-over, the skin and the hall's folder of
+// a test instead of the start-up's.
+class CFrameTestApp : public CMainApp {
+ public:
+  CFrameTestApp() {
+    const std::string exe = ExeFolder();
+    m_skinManager.SetProgramPaths(exe.c_str(), (exe + "trud-frame-test.ini").c_str());
+    m_skinManager.SetSkin((exe + "skins\\skin1\\skin.ini").c_str());
+    m_skinManager.LoadSkin();
+  }
+  ~CFrameTestApp() override {
+    m_skinManager.UnloadSkin();
+    ::DeleteFileA((ExeFolder() + "trud-frame-test.ini").c_str());
+  }
+};
+
+// A message-only window standing for the hall.
+class CHallProbe : public CWnd {
+ public:
+  CHallProbe() { CreateEx(0, nullptr, "hall", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr); }
+  ~CHallProbe() override { DestroyWindow(); }
+  std::vector<UINT> messages;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COPYDATA || message >= 0x9100) messages.push_back(message);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+std::function<void(HWND)> g_onDialog;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  char name[32] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  if (std::string(name) == "#32770" && ::IsWindowVisible(window) && ::GetWindowTextLengthA(window) >= 0) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK LookForTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (!dialog) return;
+  ::KillTimer(nullptr, timer);
+  auto action = std::move(g_onDialog);
+  g_onDialog = nullptr;
+  if (action) action(dialog);
+}
+
+void WhenADialogIsUp(std::function<void(HWND)> action) {
+  g_onDialog = std::move(action);
+  ::SetTimer(nullptr, 0, 30, LookForTheDialog);
+}
+
+std::string ItemText(HWND dialog, int id) {
+  char text[256] = {};
+  ::GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+CRect WindowRectOf(CWnd* window) {
+  CRect rect;
+  window->GetWindowRect(&rect);
+  return rect;
+}
+
+void SaveShot(HWND window, const std::string& name) {
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpFor(200);
+  RECT area;
+  ::GetWindowRect(window, &area);
+  EXPECT_TRUE(SavePng(CaptureScreen(area), ArtifactPath(name))) << name;
+}
+
+struct ScreenSize {
+  int width, height;
+  int table, players;
+  const char* name;
+};
+void PrintTo(const ScreenSize& screen, std::ostream* os) { *os << screen.name; }
+
+class MainFrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetSoundPlayerForTesting(&NoSound);
+    SetTablePauseFunction(&NoPause);
+    SetTableMessageBoxFunction(&AnswerOk);
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    m_hallFolder = std::string(temp) + "frame-hall-" + std::to_string(::GetCurrentProcessId());
+    ::CreateDirectoryA(m_hallFolder.c_str(), nullptr);
+    ::WritePrivateProfileStringA("SYSTEM", "ExePath", (ExeFolder() + "hall.exe").c_str(),
+                                 (m_hallFolder + "\\fenq.ini").c_str());
+    SetHallIniFolderForTesting(m_hallFolder.c_str());
+  }
+  // The chat display's library, as start-up loads it (unless a test leaves it out).
+  bool m_loadRichEdit = true;
+  void TearDown() override {
+    if (app.m_pMainWnd && ::IsWindow(app.m_pMainWnd->m_hWnd)) app.m_pMainWnd->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    SetFrameScreenSizeForTesting(0, 0);
+    SetHallIniFolderForTesting(nullptr);
+    ::DeleteFileA((m_hallFolder + "\\fenq.ini").c_str());
+    ::RemoveDirectoryA(m_hallFolder.c_str());
+    SetTablePauseFunction(nullptr);
+    SetTableMessageBoxFunction(nullptr);
+    SetSoundPlayerForTesting(nullptr);
+    g_onDialog = nullptr;
+  }
+
+  // The user 1001 at chair 1 of table 0 with three players beside him, the frame made by the
+  // document template and sized as the screen would have it.
+  CMainFrame* MakeFrame(const ScreenSize& screen, bool watching = false, int options1 = 0, int options2 = 0) {
+    HandOverValues values;
+    values.roomId = 7;
+    values.userId = 1001;
+    values.tableNo = 0;
+    values.chair = 1;
+    values.watcher = watching ? 1 : 0;
+    values.hallWindow = static_cast<int>(reinterpret_cast<INT_PTR>(hall.m_hWnd));
+    std::strcpy(values.windowTitle, "双扣 测试");
+    app.SetHandOver(values);
+    app.GetRoomInfo().options1 = options1;
+    app.GetRoomInfo().options2 = options2;
+    std::strcpy(app.GetRoomInfo().roomName, "测试房间");
+    const char* names[4] = {"东家", "我自己", "西家", "北家"};
+    for (int chair = 0; chair < 4; ++chair) {
+      *app.GetSeatRecord(chair) = MakeUser(chair == 1 ? 1001 : 2000 + chair, chair, 0, names[chair]);
+      app.GetSeatRecord(chair)->tableNo = 0;
+    }
+    SetFrameScreenSizeForTesting(screen.width, screen.height);
+    if (m_loadRichEdit) EnsureRichEdit2();
+    if (!app.CreateMainWindow()) return nullptr;
+    auto* frame = DYNAMIC_DOWNCAST(CMainFrame, app.m_pMainWnd);
+    if (frame) {
+      frame->ShowWindow(SW_RESTORE);
+      frame->SetWindowPos(nullptr, 0, 0, screen.width, screen.height, SWP_NOZORDER);
+      PumpFor(200);
+    }
+    return frame;
+  }
+
+  CHallProbe hall;
+  CFrameTestApp app;
+  std::string m_hallFolder;
+};
+
+const ScreenSize kScreens[] = {{1024, 768, 739, 200, "1024x768"}, {800, 600, 597, 120, "800x600"}};
+
+class MainFramePanesTest : public MainFrameTest, public testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(MainFramePanesTest, PanesAndSplittersOfTheScreenSize) {
+  {
+    const ScreenSize& screen = GetParam();
+    CMainFrame* frame = MakeFrame(screen);
+    ASSERT_NE(frame, nullptr) << screen.name;
+    ASSERT_NE(frame->TablePane(), nullptr);
+    ASSERT_NE(frame->OperatePane(), nullptr);
+    ASSERT_NE(frame->ScoreBoard(), nullptr);
+    ASSERT_NE(frame->PlayerPane(), nullptr);
+    ASSERT_NE(frame->ChatPane(), nullptr);
+    EXPECT_NE(frame->GetChatView(), nullptr);
+    EXPECT_NE(frame->GetPlayerView(), nullptr);
+    EXPECT_EQ(frame->GetTableView(), frame->TablePane());
+    EXPECT_TRUE(frame->DialogBar().m_hWnd && frame->DialogBar().IsWindowVisible());
+    EXPECT_EQ(frame->DialogBar().GetBkColor(), 0x004000u);
+
+    int current = 0, minimum = 0;
+    frame->OuterSplitter().GetColumnInfo(0, current, minimum);
+    EXPECT_EQ(current, screen.table) << screen.name;
+    frame->RightSplitter().GetRowInfo(0, current, minimum);
+    EXPECT_EQ(current, 50) << screen.name;
+    frame->RightSplitter().GetRowInfo(1, current, minimum);
+    EXPECT_EQ(current, 140) << screen.name;
+    frame->RightSplitter().GetRowInfo(2, current, minimum);
+    EXPECT_EQ(current, screen.players) << screen.name;
+    // The table takes its column's width, the panes the column's rows, each a pixel more on
+    // every side (the form view's growth over the splitter's borders).
+    EXPECT_EQ(WindowRectOf(frame->TablePane()).Width(), screen.table + 2) << screen.name;
+    EXPECT_EQ(WindowRectOf(frame->PlayerPane()).Height(), screen.players + 2) << screen.name;
+    EXPECT_LT(WindowRectOf(frame->TablePane()).right, WindowRectOf(frame->PlayerPane()).left);
+    EXPECT_EQ(frame->GetWindowText(), CString("双扣 测试"));
+    SaveShot(frame->m_hWnd, std::string("main_frame_") + screen.name + ".png");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainFramePanesTest, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<ScreenSize>& info) { return std::string("S") + std::to_string(info.param.width); });
+
+TEST_F(MainFrameTest, WithoutRichEditTheEmptyPaneStandsInForTheChat) {
+  m_loadRichEdit = false;
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr) << "the frame is made all the same";
+  if (::GetModuleHandleA("riched20.dll")) GTEST_SKIP() << "rich edit is loaded in this process already";
+  EXPECT_EQ(frame->ChatPane(), nullptr);
+  EXPECT_EQ(frame->GetChatView(), nullptr);
+  EXPECT_NE(DYNAMIC_DOWNCAST(CChatView2, frame->RightSplitter().GetPane(3, 0)), nullptr);
+}
+
+TEST_F(MainFrameTest, TheScoreBoardsTabsAndItsRounds) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_GAME_ENTERED);
+  PumpFor(200);
+  CAdHistoryView* board = frame->ScoreBoard();
+  ASSERT_EQ(board->Model().Rows().size(), 4u) << "a row for each seated player";
+  EXPECT_EQ(board->GetCurrentTab(), CAdHistoryView::kScoreTab);
+
+  // Two rounds through the real handler's result code.
+  for (int round : {1, 2}) {
+    TableResult result;
+    std::memset(&result, 0, sizeof result);
+    result.round = round;
+    result.chairs = 4;
+    for (auto& hand : result.cardsLeft)
+      for (int& c : hand) c = -1;
+    const int changes[4] = {6 * round, -6 * round, 6 * round, -6 * round};
+    for (int c = 0; c < 4; ++c) result.scoreChange[c] = changes[c];
+    result.flags = 2;  // no automatic start: the result box comes
+    app.GetNotifyHandler()->OnGameNotify(211080, reinterpret_cast<const BYTE*>(&result), sizeof result);
+    PumpFor(100);
+  }
+  EXPECT_EQ(board->Model().ColumnTitles()[2], "第2局");
+  EXPECT_EQ(board->ScoreList().GetItemCount(), 4);
+  EXPECT_EQ(std::string(board->ScoreList().GetItemText(board->Model().FindRow(2000), 1)), "18");
+  SaveShot(frame->m_hWnd, "main_frame_scores_tab.png");
+
+  // The tab strip: a move over tab 0's polygon shows it; over the current tab changes nothing.
+  const std::vector<int>& widths = board->TabWidths();
+  ASSERT_EQ(widths.size(), 2u);
+  const int h = board->TabStripHeight();
+  board->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(h / 2 + widths[0] / 2, h / 2));
+  EXPECT_EQ(board->GetCurrentTab(), CAdHistoryView::kWebTab);
+  EXPECT_EQ(board->HoverSwitchesLeft(), 3) << "a switch to the page uses no hover switch";
+  SaveShot(frame->m_hWnd, "main_frame_web_tab.png");
+  board->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(h / 2 + widths[0] + h / 2 + widths[1] / 2, h / 2));
+  EXPECT_EQ(board->GetCurrentTab(), CAdHistoryView::kScoreTab);
+  EXPECT_EQ(board->HoverSwitchesLeft(), 2);
+}
+
+TEST_F(MainFrameTest, SettingsAreTakenOnOkAndWrittenAtExit) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  app.Settings() = GameSettings{};
+  app.Settings().BankerColor = 16512;
+  HWND window = frame->m_hWnd;
+  WhenADialogIsUp([window](HWND dialog) {
+    for (int id : {IDC_SET_SILENCE, IDC_SET_REJECT_SEE_CARDS}) ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+    SaveShot(window, "main_frame_settings.png");
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  });
+  frame->SendMessage(WM_COMMAND, IDC_OPERATE_SETTINGS);
+  EXPECT_EQ(app.Settings().Silence, 1);
+  EXPECT_EQ(app.Settings().RejectKanPaiAsk, 1);
+  EXPECT_EQ(app.Settings().SelectSame, 0);
+
+  WhenADialogIsUp([](HWND dialog) {
+    ::SendMessageA(::GetDlgItem(dialog, IDC_SET_SELECT_SAME), BM_CLICK, 0, 0);
+    ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, IDC_OPERATE_SETTINGS);
+  EXPECT_EQ(app.Settings().SelectSame, 0) << "cancelled";
+
+  const std::string ini = ExeFolder() + "frame-settings-test.ini";
+  ::DeleteFileA(ini.c_str());
+  app.SettingsStore().WriteGameSettings(ini.c_str());
+  EXPECT_EQ(::GetPrivateProfileIntA("GAMESET", "Silence", -1, ini.c_str()), 1);
+  EXPECT_EQ(::GetPrivateProfileIntA("GAMESET", "RejectKanPaiAsk", -1, ini.c_str()), 1);
+  EXPECT_EQ(::GetPrivateProfileIntA("GAMESET", "SelectSame", -1, ini.c_str()), 0);
+  EXPECT_EQ(::GetPrivateProfileIntA("GAMESET", "SilenceForPass", -1, ini.c_str()), 0);
+  ::DeleteFileA(ini.c_str());
+}
+
+TEST_F(MainFrameTest, DetailsOfTheHallsRecordBesideThePlayerList) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  UserRecord seven = MakeUser(7, 2, 1, "旁观七");  // a watcher of chair 2
+  seven.wins = 3;
+  seven.losses = 1;
+  frame->SendMessage(WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&seven));
+  CUserInfoDlg* details = frame->DetailsDialog();
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(details->IsWindowVisible());
+  EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_NAME), "旁观七");
+  EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_WATCHING), "西家") << "the player at the watched chair";
+  EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_WIN_RATE), "75.00%");
+  const CRect placed = WindowRectOf(details);
+  EXPECT_EQ(placed.right, WindowRectOf(frame->PlayerPane()).left - 5);
+  EXPECT_EQ(placed.top, WindowRectOf(frame->TablePane()).top);
+  SaveShot(frame->m_hWnd, "main_frame_details.png");
+  // From another thread (or program) the word is not the frame's own record: dropped; and so is
+  // a word that points at nothing.
+  UserRecord other = MakeUser(8, 0);
+  HWND window = frame->m_hWnd;
+  std::thread([&] { ::SendMessageTimeoutA(window, WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&other), 0, SMTO_NORMAL, 3000, nullptr); }).join();
+  frame->SendMessage(WM_SHOW_USER_INFO, 16);
+  EXPECT_EQ(details->GetUser().userId, 7);
+}
+
+struct LeaveCase {
+  const char* what;
+  int options1, options2;  // room option words
+  int requestsMade;
+  const char* expectedText;  // the box's or the dialog's text
+  int button;
+  BOOL leaves;
+};
+
+TEST_F(MainFrameTest, LeavingARunningGame) {
+  const LeaveCase cases[] = {
+      {"the exit request, which keeps the frame", 0, 0, 0, "请求退出(2)", IDCANCEL, FALSE},
+      {"asked twice already: the penalty question", 0, 0, 2, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", IDOK,
+       TRUE},
+      {"the penalty question cancelled", 0, 0, 2, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", IDCANCEL,
+       FALSE},
+      {"an auto-start room", 0, 0x2, 0, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", IDOK, TRUE},
+      {"leaving forbidden", 0x4000, 0x2, 0, "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)",
+       IDOK, FALSE},
+  };
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  for (const LeaveCase& c : cases) {
+    app.GetRoomInfo().options1 = c.options1;
+    app.GetRoomInfo().options2 = c.options2;
+    ASSERT_EQ(app.IsAutoStartRoom() != FALSE, (c.options2 & 0x2) != 0) << c.what << ": the auto-start bit";
+    app.GetTableState().Info().extraTotals[1] = c.requestsMade;
+    std::string seen;
+    WhenADialogIsUp([&](HWND dialog) {
+      seen = ItemText(dialog, IDC_EXIT_ASK) + ItemText(dialog, IDC_MSGBOX_TEXT);
+      if (&c == &cases[0]) SaveShot(frame->m_hWnd, "main_frame_exit_request.png");
+      ::PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(c.button), 0);
+    });
+    EXPECT_EQ(frame->ConfirmExit(), c.leaves) << c.what;
+    EXPECT_EQ(seen, c.expectedText) << c.what;
+  }
+}
+
+TEST_F(MainFrameTest, LeaveNowOnlyWhenSentWhileTheHallWindowExists) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  HWND window = frame->m_hWnd;
+  frame->PostMessage(WM_LEAVE_NOW);
+  PumpFor(100);
+  EXPECT_TRUE(::IsWindow(window)) << "posted: refused";
+  frame->SendMessage(WM_LEAVE_NOW);
+  EXPECT_TRUE(::IsWindow(window)) << "sent by its own thread: refused";
+  std::thread sender([window] { ::SendMessageTimeoutA(window, WM_LEAVE_NOW, 0, 0, SMTO_NORMAL, 5000, nullptr); });
+  PumpUntil([&] { return !::IsWindow(window); }, 5000);
+  sender.join();
+  EXPECT_FALSE(::IsWindow(window)) << "sent from elsewhere while the hall is there: the frame goes";
+  EXPECT_FALSE(hall.messages.empty()) << "the status report went to the hall";
+  app.m_pMainWnd = nullptr;
+}
+
+TEST_F(MainFrameTest, LeaveNowIsRefusedWithoutTheHallWindow) {
+  CMainFrame* second = MakeFrame(kScreens[0]);
+  ASSERT_NE(second, nullptr);
+  HandOverValues values = app.HandOver();
+  values.hallWindow = 0;
+  app.SetHandOver(values);
+  HWND secondWindow = second->m_hWnd;
+  std::thread late([secondWindow] { ::SendMessageTimeoutA(secondWindow, WM_LEAVE_NOW, 0, 0, SMTO_NORMAL, 5000, nullptr); });
+  PumpFor(300);
+  late.join();
+  EXPECT_TRUE(::IsWindow(secondWindow));
+}
+
+TEST_F(MainFrameTest, ShortAndMalformedGameNotificationsChangeNothing) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_GAME_ENTERED);
+  PumpFor(100);
+  const TableInfo before = app.GetTableState().Info();
+  const int rows = frame->ScoreBoard()->ScoreList().GetItemCount();
+  const DWORD codes[] = {201160, 211040, 211080, 211090, 211400, 221050, 221160, 221165, 221168, 221170,
+                         221175, 221200, 223100, 400006, 400007, 401000, 401001, 401002};
+  const std::vector<unsigned char> zeros(4, 0);
+  for (DWORD code : codes) app.GetNotifyHandler()->OnGameNotify(code, zeros.data(), static_cast<int>(zeros.size()));
+  // Bodies long enough but naming chair 9.
+  app.GetNotifyHandler()->OnGameNotify(201160, BodyBytes(16).Word(12, 9).Get().data(), 16);
+  app.GetNotifyHandler()->OnGameNotify(223100, BodyBytes(16).Word(4, 9).Get().data(), 16);
+  app.GetNotifyHandler()->OnGameNotify(221168, BodyBytes(12).Word(0, 9).Get().data(), 12);
+  PumpFor(100);
+  EXPECT_EQ(std::memcmp(&before, &app.GetTableState().Info(), sizeof before), 0);
+  EXPECT_EQ(frame->ScoreBoard()->ScoreList().GetItemCount(), rows);
+  EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+  EXPECT_EQ(app.GetLastAdvertUrl()[0], '\0');
+
+  // A good one goes through to the table view: the seat's plate shows ready.
+  app.GetNotifyHandler()->OnGameNotify(201160, BodyBytes(16).Word(0, 2000).Word(12, 0).Get().data(), 16);
+  EXPECT_TRUE(frame->TablePane()->IsShowingReadyPictures());
+}
+
+// Two players at one table of the stand-in server: the frame's user (1001, chair 1) and a
+// second client of this test (1000, chair 0); the server's bots take chairs 2 and 3.
+class ExitBetweenClientsTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    ASSERT_TRUE(AfxSocketInit());
+    ASSERT_TRUE(RegisterSocketWindowClass());
+    std::string error;
+    ASSERT_TRUE(server.Start({"--bots", "2,3", "--seed", "42"}, &error)) << error;
+  }
+  void TearDown() override {
+    app.Connection().Disconnect();
+    other.Disconnect();
+    MainFrameTest::TearDown();
+  }
+  RequestIdentity Other() {
+    RequestIdentity who;
+    who.userId = 1000;
+    who.roomId = 7;
+    who.tableNo = 0;
+    who.chair = 0;
+    char id[kMachineIdSize];
+    GetProcessMachineId(id);
+    std::memcpy(who.machineId, id, sizeof who.machineId);
+    return who;
+  }
+  DWORD Ask(CGameConnection& connection, DWORD code, const std::vector<BYTE>& body, BOOL needReply = TRUE) {
+    CString text;
+    int length = static_cast<int>(body.size());
+    DWORD replyCode = 0;
+    BYTE* reply = nullptr;
+    connection.SendRequest(text, code, length, body.data(), replyCode, reply, needReply);
+    CGameConnection::FreeReplyData(reply);
+    return replyCode;
+  }
+  // The frame's user connects and enters; the other client enters as chair 0.
+  bool Enter(CMainFrame* frame) {
+    HandOverValues values = app.HandOver();
+    values.serverPort = server.Port();
+    std::strcpy(values.serverHost, "127.0.0.1");
+    app.SetHandOver(values);
+    CConnection& mine = app.Connection();
+    mine.InitCodec();
+    mine.SetNotifyThread(::GetCurrentThreadId());
+    int kind = 0;
+    CString text;
+    if (!mine.Connect("", "127.0.0.1", server.Port(), kind)) return Failed("connect");
+    if (!mine.EnterGame(text)) return Failed(std::string("enter: ") + static_cast<const char*>(text));
+    other.InitCodec();
+    other.SetNotifyThread(receiver.ThreadId());
+    if (!other.Connect("", "127.0.0.1", server.Port(), kind)) return Failed("the other's connect");
+    const RequestIdentity who = Other();
+    UserRecord own = MakeUser(who.userId, who.chair, 0, "东家");
+    UserInfo info{};
+    CGameApp::UserRecordToInfo(&info, &own);
+    const DWORD entered = Ask(other, REQ_EnterGame, BuildEnterGameBody(MakeEnterGameInfo(who, own, 0, 0), info, false));
+    if (entered != 200500u) return Failed("the other's enter: " + std::to_string(entered));
+    frame->SendMessage(WM_GAME_ENTERED);
+    return true;
+  }
+  static bool Failed(const std::string& what) {
+    ADD_FAILURE() << what;
+    return false;
+  }
+  // Runs the thread's messages; the frame's connection's posts go to the frame as the comm
+  // thread forwards them.
+  bool Pump(const std::function<bool()>& done, DWORD timeoutMs) {
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    while (!done()) {
+      if (::GetTickCount64() > deadline) return false;
+      MSG msg;
+      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!msg.hwnd && msg.message == WM_NET_MESSAGE && app.m_pMainWnd) {
+          app.m_pMainWnd->SendMessage(WM_NET_MESSAGE, msg.wParam, msg.lParam);
+          continue;
+        }
+        if (!AfxPreTranslateMessage(&msg)) {
+          ::TranslateMessage(&msg);
+          ::DispatchMessageA(&msg);
+        }
+      }
+      ::Sleep(5);
+    }
+    return true;
+  }
+
+  CStandInServer server;
+  CGameConnection other;
+  CNetReceiver receiver;
+};
+
+BOOL CALLBACK FindReplyPopup(HWND window, LPARAM found) {
+  if (::IsWindowVisible(window) && ::GetDlgItem(window, IDC_EXIT_REPLY_AGREE)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+TEST_F(ExitBetweenClientsTest, ARequestToLeaveIsShownAnsweredAndAskedBack) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(Enter(frame));
+
+  // The other player asks to leave: the frame's user sees the popup with his reason and agrees.
+  Ask(other, 400006, BuildAskExitBody(Other(), "家里有事"), FALSE);
+  HWND popup = nullptr;
+  ASSERT_TRUE(Pump([&] {
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindReplyPopup, reinterpret_cast<LPARAM>(&popup));
+    return popup != nullptr;
+  }, 10000)) << "the exit-reply popup";
+  EXPECT_EQ(ItemText(popup, IDC_EXIT_REPLY_REASON), "家里有事");
+  Pump([] { return false; }, 600);
+  SaveShot(frame->m_hWnd, "main_frame_exit_reply.png");
+  ::SendMessageA(popup, WM_COMMAND, MAKEWPARAM(IDC_EXIT_REPLY_AGREE, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(popup, IDC_EXIT_REPLY_AGREE)));
+  ASSERT_TRUE(Pump([&] { return receiver.Count(400007) > 0; }, 10000)) << "the answer reached the other player";
+  const ReceivedMessage answer = receiver.Messages().back();
+  ASSERT_GE(answer.data.size(), 21u);
+  int answerer = 0, requester = 0;
+  std::memcpy(&answerer, answer.data.data(), 4);
+  std::memcpy(&requester, answer.data.data() + 16, 4);
+  EXPECT_EQ(answerer, 1001);
+  EXPECT_EQ(requester, 1000);
+  EXPECT_EQ(answer.data[20], 1) << "agreed";
+
+  // The frame's user asks back through the exit-request dialog: the other player hears it.
+  WhenADialogIsUp([](HWND dialog) {
+    ::SetDlgItemTextA(dialog, IDC_EXIT_REASON, "马上回来");
+    ::SendMessageA(::GetDlgItem(dialog, IDC_EXIT_ASK), BM_CLICK, 0, 0);
+  });
+  EXPECT_FALSE(frame->ConfirmExit()) << "the request never lets the frame go";
+  EXPECT_EQ(app.ExitRequestsMade(), 1);
+  ASSERT_TRUE(Pump([&] { return receiver.Count(400006) > 0; }, 10000));
+  const ReceivedMessage ask = receiver.Messages().back();
+  ASSERT_GE(ask.data.size(), 80u);
+  int asker = 0;
+  std::memcpy(&asker, ask.data.data(), 4);
+  EXPECT_EQ(asker, 1001);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ask.data.data() + 16)), "马上回来");
+}
+
+TEST_F(ExitBetweenClientsTest, SeeCardsAnswersToggleThePermissionAndGoToTheServer) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(Enter(frame));
+  CPlayerView* players = frame->PlayerPane();
+  for (int allow : {1, 0}) {
+    players->SendMessage(WM_SEE_CARDS_ANSWER, 1000, allow);
+    EXPECT_EQ(players->IsSeeCardsAllowed(1000) != FALSE, allow == 1) << allow;
+  }
+  int sent = 0;
+  Pump([&] {
+    sent = 0;
+    for (const std::string& line : server.LogLinesStarting("msg client=1 "))
+      if (line.find("code=221052") != std::string::npos) ++sent;
+    return sent == 2;
+  }, 5000);
+  EXPECT_EQ(sent, 2) << "each answer went to the server";
+}
+
+}  // namespace
