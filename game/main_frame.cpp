@@ -82,47 +82,15 @@ void CMainFrameBar::OnInitBar() {
   SetMode(0, 0);
 }
 
-// The framework's view of the game's chat pane and player list.
-class CMainFrame::CChatPaneAdapter : public GameChatPane {
- public:
-  explicit CChatPaneAdapter(CChatView& pane) : m_pane(pane) {}
-  void ShowNotice(const char* text) override { m_pane.ShowNotice(text); }
-  void ShowWatcherEnter(UserRecord* record) override { m_pane.ShowWatcherEnter(record); }
-  void ShowWatcherLeave(UserRecord* record) override { m_pane.ShowWatcherLeave(record); }
-  void ShowUserSeated(UserRecord* record) override { m_pane.ShowUserSeated(record); }
-  void ShowUserLeft(UserRecord* record) override { m_pane.ShowUserLeft(record); }
-  void ShowTableAssigned() override { m_pane.ShowTableAssigned(); }
-  void ShowPlayerChat(const ChatNotice& chat) override { m_pane.ShowPlayerChat(chat); }
-  void ShowChatRecord(const ServerMessageNotice& message) override { m_pane.ShowChatRecord(message); }
-  void ShowPlayerCall(const CallPlayerNotice& call) override { m_pane.ShowPlayerCall(call); }
-
- private:
-  CChatView& m_pane;
-};
-
-class CMainFrame::CPlayerPaneAdapter : public GamePlayerPane {
- public:
-  explicit CPlayerPaneAdapter(CPlayerView& pane) : m_pane(pane) {}
-  void AddUser(UserRecord* record) override { m_pane.AddUser(record); }
-  void RemoveUser(UserRecord* record) override { m_pane.RemoveUser(record); }
-  void UpdateUser(UserRecord* record) override { m_pane.UpdateUser(record); }
-  void DeleteUserRow(UserRecord* record) override { m_pane.DeleteUserRow(record); }
-  void RefreshScores(const std::vector<ScoreRow>& rows) override { m_pane.RefreshScores(rows); }
-  void ReloadSeats() override { m_pane.ReloadSeats(); }
-
- private:
-  CPlayerView& m_pane;
-};
-
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() = default;
 
 CGameTableView* CMainFrame::GetTableView() { return m_pTableView; }
 
-GameChatPane* CMainFrame::GetChatView() { return m_chatAdapter.get(); }
+GameChatPane* CMainFrame::GetChatView() { return m_pChatView; }
 
-GamePlayerPane* CMainFrame::GetPlayerView() { return m_playerAdapter.get(); }
+GamePlayerPane* CMainFrame::GetPlayerView() { return m_pPlayerView; }
 
 CSkinManager* CMainFrame::GetSkinManager() {
   CMainApp* app = MainApp();
@@ -173,8 +141,6 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
   m_pAdHistoryView = DYNAMIC_DOWNCAST(CAdHistoryView, m_wndRightSplitter.GetPane(1, 0));
   m_pPlayerView = DYNAMIC_DOWNCAST(CPlayerView, m_wndRightSplitter.GetPane(2, 0));
   m_pChatView = chat ? DYNAMIC_DOWNCAST(CChatView, m_wndRightSplitter.GetPane(3, 0)) : nullptr;
-  if (m_pChatView) m_chatAdapter = std::make_unique<CChatPaneAdapter>(*m_pChatView);
-  if (m_pPlayerView) m_playerAdapter = std::make_unique<CPlayerPaneAdapter>(*m_pPlayerView);
   LoadSkinResources();
   return TRUE;
 }

@@ -11,8 +11,6 @@
 #include "ui/bk_dialog_bar.h"
 #include "ui/skin_splitter_wnd.h"
 
-#include <memory>
-
 class CAdHistoryView;
 class CChatView;
 class CConnection;
@@ -93,10 +91,4 @@ class CMainFrame : public CGameFrameWnd {
   FramePaneSizes m_sizes{};
 
   DECLARE_MESSAGE_MAP()
-
- private:
-  class CChatPaneAdapter;
-  class CPlayerPaneAdapter;
-  std::unique_ptr<CChatPaneAdapter> m_chatAdapter;
-  std::unique_ptr<CPlayerPaneAdapter> m_playerAdapter;
 };
