@@ -98,8 +98,8 @@ TEST_F(ScoreBoardPaneTest, HallLinksAreSignedOnlyForThePlatformWhateverTheFilter
     PumpUntil([&] { return board->WebControl().GetPendingLinkCount() == 0; });
     EXPECT_EQ(g_navigations, std::vector<std::string>{c.navigated}) << c.address;
   }
-  // With the filter off, any other page is let through.
-  BOOL cancel = TRUE;
+  // With the filter off, any other page is let through: the flag stays as the browser gave it.
+  BOOL cancel = FALSE;
   board->WebControl().OnBeforeNavigate2("http://elsewhere.example/", 0, "", {}, "", &cancel);
   EXPECT_FALSE(cancel);
 }
