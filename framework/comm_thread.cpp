@@ -150,7 +150,7 @@ BOOL StartCommThread(CCommThreadHost* host) {
   auto* thread = static_cast<CGameCommThread*>(started);
   if (!thread) return FALSE;
   // The object must outlive its thread, so that the stop can wait on its handle and delete it
-  // exactly once, whether the thread ended or had to be terminated.
+  // once the thread ended (a terminated thread's object is kept).
   thread->m_bAutoDelete = FALSE;
   thread->m_host = host;
   thread->m_ready = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -172,9 +172,14 @@ void StopCommThread() {
   thread->PostThreadMessage(WM_COMMTHREAD_QUIT, 0, 0);
   g_stoppedCleanly = WaitForThreadEnd(thread->m_hThread, g_stopTimeoutMs);
   if (!g_stoppedCleanly) {
-    LogPrintf("comm thread did not end within %lu ms: terminated", static_cast<unsigned long>(g_stopTimeoutMs));
+    // The thread dies wherever it was: in the middle of its dialog, of one of its members, or of
+    // a heap call. What it was using is left as it is; freeing it could corrupt the heap or
+    // wait forever on a lock that the dead thread held.
+    LogPrintf("comm thread did not end within %lu ms: terminated, its object kept",
+              static_cast<unsigned long>(g_stopTimeoutMs));
     ::TerminateThread(thread->m_hThread, 0);
     ::WaitForSingleObject(thread->m_hThread, g_stopTimeoutMs);
+    return;
   }
   if (thread->m_ready) ::CloseHandle(thread->m_ready);
   thread->m_ready = nullptr;

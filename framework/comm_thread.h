@@ -55,8 +55,9 @@ class CGameCommThread : public CWinThread {
 // Starts the process's one comm thread and waits until it can take messages; FALSE when it
 // could not be started. The thread object is kept until StopCommThread.
 BOOL StartCommThread(CCommThreadHost* host);
-// Asks the thread to end, waits up to the stop time-out for it, terminates it when it hangs,
-// and deletes the thread object exactly once. Nothing when no thread runs.
+// Asks the thread to end, waits up to the stop time-out for it, and deletes the thread object
+// once it ended; a thread that hangs is terminated and its object kept (the dead thread may have
+// been in the middle of using it). Nothing when no thread runs.
 void StopCommThread();
 // Whether it ended by itself within the time-out on the last stop (the time-out is a seam of
 // framework/test_seams.h).

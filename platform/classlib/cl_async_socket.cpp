@@ -10,18 +10,38 @@ const char kSocketWindowClass[] = "TrudAsyncSocketWindow";
 
 // The sockets of one thread and the window their notifications come to. The window lives while
 // the thread has sockets: closing the last one destroys it, and with it any notification still
-// queued for a socket that is gone (a later socket may get the same handle value).
+// queued for a socket that is gone (a later socket may get the same handle value). The record
+// goes with the window. It is a heap object behind a plain thread-local pointer, not a
+// thread-local object with a destructor: with MinGW's emulated TLS that destructor runs after
+// the thread's storage was freed and writes into freed heap memory.
 struct ThreadSockets {
   HWND window = nullptr;
   std::map<SOCKET, CAsyncSocket*> sockets;
   int dispatching = 0;
-
-  ~ThreadSockets() {
-    if (window) DestroyWindow(window);
-  }
 };
 
-thread_local ThreadSockets t_sockets;
+thread_local ThreadSockets* t_sockets = nullptr;
+
+ThreadSockets& Sockets() {
+  if (!t_sockets) t_sockets = new ThreadSockets;
+  return *t_sockets;
+}
+
+// The socket of this thread with that handle, or null.
+CAsyncSocket* FindSocket(SOCKET socket) {
+  if (!t_sockets) return nullptr;
+  auto found = t_sockets->sockets.find(socket);
+  return found == t_sockets->sockets.end() ? nullptr : found->second;
+}
+
+// Once the thread has no sockets and no notification is being handled: the window and the
+// record go.
+void ReleaseIdleSockets() {
+  if (!t_sockets || !t_sockets->sockets.empty() || t_sockets->dispatching != 0) return;
+  if (t_sockets->window) DestroyWindow(t_sockets->window);
+  delete t_sockets;
+  t_sockets = nullptr;
+}
 
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -39,19 +59,18 @@ bool RegisterSocketWindowClass() {
 }
 
 HWND ThreadSocketWindow() {
-  if (!t_sockets.window && RegisterSocketWindowClass()) {
-    t_sockets.window = CreateWindowExA(0, kSocketWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                       GetModuleHandleA(nullptr), nullptr);
+  ThreadSockets& state = Sockets();
+  if (!state.window && RegisterSocketWindowClass()) {
+    state.window = CreateWindowExA(0, kSocketWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
   }
-  return t_sockets.window;
+  return state.window;
 }
 
 void ForgetSocket(SOCKET socket) {
-  t_sockets.sockets.erase(socket);
-  if (t_sockets.sockets.empty() && t_sockets.dispatching == 0 && t_sockets.window) {
-    DestroyWindow(t_sockets.window);
-    t_sockets.window = nullptr;
-  }
+  if (!t_sockets) return;
+  t_sockets->sockets.erase(socket);
+  ReleaseIdleSockets();
 }
 
 }  // namespace
@@ -59,9 +78,8 @@ void ForgetSocket(SOCKET socket) {
 // Calls the notification of the socket that an event came for; friend of CAsyncSocket.
 struct SocketWindowDispatch {
   static void Notify(SOCKET socket, LPARAM select) {
-    auto found = t_sockets.sockets.find(socket);
-    if (found == t_sockets.sockets.end()) return; // closed or detached since the event was posted
-    CAsyncSocket* s = found->second;
+    CAsyncSocket* s = FindSocket(socket);
+    if (!s) return;  // closed or detached since the event was posted
     const int error = WSAGETSELECTERROR(select);
     switch (WSAGETSELECTEVENT(select)) {
       case FD_READ: {
@@ -85,17 +103,15 @@ namespace {
 
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != kSocketNotify) return DefWindowProcA(window, message, wParam, lParam);
-  ++t_sockets.dispatching;
+  if (!t_sockets) return 0;  // the thread's sockets are all gone
+  ++t_sockets->dispatching;
   try {
     SocketWindowDispatch::Notify(static_cast<SOCKET>(wParam), lParam);
   } catch (...) {
     // No exception may unwind through the system's dispatch.
   }
-  --t_sockets.dispatching;
-  if (t_sockets.dispatching == 0 && t_sockets.sockets.empty() && t_sockets.window == window) {
-    DestroyWindow(window);
-    t_sockets.window = nullptr;
-  }
+  --t_sockets->dispatching;
+  ReleaseIdleSockets();
   return 0;
 }
 
@@ -116,10 +132,7 @@ CAsyncSocket::~CAsyncSocket() {
   if (m_hSocket != INVALID_SOCKET) CAsyncSocket::Close();
 }
 
-CAsyncSocket* CAsyncSocket::FromHandle(SOCKET socket) {
-  auto found = t_sockets.sockets.find(socket);
-  return found == t_sockets.sockets.end() ? nullptr : found->second;
-}
+CAsyncSocket* CAsyncSocket::FromHandle(SOCKET socket) { return FindSocket(socket); }
 
 BOOL CAsyncSocket::Create(UINT socketPort, int socketType, long events, LPCSTR socketAddress) {
   SOCKET s = socket(AF_INET, socketType, 0);
@@ -145,11 +158,12 @@ BOOL CAsyncSocket::Attach(SOCKET socket, long events) {
     return FALSE;
   }
   if (!ThreadSocketWindow()) {
+    ReleaseIdleSockets();
     WSASetLastError(WSAENOBUFS);
     return FALSE;
   }
   m_hSocket = socket;
-  t_sockets.sockets[socket] = this;
+  Sockets().sockets[socket] = this;
   if (events != 0 && !AsyncSelect(events)) {
     const int error = WSAGetLastError();
     ForgetSocket(socket);
@@ -163,7 +177,7 @@ BOOL CAsyncSocket::Attach(SOCKET socket, long events) {
 SOCKET CAsyncSocket::Detach() {
   SOCKET s = m_hSocket;
   if (s == INVALID_SOCKET) return s;
-  if (t_sockets.window) WSAAsyncSelect(s, t_sockets.window, 0, 0);
+  if (t_sockets && t_sockets->window) WSAAsyncSelect(s, t_sockets->window, 0, 0);
   ForgetSocket(s);
   m_hSocket = INVALID_SOCKET;
   return s;

@@ -1,39 +1,16 @@
 #include "platform/classlib/cl_menu.h"
 
 #include <memory>
-#include <unordered_map>
 
 #include "platform/classlib/cl_thread.h"
 #include "platform/classlib/cl_wnd.h"
+#include "platform/classlib/detail/cl_thread_state.h"
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
 
-namespace {
-
-struct MenuMaps {
-  std::unordered_map<HMENU, CMenu*> permanent;
-  std::unordered_map<HMENU, std::unique_ptr<CMenu>> temporary;
-  HMENU trackingPopup = nullptr;
-
-  void DropTemporaries() {
-    for (auto& [menu, wrapper] : temporary) wrapper->m_hMenu = nullptr;  // they only borrow
-    temporary.clear();
-  }
-  ~MenuMaps() { DropTemporaries(); }
-};
-
-MenuMaps& Maps() {
-  thread_local MenuMaps maps;
-  return maps;
-}
-
-}  // namespace
-
-void AfxDeleteTempMenus() { Maps().DropTemporaries(); }
-
 CMenu* CMenu::FromHandlePermanent(HMENU menu) {
   if (!menu) return nullptr;
-  auto& map = Maps().permanent;
+  auto& map = CurrentThreadState().permanentMenus;
   auto it = map.find(menu);
   return it == map.end() ? nullptr : it->second;
 }
@@ -41,7 +18,7 @@ CMenu* CMenu::FromHandlePermanent(HMENU menu) {
 CMenu* CMenu::FromHandle(HMENU menu) {
   if (!menu) return nullptr;
   if (CMenu* owner = FromHandlePermanent(menu)) return owner;
-  auto& slot = Maps().temporary[menu];
+  auto& slot = CurrentThreadState().tempMenus[menu];
   if (!slot) slot = std::make_unique<CMenu>();
   slot->m_hMenu = menu;
   return slot.get();
@@ -49,11 +26,11 @@ CMenu* CMenu::FromHandle(HMENU menu) {
 
 BOOL CMenu::Attach(HMENU menu) {
   if (!menu || m_hMenu) return FALSE;
-  MenuMaps& maps = Maps();
-  if (maps.permanent.count(menu)) return FALSE;
-  auto temp = maps.temporary.find(menu);
-  if (temp != maps.temporary.end()) temp->second->m_hMenu = nullptr;
-  maps.permanent[menu] = this;
+  ThreadState& state = CurrentThreadState();
+  if (state.permanentMenus.count(menu)) return FALSE;
+  auto temp = state.tempMenus.find(menu);
+  if (temp != state.tempMenus.end()) temp->second->m_hMenu = nullptr;
+  state.permanentMenus[menu] = this;
   m_hMenu = menu;
   return TRUE;
 }
@@ -61,10 +38,10 @@ BOOL CMenu::Attach(HMENU menu) {
 HMENU CMenu::Detach() {
   HMENU menu = m_hMenu;
   if (menu) {
-    auto& map = Maps().permanent;
-    auto it = map.find(menu);
-    if (it != map.end() && it->second == this) map.erase(it);
-    if (Maps().trackingPopup == menu) Maps().trackingPopup = nullptr;
+    ThreadState& state = CurrentThreadState();
+    auto it = state.permanentMenus.find(menu);
+    if (it != state.permanentMenus.end() && it->second == this) state.permanentMenus.erase(it);
+    if (state.trackingPopup == menu) state.trackingPopup = nullptr;
   }
   m_hMenu = nullptr;
   return menu;
@@ -85,7 +62,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) 
   return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->m_hWnd : nullptr, rect);
 }
 
-void CMenu::NoteInitMenuPopup(HMENU popup) { Maps().trackingPopup = popup; }
+void CMenu::NoteInitMenuPopup(HMENU popup) { CurrentThreadState().trackingPopup = popup; }
 
 CMenu* CMenu::FindItemOwner(HMENU menu, ULONG_PTR itemData, UINT id) {
   int count = ::GetMenuItemCount(menu);
@@ -115,13 +92,13 @@ BOOL CMenu::RouteOwnerDraw(UINT message, LPARAM lParam) {
   }
   if (message == WM_MEASUREITEM) {
     auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-    MenuMaps& maps = Maps();
+    ThreadState& state = CurrentThreadState();
     CMenu* menu = nullptr;
-    if (maps.trackingPopup && ::IsMenu(maps.trackingPopup)) {
-      menu = FindItemOwner(maps.trackingPopup, item->itemData, item->itemID);
+    if (state.trackingPopup && ::IsMenu(state.trackingPopup)) {
+      menu = FindItemOwner(state.trackingPopup, item->itemData, item->itemID);
     }
     // A popup shown without WM_INITMENUPOPUP (or a bar menu): every menu the thread owns.
-    for (auto it = maps.permanent.begin(); !menu && it != maps.permanent.end(); ++it) {
+    for (auto it = state.permanentMenus.begin(); !menu && it != state.permanentMenus.end(); ++it) {
       menu = FindItemOwner(it->first, item->itemData, item->itemID);
     }
     if (!menu) return FALSE;

@@ -71,5 +71,3 @@ class CMenu : public CObject {
   static CMenu* FindItemOwner(HMENU menu, ULONG_PTR itemData, UINT id);
 };
 
-// Drops the calling thread's temporary menu wrappers (with its other temporaries).
-void AfxDeleteTempMenus();

@@ -20,9 +20,11 @@ void DropTemporaries(ThreadState& state) {
   for (auto& [hwnd, wnd] : state.tempWnds) wnd->m_hWnd = nullptr;
   for (auto& [hdc, dc] : state.tempDCs) dc->m_hDC = dc->m_hAttribDC = nullptr;
   for (auto& [key, object] : state.tempGdi) object->m_hObject = nullptr;
+  for (auto& [menu, wrapper] : state.tempMenus) wrapper->m_hMenu = nullptr;
   state.tempWnds.clear();
   state.tempDCs.clear();
   state.tempGdi.clear();
+  state.tempMenus.clear();
 }
 
 // Each thread's state lives on the heap behind a plain thread-local pointer. A thread-local
@@ -55,10 +57,7 @@ ThreadState& CurrentThreadState() {
   return *t_threadState;
 }
 
-void AfxDeleteTempObjects() {
-  DropTemporaries(CurrentThreadState());
-  AfxDeleteTempMenus();
-}
+void AfxDeleteTempObjects() { DropTemporaries(CurrentThreadState()); }
 
 CWinApp* AfxGetApp() { return TheApp(); }
 CWinThread* AfxGetThread() { return CurrentThreadState().thread; }

@@ -380,7 +380,7 @@ TEST_F(CommThreadTest, AStopWithMessagesQueuedFreesEachOfThemOnce) {
   CloseHandle(host.block);
 }
 
-TEST_F(CommThreadTest, AThreadThatHangsIsTerminatedAndDeletedOnce) {
+TEST_F(CommThreadTest, AThreadThatHangsIsTerminatedAndItsObjectKept) {
   CFrameProbe hall;
   host.hall = hall.m_hWnd;
   host.block = CreateEventA(nullptr, TRUE, FALSE, nullptr);

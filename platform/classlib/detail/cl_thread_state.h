@@ -1,5 +1,7 @@
 // What the class library keeps per thread: the handle maps, the message being handled, the
-// window being created. Internal to the library.
+// window being created. Internal to the library. Everything per thread lives here, on the heap,
+// and not in thread-local objects with destructors: with MinGW's emulated TLS such a destructor
+// runs after the thread's storage was freed and writes into freed heap memory.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 class CWnd;
 class CDC;
 class CGdiObject;
+class CMenu;
 class CWinThread;
 
 struct ThreadState {
@@ -21,6 +24,9 @@ struct ThreadState {
   std::unordered_map<HWND, std::unique_ptr<CWnd>> tempWnds;
   std::unordered_map<HDC, std::unique_ptr<CDC>> tempDCs;
   std::map<std::pair<HGDIOBJ, int>, std::unique_ptr<CGdiObject>> tempGdi;
+  std::unordered_map<HMENU, CMenu*> permanentMenus;
+  std::unordered_map<HMENU, std::unique_ptr<CMenu>> tempMenus;
+  HMENU trackingPopup = nullptr;  // the popup that WM_INITMENUPOPUP announced last
   CWinThread* thread = nullptr;
   MsgArgs* currentMessage = nullptr;  // innermost message being handled by WindowProc
   HWND currentWindow = nullptr;
