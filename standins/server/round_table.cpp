@@ -330,9 +330,12 @@ void CRoundTable::FinishRound(Clock::time_point now) {
     ++m_failedChecks;
     Log("check-failed round=" + std::to_string(m_roundsPlayed) + " " + failure);
   }
+  const auto four = [](const int* v) {
+    return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," + std::to_string(v[3]);
+  };
   Log("result round=" + std::to_string(m_roundsPlayed) + " kind=" + std::to_string(result.kind) +
-      " scores=" + std::to_string(result.scoreChange[0]) + "," + std::to_string(result.scoreChange[1]) + "," +
-      std::to_string(result.scoreChange[2]) + "," + std::to_string(result.scoreChange[3]));
+      " scores=" + four(result.scoreChange) + " banker=" + std::to_string(result.banker) +
+      " points=" + four(result.pointsWon));
   if (m_scenario.autoStart) result.flags = 1;  // the clients start the next round by themselves
   NotifyAll(kGameResult, Record(&result, sizeof result));
   // The chairs of players who went and did not come back are free again.
