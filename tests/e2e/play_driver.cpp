@@ -102,16 +102,18 @@ std::string OtherChairs(int chair) {
 
 // The client's memory and windows as Windows reports them (Wine keeps no GDI or USER object
 // counts: GetGuiResources gives 0 there, so the windows are counted as well).
+BOOL CALLBACK CountChild(HWND, LPARAM lParam) {
+  ++reinterpret_cast<std::pair<DWORD, int>*>(lParam)->second;
+  return TRUE;
+}
+
 BOOL CALLBACK CountWindow(HWND hwnd, LPARAM lParam) {
   auto* count = reinterpret_cast<std::pair<DWORD, int>*>(lParam);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid != count->first) return TRUE;
   ++count->second;
-  EnumChildWindows(hwnd, [](HWND, LPARAM p) -> BOOL {
-    ++reinterpret_cast<std::pair<DWORD, int>*>(p)->second;
-    return TRUE;
-  }, lParam);
+  EnumChildWindows(hwnd, &CountChild, lParam);
   return TRUE;
 }
 

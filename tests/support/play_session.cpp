@@ -244,7 +244,9 @@ std::vector<std::string> CPlayClient::ClientLog() const {
 }
 
 bool CPlayClient::SaveScreenshot(const std::string& path) {
-  RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (HWND frame = MainWindow()) GetWindowRect(frame, &area);
+  // A maximised frame reaches past the screen's edges, where there is nothing to read.
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT area = screen, frame;
+  if (HWND window = MainWindow(); window && GetWindowRect(window, &frame)) IntersectRect(&area, &frame, &screen);
   return SavePng(CaptureScreen(area), path);
 }
