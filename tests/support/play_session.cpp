@@ -1,5 +1,6 @@
 #include "tests/support/play_session.h"
 
+#include "tests/support/open_boxes.h"
 #include "tests/support/screen_capture.h"
 
 #include <algorithm>
@@ -132,12 +133,20 @@ bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* err
     records << "seat user=" << 90000 + 10 * seat.table + chair << " chair=" << chair << " name=bot" << chair
             << " nick=bot" << chair << "\n";
   }
+  for (const auto& [user, chair] : seat.players)
+    records << "seat user=" << user << " chair=" << chair << " name=user" << user << " nick=user" << user << "\n";
   records.close();
   std::vector<std::string> args = {"--client", m_program + "trud.exe", "--port", std::to_string(serverPort),
                                    "--user", std::to_string(seat.user), "--table", std::to_string(seat.table),
                                    "--chair", std::to_string(seat.chair), "--watcher", seat.watcher ? "1" : "0",
                                    "--records", m_hall.Folder() + "records.txt", "--exit-with-client",
                                    "--lifetime", std::to_string(seat.lifetimeSeconds)};
+  // trud.exe finds the hall's folder (the card pictures, faces and portraits) through the
+  // shared fenq.ini of the system folder, as an installed client does.
+  char system[MAX_PATH] = "";
+  GetSystemDirectoryA(system, sizeof system);
+  args.push_back("--shared-ini-folder");
+  args.push_back(system);
   if (!seat.proxy.empty()) {
     args.push_back("--proxy");
     args.push_back(seat.proxy);
@@ -205,7 +214,13 @@ bool CPlayClient::WaitForWindow(int timeoutMs) {
 
 bool CPlayClient::Close(int timeoutMs) {
   if (m_hall.Command("close-game").rfind("ok", 0) != 0) return false;
-  return WaitForExit(timeoutMs);
+  // A close during a round asks first: the user agrees to leave.
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    if (!Running()) return true;
+    for (const OpenBox& box : OpenBoxesOf(Pid())) PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+    Sleep(50);
+  }
+  return false;
 }
 
 bool CPlayClient::WaitForExit(int timeoutMs) {
@@ -249,4 +264,71 @@ bool CPlayClient::SaveScreenshot(const std::string& path) {
   RECT area = screen, frame;
   if (HWND window = MainWindow(); window && GetWindowRect(window, &frame)) IntersectRect(&area, &frame, &screen);
   return SavePng(CaptureScreen(area), path);
+}
+
+void CServerTimeline::Poll() {
+  const std::vector<std::string> lines = m_server.LogLines();
+  const DWORD now = GetTickCount() - m_start;
+  for (size_t i = m_lines.size(); i < lines.size(); ++i) m_lines.push_back({now, lines[i]});
+}
+
+std::vector<size_t> CServerTimeline::Find(const std::string& prefix, const std::vector<std::string>& words) const {
+  std::vector<size_t> found;
+  for (size_t i = 0; i < m_lines.size(); ++i) {
+    const std::string& text = m_lines[i].text;
+    if (text.rfind(prefix, 0) != 0) continue;
+    bool all = true;
+    for (const std::string& word : words) all = all && text.find(word) != std::string::npos;
+    if (all) found.push_back(i);
+  }
+  return found;
+}
+
+bool CServerTimeline::WaitFor(const std::string& prefix, const std::vector<std::string>& words, int timeoutMs) {
+  const DWORD until = GetTickCount() + static_cast<DWORD>(timeoutMs);
+  for (;;) {
+    Poll();
+    if (!Find(prefix, words).empty()) return true;
+    if (static_cast<int>(until - GetTickCount()) <= 0) return false;
+    Sleep(100);
+  }
+}
+
+namespace {
+struct ControlSearch {
+  DWORD pid;
+  int id;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindControlIn(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<ControlSearch*>(lParam);
+  if (GetDlgCtrlID(hwnd) == search->id && IsWindowVisible(hwnd)) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindControlOfTop(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<ControlSearch*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != search->pid || !IsWindowVisible(hwnd)) return TRUE;
+  EnumChildWindows(hwnd, &FindControlIn, lParam);
+  return search->found == nullptr;
+}
+}  // namespace
+
+HWND FindClientControl(DWORD pid, int controlId) {
+  ControlSearch search{pid, controlId};
+  EnumWindows(&FindControlOfTop, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::string NativePath(const std::string& windowsPath) {
+  std::string path = windowsPath.size() > 2 && windowsPath[1] == ':' ? windowsPath.substr(2) : windowsPath;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
 }

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // How the server plays the table: its bots' chairs and clocks (game_scenario.h).
@@ -36,6 +37,7 @@ struct ClientSeat {
   std::string skin;      // a skin folder name ("skin2"): chosen in trud.ini before the start
   std::string proxy;     // the hall's --proxy SOCK:HOST:PORT; empty: none
   std::string botSeats = "0,1,3";  // chairs whose bots the hall lists as seated (their names)
+  std::vector<std::pair<int, int>> players;  // other real users seated: user id, chair
   int lifetimeSeconds = 600;
   std::vector<std::string> hallArgs;  // further hall words
 };
@@ -71,8 +73,9 @@ class CPlayClient {
   HWND MainWindow();
   // Waits until a client's main window shows; false after timeoutMs.
   bool WaitForWindow(int timeoutMs);
-  // The client's own exit path: the hall posts WM_CLOSE to the game's window. Waits for the
-  // client to end; false when it still runs after timeoutMs.
+  // The client's own exit path: the hall posts WM_CLOSE to the game's window, and a question
+  // of a running game is answered with leaving. Waits for the client to end; false when it
+  // still runs after timeoutMs.
   bool Close(int timeoutMs);
   bool WaitForExit(int timeoutMs);
   // Ends every process this run started that still runs (the client, then the hall).
@@ -97,6 +100,35 @@ class CPlayClient {
   };
   std::vector<Process> m_processes;  // every client process the hall reported, with a handle
 };
+
+// The server's log as it grows, each line with the time this program first saw it (read every
+// 100 ms while waiting): what came how long after what.
+class CServerTimeline {
+ public:
+  explicit CServerTimeline(CStandInServer& server) : m_server(server), m_start(GetTickCount()) {}
+  struct Line {
+    DWORD ms;  // since the timeline began
+    std::string text;
+  };
+  // Reads what is new.
+  void Poll();
+  // Polls until a line that starts with `prefix` and holds every word of `words` has come;
+  // false after timeoutMs.
+  bool WaitFor(const std::string& prefix, const std::vector<std::string>& words, int timeoutMs);
+  const std::vector<Line>& Lines() const { return m_lines; }
+  // Indexes of the lines that start with prefix and hold every word.
+  std::vector<size_t> Find(const std::string& prefix, const std::vector<std::string>& words = {}) const;
+
+ private:
+  CStandInServer& m_server;
+  DWORD m_start;
+  std::vector<Line> m_lines;
+};
+
+// A control of the client's windows by its id (the first visible one), or null.
+HWND FindClientControl(DWORD pid, int controlId);
+// A path under drive Z: as the native server names it.
+std::string NativePath(const std::string& windowsPath);
 
 // The folder of the build's programs (trud.exe, the skins), as this program names it; ends with
 // a backslash.
