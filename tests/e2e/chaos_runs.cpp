@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -67,11 +68,28 @@ bool Answers(HWND window) {
 // An exit code of a crash: an exception's status (0xC0000005 and the like).
 bool CrashCode(DWORD code) { return code >= 0xC0000000u && code != STILL_ACTIVE; }
 
+// A scenario file for the server, beside the programs (on drive Z:, which the server sees);
+// its path as the server names it.
+std::string ScenarioFile(const std::string& lines) {
+  const std::string path = ProgramBuildFolder() + "trud_chaos_scenario.txt";
+  std::ofstream(path) << lines;
+  return NativePath(path);
+}
+
 RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
   TableScenario scenario;
   scenario.bots = "0,1,3";
   scenario.seed = static_cast<long long>(random() % 100000);
   scenario.lifetimeSeconds = 300;
+  // Short clocks, so that a run gets through the deal and the auction in a few seconds.
+  scenario.turnSeconds = 2;
+  scenario.bidSeconds = 1;
+  scenario.questionSeconds = 1;
+  // The correction loop needs the client to lead, which its automatic play rarely does (it
+  // passes when it follows): the client is made the banker, who leads the first trick, and
+  // every play it sends is answered with the same play corrected.
+  if (fault == Fault::kCorrectionLoop)
+    scenario.extra = {"--scenario", ScenarioFile("fault client-banker\nfault correct 1000\n")};
   CStandInServer server;
   std::string error;
   if (!server.Start(ServerArgs(scenario), &error)) return {"server did not start: " + error, true};
@@ -83,8 +101,10 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
   if (!log.WaitFor("game table=0 start round=1", {}, 30000)) return {"no round began", true};
   const DWORD firstClient = client.Pid();
 
-  // The point of the round: up to 15 s into it (the deal, the auction or the play).
-  Sleep(static_cast<DWORD>(random() % 15000));
+  // The point of the round: up to 8 s into it (the deal, the auction or the play). The
+  // correction loop comes with the client's first lead.
+  const DWORD wait = static_cast<DWORD>(random() % 8000);
+  if (fault != Fault::kCorrectionLoop) Sleep(wait);
   log.Poll();
   const size_t before = log.Lines().size();
   const std::vector<std::string> commands = [&]() -> std::vector<std::string> {
@@ -101,7 +121,6 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
       case Fault::kBadChair: return {"notify 221170 data=" + PlayNotice(4 + static_cast<int>(random() % 1000), 1)};
       case Fault::kBadCount: return {"notify 221170 data=" + PlayNotice(1, 42 + static_cast<int>(random() % 100000))};
       case Fault::kCorrectionLoop:
-        return {"on 221080 reply 221100 data=" + Hex32(0) + Hex32(0) + Hex32(0) + Hex32(0) + Hex32(1) + Hex32(7)};
       case Fault::kHallGone: return {};
     }
     return {};
@@ -112,8 +131,8 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
     return {"the hall refused destroy-window", true};
 
   // The end: a stall lasts past the request time-out (10 s), the correction loop until the
-  // client's next lead, anything else 30 s at most.
-  const int limitMs = fault == Fault::kCorrectionLoop ? 150000 : 40000;
+  // client has given up resending its first lead, anything else 30 s at most.
+  const int limitMs = 40000;
   RunEnd end;
   for (int waited = 0;; waited += 200) {
     log.Poll();
@@ -144,6 +163,12 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
     }
     if (resynced) {
       end.kind = "resync";
+      if (fault == Fault::kCorrectionLoop) {
+        // The client resends a corrected play a few times, then asks for the table.
+        const size_t corrections = log.Find("game table=0 corrected chair=2").size();
+        if (corrections < 2) end = {"resync without the correction loop", true};
+        else end.kind = "resync after " + std::to_string(corrections) + " corrections";
+      }
       break;
     }
     if (playedOn && fault != Fault::kCorrectionLoop && fault != Fault::kStall && fault != Fault::kHallGone) {
