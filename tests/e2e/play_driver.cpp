@@ -6,12 +6,14 @@
 // (its own time-out and automatic play), a screenshot of the table is written into DIR at each
 // round's result (round-NNN.png), each result is printed from the server's log, and after N
 // rounds the client is closed through its own exit path (the hall asks its window to close).
-// --stats-every N prints the client's memory and window counts every N rounds (the soak).
+// --stats-every N prints the client's memory and window counts every N rounds (the soak), and
+// keeps a screenshot of those rounds only.
 // KIND is socks4, socks4a, socks5 or http: one of the tests' real proxies (their peers.txt,
 // FILE) stands between the client and the server. DIR/pids gets the server's process id, so
 // that the calling script can make sure it ended. Exit code 0 when everything ended as it
 // should.
 #include "tests/support/play_session.h"
+#include "tests/support/unix_process.h"
 
 #include <psapi.h>
 
@@ -117,7 +119,8 @@ BOOL CALLBACK CountWindow(HWND hwnd, LPARAM lParam) {
   return TRUE;
 }
 
-void PrintStats(int round, DWORD pid) {
+void PrintStats(int round, CPlayClient& client) {
+  const DWORD pid = client.Pid();
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
   PROCESS_MEMORY_COUNTERS_EX memory = {};
   memory.cb = sizeof memory;
@@ -130,7 +133,9 @@ void PrintStats(int round, DWORD pid) {
   }
   std::pair<DWORD, int> windows(pid, 0);
   EnumWindows(&CountWindow, reinterpret_cast<LPARAM>(&windows));
-  std::printf("stats round=%d working-set-kb=%lu pagefile-kb=%lu gdi=%lu user=%lu windows=%d\n", round,
+  const int unixPid = UnixPidOf(ProgramPathTail(client.ProgramFolder(), "trud.exe"));
+  std::printf("stats round=%d rss-kb=%ld anon-kb=%ld working-set-kb=%lu pagefile-kb=%lu gdi=%lu user=%lu windows=%d\n",
+              round, UnixMemoryKb(unixPid, "VmRSS"), UnixMemoryKb(unixPid, "RssAnon"),
               static_cast<unsigned long>(memory.WorkingSetSize / 1024),
               static_cast<unsigned long>(memory.PagefileUsage / 1024), static_cast<unsigned long>(gdi),
               static_cast<unsigned long>(user), windows.second);
@@ -200,14 +205,16 @@ int main(int argc, char** argv) {
     const std::vector<RoundResult> results = RoundResults(server);
     for (; shown < results.size(); ++shown) {
       PrintResult(results[shown]);
-      if (o.autoPlay) {
+      // A soak (--stats-every) keeps a screenshot only with its figures.
+      const bool statsRound = o.statsEvery > 0 && results[shown].round % o.statsEvery == 0;
+      if (o.autoPlay && (o.statsEvery == 0 || statsRound)) {
         // The result box is up a moment after the notification.
         Sleep(1500);
         char name[32];
         std::snprintf(name, sizeof name, "\\round-%03d.png", results[shown].round);
         if (!client.SaveScreenshot(o.out + name)) std::printf("  (no screenshot)\n");
       }
-      if (o.statsEvery > 0 && results[shown].round % o.statsEvery == 0) PrintStats(results[shown].round, client.Pid());
+      if (statsRound) PrintStats(results[shown].round, client);
     }
     if (!client.Running()) {
       if (o.autoPlay) {

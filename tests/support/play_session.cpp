@@ -152,6 +152,7 @@ bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* err
     args.push_back(seat.proxy);
   }
   args.insert(args.end(), seat.hallArgs.begin(), seat.hallArgs.end());
+  m_hallStartedAt = GetTickCount();
   if (!m_hall.Start(args, error)) return false;
   if (!m_hall.WaitForLog("launch pid=", 1, 10000)) {
     if (error) *error = "the hall started no client";

@@ -81,6 +81,8 @@ class CPlayClient {
   // Ends every process this run started that still runs (the client, then the hall).
   void Stop();
 
+  // GetTickCount when the hall was started (the start-up benchmark's zero).
+  DWORD HallStartedAt() const { return m_hallStartedAt; }
   CStandInHall& Hall() { return m_hall; }
   const std::string& ProgramFolder() const { return m_program; }  // ends with a backslash
   std::string IniPath() const { return m_program + "trud.ini"; }
@@ -94,6 +96,7 @@ class CPlayClient {
 
   CStandInHall m_hall;
   std::string m_program;
+  DWORD m_hallStartedAt = 0;
   struct Process {
     DWORD pid;
     HANDLE handle;
