@@ -1,5 +1,6 @@
 // The yardstick of the start-up benchmark: a bare Win32 program that creates and shows one
-// window, lets it paint once, signals the event that TRUD_BENCH_READY_EVENT names, and ends.
+// window, lets it paint once, signals the event that TRUD_BENCH_READY_EVENT names, and ends;
+// with TRUD_BENCH_STAY set it stays until its window is closed (the memory yardstick).
 #include <windows.h>
 
 namespace {
@@ -13,6 +14,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     g_painted = true;
     return 0;
   }
+  if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 }  // namespace
@@ -37,6 +39,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       SetEvent(ready);
       CloseHandle(ready);
     }
+  }
+  if (GetEnvironmentVariableA("TRUD_BENCH_STAY", name, sizeof name)) {
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    return 0;
   }
   DestroyWindow(window);
   return 0;

@@ -49,6 +49,7 @@ bool ApplyScenarioSetting(const std::vector<std::string>& words, GameScenario& s
       return true;
     }
     if (words.size() == 2 && words[1] == "drop-start") return s.dropStart = true;
+    if (words.size() == 2 && words[1] == "client-banker") return s.clientBanker = true;
     return fail("bad fault");
   }
   struct Number {

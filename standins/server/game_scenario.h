@@ -15,6 +15,8 @@
 //   bot-delay-ms 0      how long a server bot thinks
 //   fault correct N     the next N own leads of every client are answered with a corrected play
 //   fault drop-start    the start record is not sent (a client that never hears of the round)
+//   fault client-banker the bots pass in the auction and a client's first pass is taken as the
+//                       lowest open bid: the client is the banker and leads the first trick
 //   fault hold-next N   the next N turns of play of a bot in the chair after a client's are held
 //                       back as a stalled player's: the client after whose chair it sits may
 //                       play for it once its clock has run out (else the server does, after the
@@ -43,6 +45,7 @@ struct GameScenario {
   int botDelayMs = 0;
   int correctLeads = 0;  // fault: corrected plays per chair
   bool dropStart = false;
+  bool clientBanker = false;  // fault: a client wins every auction
   int holdNextBot = 0;  // fault: bot turns held back for the client before them
 };
 

@@ -110,7 +110,7 @@ bool CGameServer::Start(std::string* error) {
     // Written whole under another name first: a reader never sees half of it.
     std::string temporary = m_options.infoPath + ".tmp";
     std::ofstream info(temporary, std::ios::trunc);
-    info << "port=" << m_port << "\ncontrol=" << m_controlPort << "\n";
+    info << "port=" << m_port << "\ncontrol=" << m_controlPort << "\npid=" << getpid() << "\n";
     info.close();
     if (!info || std::rename(temporary.c_str(), m_options.infoPath.c_str()) != 0) {
       *error = "cannot write " + m_options.infoPath;

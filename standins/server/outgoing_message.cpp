@@ -83,6 +83,13 @@ std::vector<OutgoingWrite> BuildOutgoing(const OutgoingMessage& message, const B
       writes[0].bytes = std::move(bytes);
       break;
     }
+    case SendFault::kByteWise:
+      writes.assign(stream.size(), OutgoingWrite{});
+      for (size_t i = 0; i < stream.size(); ++i) {
+        writes[i].bytes.assign(1, stream[i]);
+        if (i > 0) writes[i].delayMs = message.gapMs;
+      }
+      break;
     case SendFault::kSplit:
     case SendFault::kCloseMid: {
       size_t cut = firstItemSize / 2;

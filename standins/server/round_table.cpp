@@ -235,6 +235,23 @@ void CRoundTable::BeginBidding(Clock::time_point now) {
 
 bool CRoundTable::ApplyBid(int chair, bool pass, int points, int exceptClient) {
   const CGameRules& rules = m_sim.Rules();
+  if (pass && m_scenario.clientBanker && !BotPlays(chair)) {
+    // The fault switch: the client's first pass becomes the lowest open bid, and the client
+    // hears of its own bid too.
+    bool bidBefore = false;
+    int highest = -1;
+    for (int i = 0; i < rules.BidCount(); ++i) {
+      if (rules.Bid(i).pass) continue;
+      highest = std::max(highest, rules.Bid(i).value);
+      bidBefore = bidBefore || rules.Bid(i).seat == chair;
+    }
+    if (!bidBefore) {
+      pass = false;
+      points = highest + 1;
+      exceptClient = 0;
+      Log("forced-bid chair=" + std::to_string(chair) + " points=" + std::to_string(points));
+    }
+  }
   // A bid must top the highest so far (the bid dialog asks the same), so the bidding ends.
   if (!pass) {
     for (int i = 0; i < rules.BidCount(); ++i)
@@ -330,9 +347,12 @@ void CRoundTable::FinishRound(Clock::time_point now) {
     ++m_failedChecks;
     Log("check-failed round=" + std::to_string(m_roundsPlayed) + " " + failure);
   }
+  const auto four = [](const int* v) {
+    return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," + std::to_string(v[3]);
+  };
   Log("result round=" + std::to_string(m_roundsPlayed) + " kind=" + std::to_string(result.kind) +
-      " scores=" + std::to_string(result.scoreChange[0]) + "," + std::to_string(result.scoreChange[1]) + "," +
-      std::to_string(result.scoreChange[2]) + "," + std::to_string(result.scoreChange[3]));
+      " scores=" + four(result.scoreChange) + " banker=" + std::to_string(result.banker) +
+      " points=" + four(result.pointsWon));
   if (m_scenario.autoStart) result.flags = 1;  // the clients start the next round by themselves
   NotifyAll(kGameResult, Record(&result, sizeof result));
   // The chairs of players who went and did not come back are free again.
@@ -552,7 +572,7 @@ void CRoundTable::ActForChair(Clock::time_point now) {
   const bool bot = BotPlays(chair);
   if (!bot) Log("timeout chair=" + std::to_string(chair));
   if (m_phase == kBidding) {
-    const int bid = bot ? m_sim.BotBid(chair) : -1;
+    const int bid = bot && !m_scenario.clientBanker ? m_sim.BotBid(chair) : -1;
     if (!ApplyBid(chair, bid < 0, bid < 0 ? 0 : bid, 0)) ApplyBid(chair, true, 0, 0);
     if (rules.Status() & TS_BIDDING) StartClock(now, m_scenario.bidSeconds);
     else AfterAuction(now);

@@ -45,6 +45,7 @@ bool ParseFault(const std::string& name, SendFault& fault) {
   static const struct { const char* name; SendFault fault; } kFaults[] = {
       {"badcrc", SendFault::kBadCrc}, {"badlength", SendFault::kBadLength},
       {"hugelength", SendFault::kHugeLength}, {"split", SendFault::kSplit}, {"closemid", SendFault::kCloseMid},
+      {"bytewise", SendFault::kByteWise},
       {"zlibbomb", SendFault::kZlibBomb}, {"unfinished", SendFault::kUnfinished}};
   for (const auto& f : kFaults)
     if (name == f.name) {

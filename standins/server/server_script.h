@@ -7,7 +7,8 @@
 //           noreply | garbage HEX | close
 //   F: badcrc, badlength, hugelength, split, closemid,
 //      zlibbomb (the data are size=N zero bytes behind a zlib layer: a small body that inflates
-//      to N bytes), unfinished (pieces=N full pieces of a message whose last piece never comes)
+//      to N bytes), unfinished (pieces=N full pieces of a message whose last piece never comes),
+//      bytewise (every byte a write of its own, gap=MS apart)
 // Control commands add: notify ..., garbage HEX, close (to every client), pause-read,
 // resume-read, clients, echo-listen (a raw echo port for benchmarks), quit, and on the rooms:
 //   room ROOM options=WORD     the room's first option word (the game-running query's data)
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-enum class SendFault { kNone, kBadCrc, kBadLength, kHugeLength, kSplit, kCloseMid, kZlibBomb, kUnfinished };
+enum class SendFault { kNone, kBadCrc, kBadLength, kHugeLength, kSplit, kCloseMid, kZlibBomb, kUnfinished, kByteWise };
 
 struct ScriptAction {
   enum Kind { kReply, kNotify, kHandle, kNoReply, kGarbage, kClose } kind = kNoReply;
@@ -31,7 +32,7 @@ struct ScriptAction {
   int delayMs = 0;
   int idShift = 0;            // replies: sent with the request's id plus this
   SendFault fault = SendFault::kNone;
-  int gapMs = 300;            // kSplit: pause between the two writes
+  int gapMs = 300;            // kSplit: pause between the two writes; kByteWise: between bytes
   DWORD pieceCount = 1;       // kUnfinished: how many pieces go out
 };
 

@@ -186,6 +186,19 @@ TEST_F(GameRounds, OutOfTurnForgedAndEarlyOnBehalfRequestsAreRefused) {
   EXPECT_EQ(me.LastReplyCode(REQ_AUCTION_BANKER), kReplyRefused);
 }
 
+TEST_F(GameRounds, TheClientBankerSwitchMakesTheClientWinTheAuctionAndLead) {
+  StartServer({"--rounds", "2", "--bots", "0,2,3", "--scenario", WriteScenario("seed 5\nfault client-banker\n")});
+  CBotClient::Options options;
+  options.rounds = 2;
+  AddBot(0, 1, options);
+  // Without the switch, seed 5 makes chairs 2 and 0 the bankers.
+  ASSERT_TRUE(Run(2, 30000));
+  ExpectNoDisagreement();
+  const auto results = server.LogLinesStarting("game table=0 result");
+  ASSERT_EQ(results.size(), 2u);
+  for (const auto& line : results) EXPECT_EQ(LogField(line, "banker"), "1") << line;
+}
+
 TEST_F(GameRounds, ALeadIsCorrectedAndTheCorrectedPlayResent) {
   StartServer({"--rounds", "1", "--scenario", WriteScenario("seed 1\nfault correct 2\n")});
   for (int c = 0; c < 4; ++c) AddBot(0, c);

@@ -19,7 +19,7 @@ TEST(GameScenario, SettingsOfTheFile) {
       {"question-seconds 3", true}, {"grace-seconds 0", true}, {"auto-start 1", true}, {"auto-start 2", false},
       {"show-question 1", true}, {"seed 42", true}, {"seed -1", false}, {"rounds 10", true},
       {"bot-delay-ms 100", true}, {"fault correct 3", true}, {"fault drop-start", true}, {"fault melt", false},
-      {"fault hold-next 1", true}, {"fault hold-next", false},
+      {"fault hold-next 1", true}, {"fault hold-next", false}, {"fault client-banker", true},
       {"colour blue", false}, {"turn-seconds 5 6", false},
   };
   for (const Case& c : cases) {

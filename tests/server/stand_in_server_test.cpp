@@ -138,6 +138,16 @@ TEST_F(StandInServer, FaultSwitchesBendTheBytesOnTheWire) {
   bytes = client->ReadRaw(3000, 72);
   EXPECT_EQ(bytes.size(), 72u);
 
+  ASSERT_EQ(server.Command("on 300002 reply 10 fault=bytewise gap=20"), "ok");
+  client->Send(code, {}, true);
+  bytes = client->ReadRaw(200);
+  EXPECT_GE(bytes.size(), 2u) << "a byte every 20 ms";
+  EXPECT_LE(bytes.size(), 15u);
+  const std::vector<BYTE> rest = client->ReadRaw(6000, 144 - bytes.size());
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  ASSERT_EQ(bytes.size(), 144u);
+  EXPECT_EQ(CheckItem(bytes.data(), bytes.size(), ItemCheck{}, &header), PieceVerdict::kGood) << "the whole item";
+
   ASSERT_EQ(server.Command("on 300002 reply 10 id=1"), "ok");
   DWORD id = client->Send(code, {}, true);
   ASSERT_TRUE(client->ReadItem(item, header, 3000));

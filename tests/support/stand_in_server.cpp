@@ -139,6 +139,7 @@ bool CStandInServer::Start(const std::vector<std::string>& extraArgs, std::strin
     while (std::getline(in, line)) {
       if (line.rfind("port=", 0) == 0) m_port = std::atoi(line.c_str() + 5);
       if (line.rfind("control=", 0) == 0) m_controlPort = std::atoi(line.c_str() + 8);
+      if (line.rfind("pid=", 0) == 0) m_serverPid = std::atoi(line.c_str() + 4);
     }
     if (!m_port) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -185,6 +186,8 @@ std::string CStandInServer::Command(const std::string& line) {
   }
   return "";
 }
+
+std::string CStandInServer::LogPath() const { return LocalPath(m_runDir + "/server.log"); }
 
 std::vector<std::string> CStandInServer::LogLines() {
   // The server writes its log in batches; its answer comes only once it has written every

@@ -17,6 +17,10 @@ class CStandInServer {
   bool Start(const std::vector<std::string>& extraArgs = {}, std::string* error = nullptr);
   void Stop();
   int Port() const { return m_port; }
+  // The server's own process id (a Linux one, also under Wine), from its info file.
+  int ServerPid() const { return m_serverPid; }
+  // The server's log file, as this program names it.
+  std::string LogPath() const;
   // One control line; the server's answer ("ok ..." or "error ..."), "" when none came in 5 s.
   std::string Command(const std::string& line);
   // The server's log so far, one entry per line (asked through the control channel first, so
@@ -36,6 +40,7 @@ class CStandInServer {
   int m_controlPort = 0;
   long long m_control = -1;  // the control socket
   int m_pid = 0;             // native builds only
+  int m_serverPid = 0;
 };
 
 // "k=v" fields of a log line; "" when missing.

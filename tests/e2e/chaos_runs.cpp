@@ -1,0 +1,229 @@
+// Chaos runs: the real client at chair 2 against the stand-in server's bots, with one fault
+// injected at a random point of the round. Every run must end on one of the client's own
+// paths within its time-outs: the disconnect box (then the client goes), a relaunch, the
+// client ending with its report to the hall, a resync of the table, or play going on past a
+// fault that the client drops. A crash (an exit code of an exception), a hang (the window
+// stops answering, or nothing ends in time) or a process left over is a failure.
+//   trud_chaos [--runs N] [--seed N]
+// Prints each run, then the runs, the ends by kind and the failures; exit code 0 when none
+// failed.
+#include "tests/support/open_boxes.h"
+#include "tests/support/play_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Fault { kDrop, kGarbage, kBadCrc, kStall, kByteWise, kBadChair, kBadCount, kCorrectionLoop, kHallGone };
+constexpr Fault kFaults[] = {Fault::kDrop,     Fault::kGarbage,  Fault::kBadCrc,         Fault::kStall,   Fault::kByteWise,
+                             Fault::kBadChair, Fault::kBadCount, Fault::kCorrectionLoop, Fault::kHallGone};
+
+const char* FaultName(Fault f) {
+  switch (f) {
+    case Fault::kDrop: return "drop";
+    case Fault::kGarbage: return "garbage";
+    case Fault::kBadCrc: return "bad-crc";
+    case Fault::kStall: return "stall";
+    case Fault::kByteWise: return "bytewise";
+    case Fault::kBadChair: return "bad-chair";
+    case Fault::kBadCount: return "bad-count";
+    case Fault::kCorrectionLoop: return "221100-loop";
+    case Fault::kHallGone: return "hall-gone";
+  }
+  return "?";
+}
+
+std::string Hex32(unsigned v) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%02x%02x%02x%02x", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, (v >> 24) & 0xFF);
+  return text;
+}
+
+// A play notification (221170): chair, next chair, leads, cards left, table type, trick over,
+// effect, count, then 41 card slots.
+std::string PlayNotice(int chair, int count) {
+  std::string hex = Hex32(static_cast<unsigned>(chair)) + Hex32(3) + Hex32(0) + Hex32(30) + Hex32(1) + Hex32(0) +
+                    Hex32(0xFFFFFFFFu) + Hex32(static_cast<unsigned>(count));
+  for (int i = 0; i < 41; ++i) hex += Hex32(i < 1 ? 5u : 0xFFFFFFFFu);
+  return hex;
+}
+
+struct RunEnd {
+  std::string kind;     // how the run ended, or what failed
+  bool failed = false;
+};
+
+// Whether the window answers within 5 s.
+bool Answers(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+// An exit code of a crash: an exception's status (0xC0000005 and the like).
+bool CrashCode(DWORD code) { return code >= 0xC0000000u && code != STILL_ACTIVE; }
+
+// A scenario file for the server, beside the programs (on drive Z:, which the server sees);
+// its path as the server names it.
+std::string ScenarioFile(const std::string& lines) {
+  const std::string path = ProgramBuildFolder() + "trud_chaos_scenario.txt";
+  std::ofstream(path) << lines;
+  return NativePath(path);
+}
+
+RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
+  TableScenario scenario;
+  scenario.bots = "0,1,3";
+  scenario.seed = static_cast<long long>(random() % 100000);
+  scenario.lifetimeSeconds = 300;
+  // Short clocks, so that a run gets through the deal and the auction in a few seconds.
+  scenario.turnSeconds = 2;
+  scenario.bidSeconds = 1;
+  scenario.questionSeconds = 1;
+  // The correction loop needs the client to lead, which its automatic play rarely does (it
+  // passes when it follows): the client is made the banker, who leads the first trick, and
+  // every play it sends is answered with the same play corrected.
+  if (fault == Fault::kCorrectionLoop)
+    scenario.extra = {"--scenario", ScenarioFile("fault client-banker\nfault correct 1000\n")};
+  CStandInServer server;
+  std::string error;
+  if (!server.Start(ServerArgs(scenario), &error)) return {"server did not start: " + error, true};
+  ClientSeat seat;
+  seat.lifetimeSeconds = 300;
+  CPlayClient client;
+  if (!client.Start(server.Port(), seat, &error)) return {"client did not start: " + error, true};
+  CServerTimeline log(server);
+  if (!log.WaitFor("game table=0 start round=1", {}, 30000)) return {"no round began", true};
+  const DWORD firstClient = client.Pid();
+
+  // The point of the round: up to 8 s into it (the deal, the auction or the play). The
+  // correction loop comes with the client's first lead.
+  const DWORD wait = static_cast<DWORD>(random() % 8000);
+  if (fault != Fault::kCorrectionLoop) Sleep(wait);
+  log.Poll();
+  const size_t before = log.Lines().size();
+  const std::vector<std::string> commands = [&]() -> std::vector<std::string> {
+    switch (fault) {
+      case Fault::kDrop: return {"close"};
+      case Fault::kGarbage: {
+        std::string hex;
+        for (int i = 0, n = 8 + static_cast<int>(random() % 56); i < n; ++i) hex += Hex32(random()).substr(0, 2);
+        return {"garbage " + hex};
+      }
+      case Fault::kBadCrc: return {"notify 211090 size=20 fault=badcrc"};
+      case Fault::kStall: return {"pause-read"};
+      case Fault::kByteWise: return {"notify 221170 data=" + PlayNotice(1, 1) + " fault=bytewise gap=5"};
+      case Fault::kBadChair: return {"notify 221170 data=" + PlayNotice(4 + static_cast<int>(random() % 1000), 1)};
+      case Fault::kBadCount: return {"notify 221170 data=" + PlayNotice(1, 42 + static_cast<int>(random() % 100000))};
+      case Fault::kCorrectionLoop:
+      case Fault::kHallGone: return {};
+    }
+    return {};
+  }();
+  for (const std::string& command : commands)
+    if (server.Command(command).rfind("ok", 0) != 0) return {"the server refused " + command, true};
+  if (fault == Fault::kHallGone && client.Hall().Command("destroy-window").rfind("ok", 0) != 0)
+    return {"the hall refused destroy-window", true};
+
+  // The end: a stall lasts past the request time-out (10 s), the correction loop until the
+  // client has given up resending its first lead, anything else 30 s at most.
+  const int limitMs = 40000;
+  RunEnd end;
+  for (int waited = 0;; waited += 200) {
+    log.Poll();
+    if (!client.Running()) {
+      end.kind = client.ClientsSeen() > 1 ? "relaunched, then ended" : "client ended";
+      break;
+    }
+    if (client.ClientsSeen() > 1 || client.Pid() != firstClient) {
+      end.kind = "relaunch";
+      break;
+    }
+    const std::vector<OpenBox> boxes = OpenBoxesOf(client.Pid());
+    if (!boxes.empty()) {
+      // The disconnect box names the lost connection ("断", GBK B6 CF); any other is named so.
+      end.kind = boxes[0].text.find("\xB6\xCF") != std::string::npos ? "disconnect box" : "another box";
+      PostMessageA(boxes[0].window, WM_COMMAND, IDOK, 0);
+      if (!client.WaitForExit(15000)) end = {"the client stayed after its box", true};
+      break;
+    }
+    bool resynced = false, playedOn = false;
+    for (size_t i = before; i < log.Lines().size(); ++i) {
+      const std::string& text = log.Lines()[i].text;
+      if (text.rfind("msg client=1 ", 0) != 0) continue;
+      if (text.find("code=201140") != std::string::npos) resynced = true;
+      if (text.find("code=223000") != std::string::npos || text.find("code=221080 ") != std::string::npos ||
+          text.find("code=201160") != std::string::npos)
+        playedOn = true;
+    }
+    if (resynced) {
+      end.kind = "resync";
+      if (fault == Fault::kCorrectionLoop) {
+        // The client resends a corrected play a few times, then asks for the table.
+        const size_t corrections = log.Find("game table=0 corrected chair=2").size();
+        if (corrections < 2) end = {"resync without the correction loop", true};
+        else end.kind = "resync after " + std::to_string(corrections) + " corrections";
+      }
+      break;
+    }
+    if (playedOn && fault != Fault::kCorrectionLoop && fault != Fault::kStall && fault != Fault::kHallGone) {
+      end.kind = "played on";
+      break;
+    }
+    if (waited >= limitMs) {
+      const HWND window = client.MainWindow();
+      end = {window && !Answers(window) ? "hang: the window does not answer" : "hang: no end in time", true};
+      break;
+    }
+    Sleep(200);
+  }
+  if (fault == Fault::kStall) server.Command("resume-read");
+
+  // Whatever still runs goes now; a process that the client's own end left must not stay.
+  const bool leftOver = client.Running();
+  DWORD code = 0;
+  if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, client.Pid())) {
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+  }
+  if (!end.failed && CrashCode(code)) end = {"crash: exit code " + std::to_string(code), true};
+  client.Stop();
+  if (!end.failed && leftOver && end.kind.find("ended") != std::string::npos)
+    end = {"a client process left over", true};
+  server.Stop();
+  std::printf("run %d: %s at %zu lines -> %s%s\n", run, FaultName(fault), before, end.kind.c_str(),
+              end.failed ? "  FAILED" : "");
+  return end;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  int runs = 10;
+  unsigned seed = GetTickCount();
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--runs") runs = std::atoi(argv[i + 1]);
+    else if (name == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+  }
+  std::printf("chaos: %d runs, seed %u\n", runs, seed);
+  std::mt19937 random(seed);
+  std::map<std::string, int> ends;
+  int failures = 0;
+  for (int run = 1; run <= runs; ++run) {
+    // Every fault in turn, from a random one on, so that a short count still has each of them.
+    const Fault fault = kFaults[(run - 1 + seed) % (sizeof kFaults / sizeof kFaults[0])];
+    const RunEnd end = RunOnce(fault, random, run);
+    ++ends[std::string(FaultName(fault)) + " -> " + end.kind];
+    if (end.failed) ++failures;
+  }
+  std::printf("runs: %d, failures: %d\nends by kind:\n", runs, failures);
+  for (const auto& [kind, count] : ends) std::printf("  %4d  %s\n", count, kind.c_str());
+  return failures == 0 ? 0 : 1;
+}

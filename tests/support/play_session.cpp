@@ -1,0 +1,335 @@
+#include "tests/support/play_session.h"
+
+#include "tests/support/open_boxes.h"
+#include "tests/support/screen_capture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+struct WindowSearch {
+  std::vector<DWORD> pids;
+  HWND best = nullptr;
+  long bestArea = 0;
+};
+
+BOOL CALLBACK PickLargest(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<WindowSearch*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (std::find(search->pids.begin(), search->pids.end(), pid) == search->pids.end() || !IsWindowVisible(hwnd))
+    return TRUE;
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  const long area = static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+  if (area > search->bestArea) {
+    search->best = hwnd;
+    search->bestArea = area;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<std::string> ServerArgs(const TableScenario& s) {
+  std::vector<std::string> args = {"--bots", s.bots.empty() ? "none" : s.bots,
+                                   "--turn-seconds", std::to_string(s.turnSeconds),
+                                   "--bid-seconds", std::to_string(s.bidSeconds),
+                                   "--question-seconds", std::to_string(s.questionSeconds),
+                                   "--auto-start", s.autoStart ? "1" : "0",
+                                   "--rounds", std::to_string(s.rounds),
+                                   "--bot-delay-ms", std::to_string(s.botDelayMs),
+                                   "--lifetime", std::to_string(s.lifetimeSeconds)};
+  if (s.seed >= 0) {
+    args.push_back("--seed");
+    args.push_back(std::to_string(s.seed));
+  }
+  args.insert(args.end(), s.extra.begin(), s.extra.end());
+  return args;
+}
+
+std::vector<RoundResult> RoundResults(CStandInServer& server) {
+  std::vector<RoundResult> results;
+  for (const std::string& line : server.LogLinesStarting("game table=")) {
+    if (line.find(" result round=") == std::string::npos) continue;
+    RoundResult r;
+    r.table = std::atoi(LogField(line, "table").c_str());
+    r.round = std::atoi(LogField(line, "round").c_str());
+    r.kind = std::atoi(LogField(line, "kind").c_str());
+    r.banker = std::atoi(LogField(line, "banker").c_str());
+    r.scores = LogField(line, "scores");
+    r.points = LogField(line, "points");
+    results.push_back(r);
+  }
+  return results;
+}
+
+const char* ResultKindName(int kind) {
+  switch (kind) {
+    case 256: return "single";
+    case 512: return "double";
+    case 2048: return "draw";
+    case 4096: return "thrown";
+    default: return "other";
+  }
+}
+
+std::string ProgramBuildFolder() { return TRUD_PROGRAM_FOLDER "\\"; }
+
+bool CopyFolder(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((from + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ok = CopyFolder(from + "\\" + name, to + "\\" + name);
+    else ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) != 0;
+  } while (ok && FindNextFileA(find, &found));
+  FindClose(find);
+  return ok;
+}
+
+CPlayClient::~CPlayClient() { Stop(); }
+
+bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* error) {
+  // The program's folder as an installation has it: the program, the shared settings, the skin
+  // library and the skins. The card-picture library is the hall's.
+  m_program = m_hall.Folder() + "client\\";
+  CreateDirectoryA(m_program.c_str(), nullptr);
+  const std::string build = ProgramBuildFolder();
+  for (const char* file : {"trud.exe", "trudsys.ini", "vaZedu.dll"}) {
+    if (!CopyFileA((build + file).c_str(), (m_program + file).c_str(), FALSE)) {
+      if (error) *error = "cannot copy " + build + file;
+      return false;
+    }
+  }
+  if (!CopyFolder(build + "skins", m_program + "skins")) {
+    if (error) *error = "cannot copy " + build + "skins";
+    return false;
+  }
+  if (!seat.skin.empty()) {
+    const std::string path = m_program + "skins\\" + seat.skin + "\\skin.ini";
+    if (!Exists(path)) {
+      if (error) *error = "no skin " + path;
+      return false;
+    }
+    WritePrivateProfileStringA("SKIN", "Path", path.c_str(), IniPath().c_str());
+  }
+  // The room as the hall knows it: the server's bots by their ids and names, and the user.
+  std::ofstream records(m_hall.Folder() + "records.txt");
+  records << "table no=" << seat.table << "\n";
+  for (size_t i = 0; i < seat.botSeats.size(); ++i) {
+    const char c = seat.botSeats[i];
+    if (c < '0' || c > '3') continue;
+    const int chair = c - '0';
+    if (!seat.watcher && chair == seat.chair) continue;
+    records << "seat user=" << 90000 + 10 * seat.table + chair << " chair=" << chair << " name=bot" << chair
+            << " nick=bot" << chair << "\n";
+  }
+  for (const auto& [user, chair] : seat.players)
+    records << "seat user=" << user << " chair=" << chair << " name=user" << user << " nick=user" << user << "\n";
+  records.close();
+  std::vector<std::string> args = {"--client", m_program + "trud.exe", "--port", std::to_string(serverPort),
+                                   "--user", std::to_string(seat.user), "--table", std::to_string(seat.table),
+                                   "--chair", std::to_string(seat.chair), "--watcher", seat.watcher ? "1" : "0",
+                                   "--records", m_hall.Folder() + "records.txt", "--exit-with-client",
+                                   "--lifetime", std::to_string(seat.lifetimeSeconds)};
+  // trud.exe finds the hall's folder (the card pictures, faces and portraits) through the
+  // shared fenq.ini of the system folder, as an installed client does.
+  char system[MAX_PATH] = "";
+  GetSystemDirectoryA(system, sizeof system);
+  args.push_back("--shared-ini-folder");
+  args.push_back(system);
+  if (!seat.proxy.empty()) {
+    args.push_back("--proxy");
+    args.push_back(seat.proxy);
+  }
+  args.insert(args.end(), seat.hallArgs.begin(), seat.hallArgs.end());
+  m_hallStartedAt = GetTickCount();
+  if (!m_hall.Start(args, error)) return false;
+  if (!m_hall.WaitForLog("launch pid=", 1, 10000)) {
+    if (error) *error = "the hall started no client";
+    return false;
+  }
+  Pid();
+  return true;
+}
+
+HANDLE CPlayClient::ProcessOf(DWORD pid) {
+  for (const Process& p : m_processes)
+    if (p.pid == pid) return p.handle;
+  HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+  if (handle) m_processes.push_back({pid, handle});
+  return handle;
+}
+
+DWORD CPlayClient::Pid() {
+  // The launch, then each window a client announced (a restarted client announces its own).
+  DWORD pid = 0;
+  for (const std::string& line : m_hall.LogLines()) {
+    std::string field;
+    if (line.find(" launch pid=") != std::string::npos) field = HallLogField(line, "pid");
+    else if (line.find(" recv msg=0x9105 ") != std::string::npos) field = HallLogField(line, "pid");
+    if (field.empty()) continue;
+    pid = static_cast<DWORD>(std::strtoul(field.c_str(), nullptr, 10));
+    ProcessOf(pid);
+  }
+  return pid;
+}
+
+int CPlayClient::ClientsSeen() {
+  Pid();
+  return static_cast<int>(m_processes.size());
+}
+
+bool CPlayClient::Running() {
+  Pid();
+  for (const Process& p : m_processes)
+    if (WaitForSingleObject(p.handle, 0) == WAIT_TIMEOUT) return true;
+  return false;
+}
+
+HWND CPlayClient::MainWindow() {
+  WindowSearch search;
+  const DWORD pid = Pid();
+  if (!pid) return nullptr;
+  search.pids.push_back(pid);
+  EnumWindows(&PickLargest, reinterpret_cast<LPARAM>(&search));
+  return search.best;
+}
+
+bool CPlayClient::WaitForWindow(int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 50) {
+    if (MainWindow()) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+bool CPlayClient::Close(int timeoutMs) {
+  if (m_hall.Command("close-game").rfind("ok", 0) != 0) return false;
+  // A close during a round asks first: the user agrees to leave.
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    if (!Running()) return true;
+    for (const OpenBox& box : OpenBoxesOf(Pid())) PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+    Sleep(50);
+  }
+  return false;
+}
+
+bool CPlayClient::WaitForExit(int timeoutMs) {
+  // A client that restarts itself is running again before the old one has gone.
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    if (!Running()) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+void CPlayClient::Stop() {
+  Pid();
+  for (Process& p : m_processes) {
+    if (WaitForSingleObject(p.handle, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(p.handle, 9);
+      WaitForSingleObject(p.handle, 5000);
+    }
+    CloseHandle(p.handle);
+  }
+  m_processes.clear();
+  m_hall.Stop();
+}
+
+std::vector<std::string> CPlayClient::ClientLog() const {
+  std::vector<std::string> lines;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((m_program + "*.log").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return lines;
+  do {
+    std::ifstream in(m_program + found.cFileName);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  return lines;
+}
+
+bool CPlayClient::SaveScreenshot(const std::string& path) {
+  // A maximised frame reaches past the screen's edges, where there is nothing to read.
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT area = screen, frame;
+  if (HWND window = MainWindow(); window && GetWindowRect(window, &frame)) IntersectRect(&area, &frame, &screen);
+  return SavePng(CaptureScreen(area), path);
+}
+
+void CServerTimeline::Poll() {
+  const std::vector<std::string> lines = m_server.LogLines();
+  const DWORD now = GetTickCount() - m_start;
+  for (size_t i = m_lines.size(); i < lines.size(); ++i) m_lines.push_back({now, lines[i]});
+}
+
+std::vector<size_t> CServerTimeline::Find(const std::string& prefix, const std::vector<std::string>& words) const {
+  std::vector<size_t> found;
+  for (size_t i = 0; i < m_lines.size(); ++i) {
+    const std::string& text = m_lines[i].text;
+    if (text.rfind(prefix, 0) != 0) continue;
+    bool all = true;
+    for (const std::string& word : words) all = all && text.find(word) != std::string::npos;
+    if (all) found.push_back(i);
+  }
+  return found;
+}
+
+bool CServerTimeline::WaitFor(const std::string& prefix, const std::vector<std::string>& words, int timeoutMs) {
+  const DWORD until = GetTickCount() + static_cast<DWORD>(timeoutMs);
+  for (;;) {
+    Poll();
+    if (!Find(prefix, words).empty()) return true;
+    if (static_cast<int>(until - GetTickCount()) <= 0) return false;
+    Sleep(100);
+  }
+}
+
+namespace {
+struct ControlSearch {
+  DWORD pid;
+  int id;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindControlIn(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<ControlSearch*>(lParam);
+  if (GetDlgCtrlID(hwnd) == search->id && IsWindowVisible(hwnd)) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindControlOfTop(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<ControlSearch*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != search->pid || !IsWindowVisible(hwnd)) return TRUE;
+  EnumChildWindows(hwnd, &FindControlIn, lParam);
+  return search->found == nullptr;
+}
+}  // namespace
+
+HWND FindClientControl(DWORD pid, int controlId) {
+  ControlSearch search{pid, controlId};
+  EnumWindows(&FindControlOfTop, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::string NativePath(const std::string& windowsPath) {
+  std::string path = windowsPath.size() > 2 && windowsPath[1] == ':' ? windowsPath.substr(2) : windowsPath;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}

@@ -1,0 +1,140 @@
+// Whole games of the real client for the end-to-end programs (the end-to-end test, the chaos
+// runs, the benchmarks and the play driver): the stand-in server with its bots in some chairs,
+// and per client a stand-in hall of its own that starts trud.exe from a copy of the program's
+// folder, so that the run's trud.ini and log are its own.
+#pragma once
+
+#include "tests/support/stand_in_hall.h"
+#include "tests/support/stand_in_server.h"
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// How the server plays the table: its bots' chairs and clocks (game_scenario.h).
+struct TableScenario {
+  std::string bots = "0,1,3";
+  int turnSeconds = 3;
+  int bidSeconds = 2;
+  int questionSeconds = 2;
+  bool autoStart = true;
+  int rounds = 0;  // 0: no limit
+  long long seed = -1;  // -1: a new deal every run
+  int botDelayMs = 0;
+  int lifetimeSeconds = 600;
+  std::vector<std::string> extra;  // further server words, as they are
+};
+std::vector<std::string> ServerArgs(const TableScenario& scenario);
+
+// One client and the hall that starts it.
+struct ClientSeat {
+  int user = 1001;
+  int table = 0;
+  int chair = 2;
+  bool watcher = false;  // the user watches `chair`
+  std::string skin;      // a skin folder name ("skin2"): chosen in trud.ini before the start
+  std::string proxy;     // the hall's --proxy SOCK:HOST:PORT; empty: none
+  std::string botSeats = "0,1,3";  // chairs whose bots the hall lists as seated (their names)
+  std::vector<std::pair<int, int>> players;  // other real users seated: user id, chair
+  int lifetimeSeconds = 600;
+  std::vector<std::string> hallArgs;  // further hall words
+};
+
+// The result of one round, from the server's log line "game table=T result round=N kind=K ...".
+struct RoundResult {
+  int table = 0;
+  int round = 0;
+  int kind = 0;
+  int banker = -1;
+  std::string scores;  // "a,b,c,d" by chair
+  std::string points;  // captured points by chair
+};
+std::vector<RoundResult> RoundResults(CStandInServer& server);
+const char* ResultKindName(int kind);
+
+class CPlayClient {
+ public:
+  CPlayClient() = default;
+  ~CPlayClient();
+  CPlayClient(const CPlayClient&) = delete;
+  CPlayClient& operator=(const CPlayClient&) = delete;
+
+  // Copies the program's folder, starts the hall, which starts trud.exe with the hand-over.
+  bool Start(int serverPort, const ClientSeat& seat, std::string* error = nullptr);
+  // The client that runs now: the one the hall started, or the one that restarted itself (it
+  // told the hall its window). 0 before the launch.
+  DWORD Pid();
+  // How many clients the hall has seen (launched, or restarted).
+  int ClientsSeen();
+  bool Running();
+  // The client's largest visible top-level window (its frame), or null.
+  HWND MainWindow();
+  // Waits until a client's main window shows; false after timeoutMs.
+  bool WaitForWindow(int timeoutMs);
+  // The client's own exit path: the hall posts WM_CLOSE to the game's window, and a question
+  // of a running game is answered with leaving. Waits for the client to end; false when it
+  // still runs after timeoutMs.
+  bool Close(int timeoutMs);
+  bool WaitForExit(int timeoutMs);
+  // Ends every process this run started that still runs (the client, then the hall).
+  void Stop();
+
+  // GetTickCount when the hall was started (the start-up benchmark's zero).
+  DWORD HallStartedAt() const { return m_hallStartedAt; }
+  CStandInHall& Hall() { return m_hall; }
+  const std::string& ProgramFolder() const { return m_program; }  // ends with a backslash
+  std::string IniPath() const { return m_program + "trud.ini"; }
+  // The lines of the client's dated log files in its folder.
+  std::vector<std::string> ClientLog() const;
+  // The client's frame on the screen as a PNG (the whole screen when no frame shows).
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  HANDLE ProcessOf(DWORD pid);
+
+  CStandInHall m_hall;
+  std::string m_program;
+  DWORD m_hallStartedAt = 0;
+  struct Process {
+    DWORD pid;
+    HANDLE handle;
+  };
+  std::vector<Process> m_processes;  // every client process the hall reported, with a handle
+};
+
+// The server's log as it grows, each line with the time this program first saw it (read every
+// 100 ms while waiting): what came how long after what.
+class CServerTimeline {
+ public:
+  explicit CServerTimeline(CStandInServer& server) : m_server(server), m_start(GetTickCount()) {}
+  struct Line {
+    DWORD ms;  // since the timeline began
+    std::string text;
+  };
+  // Reads what is new.
+  void Poll();
+  // Polls until a line that starts with `prefix` and holds every word of `words` has come;
+  // false after timeoutMs.
+  bool WaitFor(const std::string& prefix, const std::vector<std::string>& words, int timeoutMs);
+  const std::vector<Line>& Lines() const { return m_lines; }
+  // Indexes of the lines that start with prefix and hold every word.
+  std::vector<size_t> Find(const std::string& prefix, const std::vector<std::string>& words = {}) const;
+
+ private:
+  CStandInServer& m_server;
+  DWORD m_start;
+  std::vector<Line> m_lines;
+};
+
+// A control of the client's windows by its id (the first visible one), or null.
+HWND FindClientControl(DWORD pid, int controlId);
+// A path under drive Z: as the native server names it.
+std::string NativePath(const std::string& windowsPath);
+
+// The folder of the build's programs (trud.exe, the skins), as this program names it; ends with
+// a backslash.
+std::string ProgramBuildFolder();
+// Copies a folder with everything in it; false on the first file that does not copy.
+bool CopyFolder(const std::string& from, const std::string& to);
