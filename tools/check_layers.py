@@ -183,7 +183,7 @@ def main():
                 library = target.split('/detail/', 1)[0]
                 if not path.startswith(library + '/') and not tests_library(path, library):
                     errors.append(f'{where}\n    {target} is internal to {library} '
-                                  f'(only its own files and its tests under tests/{library} include it)')
+                                  f'(only its own files and its tests include it)')
     for e in errors:
         print(e)
     if errors:
