@@ -3,6 +3,7 @@
 #include "framework/frame_panes.h"
 #include "framework/game_table_view.h"
 #include "framework/link_msg_box.h"
+#include "framework/running_app.h"
 #include "framework/timed_msg_box.h"
 #include "netlib/text_log.h"
 #include "resources/resource_ids.h"
@@ -14,10 +15,12 @@ IMPLEMENT_DYNAMIC(CGameApp, CWinApp)
 
 CWinThread* CGameApp::s_pCommThread = nullptr;
 
+CGameApp* GameApp() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
+
 namespace {
 // The link box signs its link through the running application.
 CString SignThroughApp(const CString& address, int withSign) {
-  CGameApp* app = DYNAMIC_DOWNCAST(CGameApp, AfxGetApp());
+  CGameApp* app = GameApp();
   return app ? app->BuildSignedUrl(address, withSign) : address;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "framework/game_app.h"
 #include "framework/gbk_text.h"
 #include "framework/machine_id.h"
+#include "framework/running_app.h"
 #include "framework/test_seams.h"
 #include "netlib/codec_flags.h"
 #include "netlib/text_log.h"
@@ -38,7 +39,7 @@ void CGameConnection::FreeReplyData(BYTE*& data) {
   data = nullptr;
 }
 
-CGameApp* CGameConnection::GetApp() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
+CGameApp* CGameConnection::GetApp() { return GameApp(); }
 
 BOOL CGameConnection::InitCodec() {
   CGameApp* app = GetApp();

@@ -1,6 +1,7 @@
 #include "framework/game_form_view.h"
 
 #include "framework/game_app.h"
+#include "framework/running_app.h"
 #include "standins/skinlib/skinlib_api.h"
 
 IMPLEMENT_DYNAMIC(CGameFormView, CFormView)
@@ -31,7 +32,7 @@ void CGameFormView::Redraw() {
   UpdateWindow();
 }
 
-CGameApp* CGameFormView::GetApp() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
+CGameApp* CGameFormView::GetApp() { return GameApp(); }
 
 void CGameFormView::OnWindowPosChanging(WINDOWPOS* position) {
   Default();

@@ -2,11 +2,8 @@
 
 #include "framework/game_app.h"
 #include "framework/hall_link.h"
+#include "framework/running_app.h"
 #include "netlib/text_log.h"
-
-namespace {
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
-}  // namespace
 
 CLinkUrl::CLinkUrl(CFixHtmlView* owner, const char* address) : m_owner(owner) {
   m_address.Format("%s", address ? address : "");
@@ -31,7 +28,7 @@ BOOL CLinkUrl::PostToOwner() {
 BOOL CLinkUrl::Open() {
   const CString url = ToHttpUrl();
   const BOOL sign = TRUE;
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return TRUE;
   if (IsNewHallLink()) {
     app->OpenUrl(url, sign);

@@ -1,6 +1,7 @@
 #include "framework/see_cards_request_dlg.h"
 
 #include "framework/game_app.h"
+#include "framework/running_app.h"
 #include "framework/sound_res.h"
 #include "netlib/sys_routines_win32.h"
 #include "netlib/text_log.h"
@@ -10,7 +11,6 @@ namespace {
 constexpr UINT kAnswerSound = 29010;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSeeCardsRequestDlg, CSlidePopupDlg)
@@ -34,7 +34,7 @@ void CSeeCardsRequestDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CSeeCardsRequestDlg::OnInitDialog() {
   CSlidePopupDlg::OnInitDialog();
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CString name;
   if (app) {
     CString file;

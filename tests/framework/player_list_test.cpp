@@ -5,6 +5,7 @@
 #include "tests/framework/panes_fixture.h"
 
 #include "framework/request_bodies.h"
+#include "framework/running_app.h"
 #include "framework/see_cards_request_dlg.h"
 #include "framework/user_records.h"
 #include "netlib/socket_window.h"
@@ -62,7 +63,7 @@ class CProbePlayerView : public CTestPlayerView {
 
  protected:
   LRESULT OnSeeCardsAnswer(WPARAM watcher, LPARAM allow) {
-    CGameApp* app = App();
+    CGameApp* app = GameApp();
     RequestIdentity who;
     who.userId = app->GetUserId();
     who.roomId = app->GetRoomId();

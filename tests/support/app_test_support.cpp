@@ -4,6 +4,7 @@
 
 #include "framework/hall_paths.h"
 #include "framework/hall_payloads.h"
+#include "framework/running_app.h"
 #include "netlib/text_log.h"
 
 #include <gtest/gtest.h>
@@ -163,7 +164,7 @@ std::vector<CHelperThread::ThreadMessage> CHelperThread::Messages() {
 }
 
 LRESULT SendHallCopyData(HWND to, HWND from, ULONG_PTR id, const void* payload, size_t length) {
-  CGameApp* app = DYNAMIC_DOWNCAST(CGameApp, AfxGetApp());
+  CGameApp* app = GameApp();
   std::vector<BYTE> sent = EncipherHallData(payload, length, app->GetSharedSettings().hallKey);
   COPYDATASTRUCT data = {id, static_cast<DWORD>(sent.size()), sent.data()};
   return ::SendMessageA(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data));
