@@ -2,6 +2,7 @@
 
 #include "framework/game_app.h"
 #include "framework/gbk_text.h"
+#include "framework/running_app.h"
 #include "framework/sound_res.h"
 #include "netlib/sys_routines_win32.h"
 #include "netlib/text_log.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr UINT kAnswerSound = 29010;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CExitReplyDlg, CSlidePopupDlg)
@@ -39,7 +39,7 @@ void CExitReplyDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CExitReplyDlg::OnInitDialog() {
   CSlidePopupDlg::OnInitDialog();
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CString name;
   if (app) {
     CString file;

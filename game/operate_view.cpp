@@ -5,6 +5,7 @@
 #include "framework/game_table_view.h"
 #include "framework/gdi_helpers.h"
 #include "framework/masked_blit.h"
+#include "framework/running_app.h"
 #include "game/frame_panes_lookup.h"
 #include "resources/resource_ids.h"
 #include "standins/skinlib/skinlib_api.h"
@@ -39,7 +40,7 @@ void COperateView::OnInitialUpdate() { CFormView::OnInitialUpdate(); }
 void COperateView::LoadSkin() {
   m_hBackground = skinppGetBitmapRes("OperateBK");
   m_hCorner = skinppGetBitmapRes("CornerRightTop");
-  CGameApp* app = DYNAMIC_DOWNCAST(CGameApp, AfxGetApp());
+  CGameApp* app = GameApp();
   CGameSkinManager* skins = app ? app->GetSkinManager() : nullptr;
   m_nButtonWidth = skins ? skins->GetButtonWidth() : 0;
   m_nButtonHeight = skins ? skins->GetButtonHeight() : 0;

@@ -1,6 +1,7 @@
 #include "game/user_info_dlg.h"
 
 #include "framework/game_app.h"
+#include "framework/running_app.h"
 #include "framework/sound_res.h"
 #include "game/user_details_text.h"
 #include "netlib/sys_routines_win32.h"
@@ -10,7 +11,6 @@
 namespace {
 constexpr UINT kLinkSound = 29010;
 constexpr int kFaceSize = 32;
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CUserInfoDlg, CDialog)
@@ -42,7 +42,7 @@ BOOL CUserInfoDlg::OnInitDialog() {
 void CUserInfoDlg::SetFace(int faceId) {
   if (!m_faces.m_hImageList) return;
   if (m_faces.GetImageCount() > 0) ImageList_Remove(m_faces, 0);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CString file;
   if (app) file.Format("%s%d_0.bmp", static_cast<const char*>(app->GetPortraitDir()), faceId);
   CBitmap portrait;
@@ -93,7 +93,7 @@ void CUserInfoDlg::OnClose() {
 void CUserInfoDlg::OnRefresh() {
   ::ReleaseCapture();
   PlaySoundRes(kLinkSound);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CWinThread* thread = AfxGetThread();
   CWnd* main = thread ? thread->m_pMainWnd : nullptr;
   if (app && main) app->PostHallShowUser(main->m_hWnd, m_user.userId);
