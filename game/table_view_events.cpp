@@ -8,6 +8,7 @@
 
 #include "framework/game_app.h"
 #include "framework/request_bodies.h"
+#include "framework/running_app.h"
 #include "framework/user_records.h"
 #include "game/connection.h"
 #include "game/detail/table_view_internal.h"
@@ -194,7 +195,7 @@ void CTableView::OnGameEventSeatScores(const SeatScoresNotice& scores) {
 CBidDialog* CTableView::CreateBidDialog() {
   if (m_pBidDialog && m_pBidDialog->m_hWnd) return m_pBidDialog;
   m_pBidDialog = nullptr;
-  auto* dialog = new CBidDialog(this, MainWindow());
+  auto* dialog = new CBidDialog(this, AppMainWindow());
   if (!dialog->Create()) {
     if (!dialog->m_hWnd) delete dialog;  // no window: nothing will delete it
     LogPrintf("bid dialog: its window could not be made");
@@ -280,10 +281,9 @@ void CTableView::OnGameEventOver(const TableResult& result) {
 }
 
 void CTableView::ShowGameResult(const TableResult& result) {
-  CGameApp* app = App();
   ResultTextInput in;
   for (int chair = 0; chair < kTableChairs; ++chair)
-    in.chairNames[chair] = app ? static_cast<const char*>(app->GetSeatUserName(chair)) : "";
+    in.chairNames[chair] = m_app ? static_cast<const char*>(m_app->GetSeatUserName(chair)) : "";
   for (int seat = 0; seat < kTableChairs; ++seat) {
     in.plateNames[seat] = static_cast<const char*>(m_SeatPainter->GetName(seat));
     in.seatChairs[seat] = m_CardBoard->SeatToChair(seat);
@@ -302,7 +302,7 @@ void CTableView::ShowGameResult(const TableResult& result) {
 
 LRESULT CTableView::OnResultClosed(WPARAM, LPARAM) {
   if (!IsWatching()) ShowPlayerControl(IDC_TABLE_START, TRUE);
-  if (MainWindow()) EndRound();
+  if (AppMainWindow()) EndRound();
   return 0;
 }
 
