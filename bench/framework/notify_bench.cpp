@@ -7,14 +7,14 @@
 // Run by hand under Wine (build/win32/wine-run build/win32/bin/notify_bench.exe).
 #include "framework/game_connection.h"  // first: it brings Winsock in before <windows.h>
 
+#include "bench/support/bench_clock.h"
+#include "bench/support/bench_start.h"
+#include "bench/support/sample_figures.h"
 #include "framework/comm_thread.h"
 #include "framework/game_app.h"
 #include "framework/game_frame_wnd.h"
 #include "framework/game_notify_handler.h"
-#include "netlib/socket_window.h"
-#include "tests/support/stand_in_server.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -26,16 +26,7 @@ constexpr DWORD kEchoCode = 300100;      // answered with a reply
 constexpr DWORD kTriggerCode = 300200;   // answered with the notification
 constexpr DWORD kNotification = 219001;
 
-double NowUs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
+double NowUs() { return NowMicroseconds(); }
 
 double g_arrived = 0;
 
@@ -62,16 +53,10 @@ class CBenchApp : public CGameApp {
 struct Series {
   const char* name;
   std::vector<double> us;
-  double Median() {
-    std::sort(us.begin(), us.end());
-    return us[us.size() / 2];
-  }
-  void Print() {
-    double sum = 0;
-    for (double t : us) sum += t;
-    const double median = Median();
-    std::printf("  %-48s median %8.1f us  mean %8.1f us  min %8.1f us  max %8.1f us\n", name, median,
-                sum / static_cast<double>(us.size()), us.front(), us.back());
+  void Print() const {
+    const Figures f = Summarize(us);
+    std::printf("  %-48s median %8.1f us  mean %8.1f us  min %8.1f us  max %8.1f us\n", name, f.median, f.mean, f.min,
+                f.max);
   }
 };
 
@@ -87,13 +72,9 @@ void Pump() {
 }  // namespace
 
 int main() {
-  if (!AfxSocketInit() || !RegisterSocketWindowClass()) return 1;
+  if (!StartSockets()) return 1;
   CStandInServer server;
-  std::string error;
-  if (!server.Start({}, &error)) {
-    std::fprintf(stderr, "stand-in server: %s\n", error.c_str());
-    return 1;
-  }
+  if (!StartStandInServer(server)) return 1;
   if (server.Command("on " + std::to_string(kEchoCode) + " reply 10") != "ok" ||
       server.Command("on " + std::to_string(kTriggerCode) + " notify " + std::to_string(kNotification)) != "ok") {
     std::fprintf(stderr, "the server took no rules\n");
@@ -155,7 +136,7 @@ int main() {
     roundTrip.us.push_back(replied - start);
     requestToHandler.us.push_back(g_arrived - sent);
   }
-  const double halfTrip = roundTrip.Median() / 2;
+  const double halfTrip = Median(roundTrip.us) / 2;
   for (double t : requestToHandler.us) notification.us.push_back(t - halfTrip);
   std::printf("framework notification against the stand-in server, %d rounds:\n", kRounds);
   roundTrip.Print();
