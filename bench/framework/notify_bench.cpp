@@ -26,15 +26,13 @@ constexpr DWORD kEchoCode = 300100;      // answered with a reply
 constexpr DWORD kTriggerCode = 300200;   // answered with the notification
 constexpr DWORD kNotification = 219001;
 
-double NowUs() { return NowMicroseconds(); }
-
 double g_arrived = 0;
 
 class CBenchHandler : public CGameNotifyHandler {
  public:
   void OnGameNotify(DWORD code, const BYTE* body, int length) override {
     if (code == kNotification) {
-      g_arrived = NowUs();
+      g_arrived = NowMicroseconds();
       return;
     }
     CGameNotifyHandler::OnGameNotify(code, body, length);
@@ -112,22 +110,22 @@ int main() {
     int length = 0;
     DWORD replyCode = 0;
     BYTE* reply = nullptr;
-    const double start = NowUs();
+    const double start = NowMicroseconds();
     if (!app.connection.SendRequest(text, kEchoCode, length, nullptr, replyCode, reply, TRUE) || replyCode != 10) {
       std::fprintf(stderr, "round trip %d failed\n", i);
       return 1;
     }
-    const double replied = NowUs();
+    const double replied = NowMicroseconds();
     CGameConnection::FreeReplyData(reply);
 
     g_arrived = 0;
     length = 0;
-    const double sent = NowUs();
+    const double sent = NowMicroseconds();
     if (!app.connection.SendRequest(text, kTriggerCode, length, nullptr, replyCode, reply, FALSE)) return 1;
     while (g_arrived == 0) {
       Pump();
       if (g_arrived == 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-      if (NowUs() - sent > 5e6) {
+      if (NowMicroseconds() - sent > 5e6) {
         std::fprintf(stderr, "notification %d never came\n", i);
         return 1;
       }
