@@ -2,12 +2,12 @@
 // and greet, the version check, then EnterGame with the own record of the room snapshot. Each
 // step is timed on its own and the whole; the figures are medians and means over the runs.
 // Run by hand under Wine (build/win32/wine-run build/win32/bin/enter_game_bench.exe).
-#include "framework/game_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "framework/win32/connection/game_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "bench/support/bench_clock.h"
 #include "bench/support/bench_start.h"
 #include "bench/support/sample_figures.h"
-#include "framework/game_app.h"
+#include "framework/win32/app/game_app.h"
 #include "tests/support/net_receiver.h"
 
 #include <cstdio>

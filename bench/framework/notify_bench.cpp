@@ -5,15 +5,15 @@
 // measurement runs from the request's send to the handler: the notification's own time is that
 // less the request's way out, taken as half the round trip.
 // Run by hand under Wine (build/win32/wine-run build/win32/bin/notify_bench.exe).
-#include "framework/game_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "framework/win32/connection/game_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "bench/support/bench_clock.h"
 #include "bench/support/bench_start.h"
 #include "bench/support/sample_figures.h"
-#include "framework/comm_thread.h"
-#include "framework/game_app.h"
-#include "framework/game_frame_wnd.h"
-#include "framework/game_notify_handler.h"
+#include "framework/win32/comm/comm_thread.h"
+#include "framework/win32/app/game_app.h"
+#include "framework/win32/frame/game_frame_wnd.h"
+#include "framework/win32/frame/game_notify_handler.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,12 +1,12 @@
 // Request-to-reply time through the whole connection stack (codec layers, pieces, network
 // thread, reply hand-over) against the stand-in server, next to a bare Winsock ping-pong of the
 // same sizes with the server's raw echo, both measured in this run. Run by hand under Wine.
-#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "bench/support/bench_start.h"
 #include "bench/support/measure.h"
 
-#include "netlib/codec_flags.h"
+#include "netlib/core/codec_flags.h"
 #include "base/system_settings.h"
 
 #include <cstdio>

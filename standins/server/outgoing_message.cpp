@@ -1,10 +1,10 @@
 #include "standins/server/outgoing_message.h"
 
 #include "base/little_endian.h"
-#include "netlib/codec_flags.h"
-#include "netlib/message_items.h"
-#include "netlib/net_message.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/codec_flags.h"
+#include "netlib/core/message_items.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/wire_format.h"
 
 namespace {
 // Full pieces of one message that never ends: none carries the last-piece flag.

@@ -1,7 +1,7 @@
 // The game's connection under Wine against the stand-in server as its own process: the game's
 // requests as the server logged them, the play's replies (accepted, corrected, refused) and the
 // table record, on a table where the server's bots take the other three chairs.
-#include "game/connection.h"  // first: it brings Winsock in before <windows.h>
+#include "game/win32/connection/connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "tests/support/app_test_support.h"
 #include "tests/support/body_bytes.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/test_seams.h"
-#include "game/game_notices.h"
-#include "game/test_seams.h"
-#include "netlib/net_message_blocks.h"
+#include "framework/win32/test_seams.h"
+#include "game/model/game_notices.h"
+#include "game/win32/test_seams.h"
+#include "netlib/core/net_message_blocks.h"
 #include "resources/resource_ids.h"
 #include "tests/support/body_bytes.h"
 #include "tests/support/connection_environment.h"

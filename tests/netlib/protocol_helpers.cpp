@@ -1,8 +1,8 @@
 #include "tests/netlib/protocol_helpers.h"
 
-#include "netlib/message_items.h"
-#include "netlib/packet_codec.h"
-#include "netlib/piece_assembly.h"
+#include "netlib/core/message_items.h"
+#include "netlib/core/packet_codec.h"
+#include "netlib/core/piece_assembly.h"
 
 std::vector<BYTE> DataBytes(size_t n) {
   std::vector<BYTE> data(n);

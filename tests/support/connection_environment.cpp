@@ -1,6 +1,6 @@
 #include "tests/support/connection_environment.h"
 
-#include "framework/test_seams.h"
+#include "framework/win32/test_seams.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include <winsock2.h>  // before the <windows.h> of socket_window.h
 
-#include "netlib/socket_window.h"
+#include "netlib/win32/connection/socket_window.h"
 
 void CSocketsEnvironment::SetUp() {
   WSADATA data;

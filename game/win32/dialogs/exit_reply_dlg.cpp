@@ -1,0 +1,34 @@
+#include "game/win32/dialogs/exit_reply_dlg.h"
+
+#include "framework/records/gbk_text.h"
+#include "netlib/core/text_log.h"
+#include "resources/resource_ids.h"
+
+BEGIN_MESSAGE_MAP(CExitReplyDlg, CAnswerPopupDlg)
+ON_STN_CLICKED(IDC_EXIT_REPLY_AGREE, OnAgree)
+ON_STN_CLICKED(IDC_EXIT_REPLY_REFUSE, OnRefuse)
+END_MESSAGE_MAP()
+
+CExitReplyDlg::CExitReplyDlg(CWnd* answerWindow)
+    : CAnswerPopupDlg(answerWindow, Controls{IDC_EXIT_REPLY_NAME, IDC_EXIT_REPLY_REFUSE, IDC_EXIT_REPLY_AGREE,
+                                             IDC_EXIT_REPLY_PORTRAIT}) {}
+
+CExitReplyDlg::~CExitReplyDlg() = default;
+
+void CExitReplyDlg::SetReason(const char* reason, size_t bytes) {
+  CopyGbkText(m_reason, sizeof m_reason, reason ? reason : "", reason ? bytes : 1);
+}
+
+BOOL CExitReplyDlg::OnInitDialog() {
+  CAnswerPopupDlg::OnInitDialog();
+  if (CWnd* reason = GetDlgItem(IDC_EXIT_REPLY_REASON)) {
+    reason->EnableWindow(FALSE);
+    reason->SetWindowText(m_reason);
+  }
+  return TRUE;
+}
+
+void CExitReplyDlg::PostAnswer(int agree) {
+  if (!PostToAnswerWindow(WM_EXIT_ANSWER, agree))
+    LogPrintf("exit answer for user %d dropped: its pane is gone", m_requester);
+}
