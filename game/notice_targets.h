@@ -30,10 +30,10 @@ class GameNoticeTable {
 
   // The show questions and the end of the deal act on the view's parts directly.
   virtual void ResetStatusPhase() = 0;        // the status clock's phase := 0
-  virtual void StartStatusPoll(UINT milliseconds) = 0;  // timer 9
+  virtual void StartStatusPoll(UINT milliseconds) = 0;  // kStatusPollTimer
   virtual void StopStatusPoll() = 0;
-  virtual void KillStatusCountdown() = 0;     // timer 10
-  virtual void StartMingPaiCountdown() = 0;   // timer 12, every second
+  virtual void KillStatusCountdown() = 0;     // kStatusCountdownTimer
+  virtual void StartMingPaiCountdown() = 0;   // kMingPaiCountdownTimer, every second
   virtual void SetTeams(const BYTE teams[4]) = 0;
   virtual void SetWaitPicture(bool shown) = 0;
   // The seat painter's clock at the chair's seat with these seconds, painted.

@@ -117,8 +117,8 @@ class CTableView : public CGameTableView,
   int GetWaitState() const { return m_nWaitState; }
   void SetWaitState(int state) { m_nWaitState = state; }
   void StartStatusPoll(UINT milliseconds) override;
-  void KillStatusCountdown();  // timer 10
-  void StartMingPaiCountdown();  // timer 12
+  void KillStatusCountdown();  // kStatusCountdownTimer
+  void StartMingPaiCountdown();  // kMingPaiCountdownTimer
   // The panel's rectangle painted again, and the four plates.
   void RepaintPanel();
   void RepaintPlates();
