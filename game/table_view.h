@@ -275,7 +275,7 @@ class CTableView : public CGameTableView,
   void OnSortMode(int mode, int seat);
   int RowSeat(UINT id) const;
 
-  // ---- members, in the order of the Parts ----
+  // ---- members ----
   int m_nLastPlayChair = -1;
   int m_nEffectChair = -1;
   int m_nEffectType = -1;

@@ -1,5 +1,5 @@
 // The game's own resources as the program loads them (the digit strip, the default portrait,
-// the icons, every sound the Parts name) and the hall's faces and portraits.
+// the icons, every sound the program plays) and the hall's faces and portraits.
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -25,7 +25,7 @@ std::vector<int> DealtHand(int n, int seed) {
   return cards;
 }
 
-// The own hand's order by the Part's weights: the 3 lowest ... the A, the 2, the low and the
+// The own hand's order by the cards' weights: the 3 lowest ... the A, the 2, the low and the
 // high joker; the highest suit first within a face; strongest first.
 std::vector<int> NormalOrder(std::vector<int> cards) {
   auto key = [](int code) {

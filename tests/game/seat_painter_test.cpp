@@ -45,7 +45,7 @@ class PainterSkin {
   TestSkin m_skin;
 };
 
-// The plate rectangles of the Part: L 229, T 24, R 20 (-10 small), L / 2 = 114.
+// The plate rectangles: L 229, T 24, R 20 (-10 small), L / 2 = 114.
 CRect PlateRect(const ViewSize& v, int seat) {
   const int w = v.width, h = v.height, R = v.small ? -10 : 20;
   switch (seat) {
@@ -56,10 +56,10 @@ CRect PlateRect(const ViewSize& v, int seat) {
   }
 }
 
-// The name and points fonts as the Part gives them.
-class PartFonts {
+// The name and points fonts the seat painter draws with.
+class PainterFonts {
  public:
-  PartFonts() {
+  PainterFonts() {
     LOGFONTA base{};
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof base, &base);
     base.lfHeight = -16;
@@ -70,7 +70,7 @@ class PartFonts {
     m_points = ::CreateFontIndirectA(&base);
     m_dc = ::CreateCompatibleDC(nullptr);
   }
-  ~PartFonts() {
+  ~PainterFonts() {
     ::DeleteDC(m_dc);
     ::DeleteObject(m_name);
     ::DeleteObject(m_points);
@@ -114,7 +114,7 @@ class SeatPainterDrawing : public ::testing::TestWithParam<ViewSize> {
  protected:
   HallFolder m_hall;
   PainterSkin m_skin;
-  PartFonts m_fonts;
+  PainterFonts m_fonts;
 };
 
 TEST_P(SeatPainterDrawing, PlatesLieWhereThePartPutsThem) {
