@@ -254,11 +254,6 @@ struct SeatList {
 };
 static_assert(offsetof(SeatList, entries) == 20);
 
-// Sizes of the table snapshot by layer.
-constexpr int kSnapshotSizeBase = 444;
-constexpr int kSnapshotSizeCards = 5764;
-constexpr int kSnapshotSizePlays = 6080;
-
 // Writes one little-endian 32-bit field at a byte offset of a record laid out by offsets.
 inline void PutRecordInt(void* record, int offset, int value) {
   StoreLe32(static_cast<unsigned char*>(record) + offset, static_cast<std::uint32_t>(value));

@@ -4,14 +4,13 @@
 #pragma once
 
 #include "rules/round_records.h"
+#include "rules/table_snapshot.h"
 #include "rules/table_types.h"
 #include "platform/compat/wintypes.h"
 
 #include <map>
 #include <memory>
 #include <vector>
-
-constexpr int kMaxSeats = 8;
 
 // The 21 construction values shared by every layer; the defaults are this game's.
 struct TableEngineArgs {
