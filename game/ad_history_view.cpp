@@ -7,6 +7,7 @@
 #include "game/table_state.h"
 #include "netlib/text_log.h"
 #include "resources/resource_ids.h"
+#include "rules/table_sizes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -257,8 +258,8 @@ void CAdHistoryView::ResetPlayers() {
 
 void CAdHistoryView::AddRoundScore(const TableResult& result) {
   CGameApp* app = App();
-  int seatIds[4] = {};
-  for (int chair = 0; chair < 4 && app; ++chair) seatIds[chair] = app->GetSeatUserId(chair);
+  int seatIds[kTableChairs] = {};
+  for (int chair = 0; chair < kTableChairs && app; ++chair) seatIds[chair] = app->GetSeatUserId(chair);
   m_model.AddRoundScore(result, seatIds);
   RenderList();
 }
@@ -267,8 +268,8 @@ void CAdHistoryView::RebuildScoreBoard() {
   CGameApp* app = App();
   auto* services = dynamic_cast<CGamePaneServices*>(AfxGetApp());
   if (!app || !services) return;
-  ScoreSeat seats[4];
-  for (int chair = 0; chair < 4; ++chair)
+  ScoreSeat seats[kTableChairs];
+  for (int chair = 0; chair < kTableChairs; ++chair)
     seats[chair] = {app->GetSeatUserId(chair), static_cast<const char*>(app->GetSeatUserName(chair))};
   m_model.RebuildScoreBoard(services->PaneTableState().Info(), seats);
   RenderList();

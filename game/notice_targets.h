@@ -7,6 +7,7 @@
 #include "game/game_notices.h"
 #include "game/game_settings_block.h"
 #include "rules/round_records.h"
+#include "rules/table_sizes.h"
 
 #include <string>
 
@@ -34,7 +35,7 @@ class GameNoticeTable {
   virtual void StopStatusPoll() = 0;
   virtual void KillStatusCountdown() = 0;     // kStatusCountdownTimer
   virtual void StartMingPaiCountdown() = 0;   // kMingPaiCountdownTimer, every second
-  virtual void SetTeams(const BYTE teams[4]) = 0;
+  virtual void SetTeams(const BYTE teams[kTableChairs]) = 0;
   virtual void SetWaitPicture(bool shown) = 0;
   // The seat painter's clock at the chair's seat with these seconds, painted.
   virtual void StartStatusClock(int chair, int seconds) = 0;

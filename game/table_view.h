@@ -15,6 +15,7 @@
 
 // The connection first: it brings in the sockets, which must come before <windows.h>.
 #include "game/connection.h"
+#include "rules/table_sizes.h"
 
 #include <memory>
 #include <vector>

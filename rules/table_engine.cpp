@@ -675,7 +675,7 @@ void CopyTitleToSlot(char* slot, const char* title) {
 
 int CTableEngine::FillResultNames(TableResult* result, int, const TitleMap& titles) {
   if (!result || AnySeatFlag()) return 0;
-  for (int s = 0; s < m_chairs && s < 4; ++s) {
+  for (int s = 0; s < m_chairs && s < kTableChairs; ++s) {
     char title[32];
     if (FindTitle(titles, result->levelAfter[s], title)) CopyTitleToSlot(result->levelTitles[s], title);
   }
@@ -739,7 +739,7 @@ int CTableEngine::BuildResultRows(const TableResult* result, int, SettlementRow*
     r.scoreChange = result->scoreChange[s];
     r.depositChange = result->depositChange[s];
     r.levelAfter = result->levelAfter[s];
-    if (s < 4) std::memcpy(r.levelTitle, result->levelTitles[s], sizeof r.levelTitle);
+    if (s < kTableChairs) std::memcpy(r.levelTitle, result->levelTitles[s], sizeof r.levelTitle);
     r.fee = result->fees[s];
   }
   return m_chairs;

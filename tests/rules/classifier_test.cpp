@@ -7,6 +7,7 @@
 
 #include "rules/card_rule.h"
 #include "rules/game_rules_entry.h"
+#include "rules/table_sizes.h"
 #include "tests/rules/test_cards.h"
 
 using test_cards::Cards;
@@ -149,7 +150,7 @@ TEST_F(RulesClassifier, TypeAndCardStringOfEachSet) {
       EXPECT_EQ(out.flag, 7) << "the classifier must leave the flag alone";
     }
     // What the client sends: the same type through the game-rules entry point.
-    if (n <= kMaxPlaySlots) {
+    if (n <= kHandSlots) {
       EXPECT_EQ(GameRulesClassifyCards(rule, n, c.slots.data(), nullptr, 0), c.type);
     }
   }
