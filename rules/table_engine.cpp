@@ -2,7 +2,7 @@
 
 #include "rules/game_utils.h"
 #include "rules/rules_clock.h"
-#include "netlib/sys_routines.h"
+#include "netlib/core/sys_routines.h"
 
 #include <algorithm>
 #include <climits>

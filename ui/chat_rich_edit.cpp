@@ -5,9 +5,9 @@
 
 #include "ui/chat_link_host.h"
 #include "ui/rich_edit_picture.h"
-#include "netlib/sys_routines.h"
-#include "netlib/sys_routines_win32.h"
-#include "netlib/text_log.h"
+#include "netlib/core/sys_routines.h"
+#include "netlib/win32/system/sys_routines_win32.h"
+#include "netlib/core/text_log.h"
 
 namespace {
 

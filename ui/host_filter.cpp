@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "base/text_utils.h"
-#include "netlib/aes_cipher.h"
-#include "netlib/codec_flags.h"
+#include "netlib/core/aes_cipher.h"
+#include "netlib/core/codec_flags.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "standins/skinlib/skinlib_api.h"
+#include "platform/closed_api/skinlib_api.h"
 #include "tests/game/board_fixture.h"
 #include "tests/support/test_skin.h"
 

@@ -2,10 +2,10 @@
 // and greet, the version check, then EnterGame with the own record of the room snapshot. Each
 // step is timed on its own and the whole; the figures are medians and means over the runs.
 // Run by hand under Wine (build/win32/wine-run build/win32/bin/enter_game_bench.exe).
-#include "framework/game_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "framework/win32/connection/game_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/game_app.h"
-#include "netlib/socket_window.h"
+#include "framework/win32/app/game_app.h"
+#include "netlib/win32/connection/socket_window.h"
 #include "tests/support/net_receiver.h"
 #include "tests/support/stand_in_server.h"
 

@@ -5,13 +5,13 @@
 // measurement runs from the request's send to the handler: the notification's own time is that
 // less the request's way out, taken as half the round trip.
 // Run by hand under Wine (build/win32/wine-run build/win32/bin/notify_bench.exe).
-#include "framework/game_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "framework/win32/connection/game_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/comm_thread.h"
-#include "framework/game_app.h"
-#include "framework/game_frame_wnd.h"
-#include "framework/game_notify_handler.h"
-#include "netlib/socket_window.h"
+#include "framework/win32/comm/comm_thread.h"
+#include "framework/win32/app/game_app.h"
+#include "framework/win32/frame/game_frame_wnd.h"
+#include "framework/win32/frame/game_notify_handler.h"
+#include "netlib/win32/connection/socket_window.h"
 #include "tests/support/stand_in_server.h"
 
 #include <algorithm>

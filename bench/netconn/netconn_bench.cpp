@@ -1,11 +1,11 @@
 // Request-to-reply time through the whole connection stack (codec layers, pieces, network
 // thread, reply hand-over) against the stand-in server, next to a bare Winsock ping-pong of the
 // same sizes with the server's raw echo, both measured in this run. Run by hand under Wine.
-#include "netlib/net_connection.h"
-#include "netlib/socket_window.h"
+#include "netlib/win32/connection/net_connection.h"
+#include "netlib/win32/connection/socket_window.h"
 #include "tests/support/stand_in_server.h"
 
-#include "netlib/codec_flags.h"
+#include "netlib/core/codec_flags.h"
 #include "base/system_settings.h"
 
 #include <algorithm>

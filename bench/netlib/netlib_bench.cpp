@@ -9,13 +9,13 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
-#include "netlib/aes_cipher.h"
-#include "netlib/crc32.h"
-#include "netlib/net_message.h"
-#include "netlib/packet_codec.h"
-#include "netlib/piece_assembly.h"
-#include "netlib/test_seams.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/aes_cipher.h"
+#include "netlib/core/crc32.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/packet_codec.h"
+#include "netlib/core/piece_assembly.h"
+#include "netlib/core/test_seams.h"
+#include "netlib/core/wire_format.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 // Whole simulated rounds per second: deal, bids, the validated plays and passes of four bots,
 // the judging and the result records.
-#include "netlib/test_seams.h"
+#include "netlib/core/test_seams.h"
 #include "rules/round_simulator.h"
 #include "rules/test_seams.h"
 

@@ -3,7 +3,7 @@
 // in the same run. Each program signals an event when it gets there (and then ends); the
 // figures are the medians of several starts, from CreateProcess to the event.
 //   build/win32/wine-run build/win32/bin/startup_bench.exe [runs]
-#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "tests/support/stand_in_server.h"
 

@@ -7,7 +7,7 @@
 #include "base/ini_file.h"
 #include "base/split_bar.h"
 #include "base/system_settings.h"
-#include "framework/rgb_text.h"
+#include "framework/util/rgb_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

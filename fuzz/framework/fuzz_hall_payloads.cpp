@@ -2,8 +2,8 @@
 // snapshot, user record, player quit, query reply); the rest is the deciphered payload. A
 // snapshot goes through the room store: one that is refused must leave the store as it was,
 // one that is stored must keep every record in its place.
-#include "framework/hall_payloads.h"
-#include "framework/room_store.h"
+#include "framework/records/hall_payloads.h"
+#include "framework/records/room_store.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The hand-over parse over arbitrary command lines: it never reads or writes out of bounds, and
 // what it accepts comes back unchanged through the relaunch string (with the watcher flag 0 and
 // the relaunched flag 1).
-#include "framework/hand_over_text.h"
+#include "framework/app/hand_over_text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // folded onto one of the framework's codes), the rest is the body, in a block of exactly its
 // length so that a decoder reading past it is caught. Every byte that a decoded notice points at
 // is read.
-#include "framework/notification_bodies.h"
+#include "framework/notices/notification_bodies.h"
 
 #include "base/little_endian.h"
 

@@ -4,7 +4,7 @@
 // card of the deal, a text without its NUL) aborts.
 //
 // Input: byte 0 picks the notification (modulo the 20 codes), the rest is the body.
-#include "game/game_notices.h"
+#include "game/model/game_notices.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "netlib/base64_coder.h"
+#include "netlib/core/base64_coder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CBase64Coder coder;

@@ -1,7 +1,7 @@
 // Takes the input as a joined message body and decodes it through both layers and the message
 // header with the test key, as the receiving side does with whatever the server sends.
-#include "netlib/net_message.h"
-#include "netlib/packet_codec.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/packet_codec.h"
 
 #include <cstddef>
 #include <cstdint>

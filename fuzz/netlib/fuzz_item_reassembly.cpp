@@ -1,9 +1,9 @@
 // Takes the input as a received stream: frames items, checks them (the CRC check is skipped so
 // that the fuzzer reaches what lies behind it), reassembles server messages and replies, and
 // decodes every completed body.
-#include "netlib/net_message.h"
-#include "netlib/piece_assembly.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/piece_assembly.h"
+#include "netlib/core/wire_format.h"
 
 #include <cstddef>
 #include <cstdint>

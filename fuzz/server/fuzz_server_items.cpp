@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "netlib/net_message.h"
+#include "netlib/core/net_message.h"
 #include "standins/server/item_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "netlib/base64_coder.h"
+#include "netlib/core/base64_coder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 // The log has one line per event: start, launch, recv msg=..., recv copydata id=..., send
 // copydata id=..., exit pid=..., command, stop.
 #include "base/system_settings.h"
-#include "framework/hall_payloads.h"
+#include "framework/records/hall_payloads.h"
 #include "rules/table_sizes.h"
 #include "standins/hall/hall_options.h"
 #include "standins/hall/hall_records.h"

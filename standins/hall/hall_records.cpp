@@ -1,8 +1,8 @@
 #include "standins/hall/hall_records.h"
 
 #include "base/little_endian.h"
-#include "framework/hall_records.h"
-#include "framework/user_records.h"
+#include "framework/records/hall_records.h"
+#include "framework/records/user_records.h"
 
 #include <cstddef>
 

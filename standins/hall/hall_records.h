@@ -8,11 +8,11 @@
 //        [watcher=N] [p4=N]
 //   watcher user=N chair=N ...           (as seat, with the watcher flag 1)
 // Texts are taken as their bytes (GBK) and cut to their widths; numbers are decimal. The layouts
-// are the client's own records (framework/hall_records.h, framework/user_records.h).
+// are the client's own records (framework/records/hall_records.h, framework/records/user_records.h).
 #pragma once
 
-#include "framework/hall_records.h"
-#include "framework/user_records.h"
+#include "framework/records/hall_records.h"
+#include "framework/records/user_records.h"
 
 #include <cstdint>
 #include <string>

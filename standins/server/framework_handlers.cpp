@@ -1,7 +1,7 @@
 #include "standins/server/framework_handlers.h"
 
 #include "base/little_endian.h"
-#include "framework/request_bodies.h"
+#include "framework/records/request_bodies.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,9 +2,9 @@
 
 #include "standins/server/framework_handlers.h"
 #include "standins/server/item_reader.h"
-#include "netlib/net_message.h"
-#include "netlib/sys_routines.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/sys_routines.h"
+#include "netlib/core/wire_format.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

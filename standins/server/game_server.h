@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/system_settings.h"
-#include "netlib/piece_assembly.h"
+#include "netlib/core/piece_assembly.h"
 #include "standins/server/outgoing_message.h"
 #include "standins/server/request_handlers.h"
 #include "standins/server/room_tables.h"

@@ -1,6 +1,6 @@
 #include "standins/server/item_reader.h"
 
-#include "netlib/wire_format.h"
+#include "netlib/core/wire_format.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // front of what came in, checked as the client checks them, and reassembled into messages.
 #pragma once
 
-#include "netlib/piece_assembly.h"
+#include "netlib/core/piece_assembly.h"
 #include "platform/compat/wintypes.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "standins/server/outgoing_message.h"
 
-#include "netlib/codec_flags.h"
-#include "netlib/net_message.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/codec_flags.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/wire_format.h"
 
 namespace {
 // Full pieces of one message that never ends: none carries the last-piece flag.

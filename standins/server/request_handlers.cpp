@@ -1,6 +1,6 @@
 #include "standins/server/request_handlers.h"
 
-#include "netlib/wire_format.h"
+#include "netlib/core/wire_format.h"
 
 void AddProtocolHandlers(RequestHandlerTable& table, const ServerVersion& version) {
   table[kRequestCheckVersion] = [version](const ClientView&, const NetRouting&, const NetMessage&) {

@@ -3,8 +3,8 @@
 // precedence over them.
 #pragma once
 
-#include "framework/connection_rules.h"
-#include "netlib/net_message.h"
+#include "framework/records/connection_rules.h"
+#include "netlib/core/net_message.h"
 #include "platform/compat/wintypes.h"
 
 #include <functional>

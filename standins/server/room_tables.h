@@ -3,7 +3,7 @@
 // half of the server (rounds with bots) works on the same tables through Round().
 #pragma once
 
-#include "framework/user_records.h"
+#include "framework/records/user_records.h"
 #include "rules/round_simulator.h"
 #include "rules/table_sizes.h"
 

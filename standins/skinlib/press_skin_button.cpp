@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "standins/skinlib/skinlib_api.h"
+#include "platform/closed_api/skinlib_api.h"
 
 int main(int argc, char** argv) {
   HWND window = nullptr;

@@ -1,5 +1,5 @@
 // The library's exported functions. None lets an exception out to its caller.
-#include "standins/skinlib/skinlib_api.h"
+#include "platform/closed_api/skinlib_api.h"
 
 #include "standins/skinlib/detail/call_log.h"
 #include "standins/skinlib/detail/caption_button.h"

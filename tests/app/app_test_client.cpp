@@ -10,17 +10,17 @@
 //   TRUD_BENCH_READY_EVENT   an event to signal as soon as start-up has connected, and then end
 //                            (the start-up benchmark)
 //   TRUD_TEST_CLIENT_LOG     a file to which each start appends its command line
-#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/app_messages.h"
-#include "framework/comm_thread.h"
-#include "framework/game_app.h"
-#include "framework/game_connection.h"
-#include "framework/game_skin_manager.h"
-#include "framework/hall_paths.h"
-#include "framework/test_seams.h"
-#include "netlib/net_message_blocks.h"
-#include "netlib/text_log.h"
+#include "framework/win32/comm/app_messages.h"
+#include "framework/win32/comm/comm_thread.h"
+#include "framework/win32/app/game_app.h"
+#include "framework/win32/connection/game_connection.h"
+#include "framework/win32/skin/game_skin_manager.h"
+#include "framework/win32/util/hall_paths.h"
+#include "framework/win32/test_seams.h"
+#include "netlib/core/net_message_blocks.h"
+#include "netlib/core/text_log.h"
 
 #include <cstdio>
 #include <cstdlib>

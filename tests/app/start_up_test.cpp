@@ -1,7 +1,7 @@
 // Start-up, the hand-over and shutdown end to end, under Wine: the stand-in server and the
 // stand-in hall run as separate processes, the hall starts the test client with its hand-over,
 // and the test reads both logs and the client's wait dialog.
-#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "resources/resource_ids.h"
 #include "tests/support/stand_in_hall.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/masked_blit.h"
+#include "framework/win32/util/masked_blit.h"
 #include "resources/resource_ids.h"
-#include "standins/skinlib/skinlib_api.h"
+#include "platform/closed_api/skinlib_api.h"
 #include "tests/assets/asset_paths.h"
 #include "tests/support/picture_sheet.h"
 #include "tests/support/test_paths.h"

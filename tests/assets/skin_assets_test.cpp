@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "framework/game_skin_manager.h"
-#include "standins/skinlib/skinlib_api.h"
+#include "framework/win32/skin/game_skin_manager.h"
+#include "platform/closed_api/skinlib_api.h"
 #include "tests/assets/asset_paths.h"
 #include "tests/support/test_skin.h"
 #include "tests/support/screen_capture.h"

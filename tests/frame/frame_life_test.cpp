@@ -1,7 +1,7 @@
 // The frame's life end to end under Wine: the stand-in server and the stand-in hall run as
 // separate processes, the hall starts the frame's test client with its hand-over, and the test
 // reads the server's, the hall's and the client's panes' logs, and the client's boxes.
-#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "tests/support/open_boxes.h"
 #include "tests/support/stand_in_hall.h"

@@ -10,17 +10,17 @@
 //   TRUD_TEST_STATS_SECONDS   the statistics period (60)
 //   TRUD_TEST_CLOCK           1: the table's turn clock starts once the game is entered
 //   TRUD_TEST_NOTICE_TIMEOUT  connect and receive time-out of the notice downloads, ms (20000)
-#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/frame_panes.h"
-#include "framework/game_app.h"
-#include "framework/game_connection.h"
-#include "framework/game_frame_wnd.h"
-#include "framework/game_notify_handler.h"
-#include "framework/game_table_view.h"
-#include "framework/hall_paths.h"
-#include "framework/test_seams.h"
-#include "framework/user_records.h"
+#include "framework/panes/frame_panes.h"
+#include "framework/win32/app/game_app.h"
+#include "framework/win32/connection/game_connection.h"
+#include "framework/win32/frame/game_frame_wnd.h"
+#include "framework/win32/frame/game_notify_handler.h"
+#include "framework/win32/views/game_table_view.h"
+#include "framework/win32/util/hall_paths.h"
+#include "framework/win32/test_seams.h"
+#include "framework/records/user_records.h"
 #include "tests/frame/frame_test_client_ids.h"
 
 #include <cstdio>

@@ -4,11 +4,11 @@
 // text.
 #include "tests/framework/panes_fixture.h"
 
-#include "framework/machine_id.h"
-#include "framework/request_bodies.h"
-#include "framework/test_seams.h"
-#include "framework/user_records.h"
-#include "netlib/socket_window.h"
+#include "framework/win32/util/machine_id.h"
+#include "framework/records/request_bodies.h"
+#include "framework/win32/test_seams.h"
+#include "framework/records/user_records.h"
+#include "netlib/win32/connection/socket_window.h"
 #include "tests/support/hall_test_records.h"
 #include "ui/rich_edit2_loader.h"
 

@@ -2,14 +2,14 @@
 // messages to the frame or freeing them, the wait texts and the auto-hide, the skin's colours and
 // background, query replies from the hall window and from a foreign one, and stopping it while
 // messages are still queued, or while it hangs.
-#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/comm_thread.h"
+#include "framework/win32/comm/comm_thread.h"
 
-#include "framework/app_messages.h"
-#include "framework/issued_blocks.h"
-#include "framework/test_seams.h"
-#include "netlib/net_message_blocks.h"
+#include "framework/win32/comm/app_messages.h"
+#include "framework/app/issued_blocks.h"
+#include "framework/win32/test_seams.h"
+#include "netlib/core/net_message_blocks.h"
 #include "resources/resource_ids.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"

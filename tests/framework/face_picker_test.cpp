@@ -1,7 +1,7 @@
 // The face picker: the faces of a folder in rows of ten, in the order of their numbers, with
 // their tooltips from face.ini; files that are not faces are skipped; a face picked goes to
 // the owner, numbers above 256 have a cell but send nothing.
-#include "framework/face_select_wnd.h"
+#include "framework/win32/panes/face_select_wnd.h"
 
 #include "tests/support/app_test_support.h"
 

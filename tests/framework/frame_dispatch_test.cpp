@@ -3,7 +3,7 @@
 // boxes with their texts that close the client, and malformed bodies that change nothing.
 #include "tests/framework/frame_fixture.h"
 
-#include "netlib/net_message_blocks.h"
+#include "netlib/core/net_message_blocks.h"
 #include "tests/support/body_bytes.h"
 
 #include <cstring>

@@ -5,9 +5,9 @@
 // bare frame in both skins, with the wait dialog over it, go to the artifacts.
 #include "tests/framework/frame_fixture.h"
 
-#include "framework/comm_thread.h"
-#include "framework/issued_blocks.h"
-#include "standins/skinlib/skinlib_api.h"
+#include "framework/win32/comm/comm_thread.h"
+#include "framework/app/issued_blocks.h"
+#include "platform/closed_api/skinlib_api.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"
 

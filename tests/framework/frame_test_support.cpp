@@ -1,7 +1,7 @@
 #include "tests/framework/frame_test_support.h"
 
-#include "framework/user_table.h"
-#include "netlib/net_message_blocks.h"
+#include "framework/records/user_table.h"
+#include "netlib/core/net_message_blocks.h"
 #include "tests/framework/views_test_ids.h"
 
 #include <cstdlib>

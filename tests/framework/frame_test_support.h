@@ -4,14 +4,14 @@
 // and find the boxes it opens.
 #pragma once
 
-#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/game_app.h"
-#include "framework/game_connection.h"
-#include "framework/game_frame_wnd.h"
-#include "framework/game_notify_handler.h"
-#include "framework/game_skin_manager.h"
-#include "framework/game_table_view.h"
+#include "framework/win32/app/game_app.h"
+#include "framework/win32/connection/game_connection.h"
+#include "framework/win32/frame/game_frame_wnd.h"
+#include "framework/win32/frame/game_notify_handler.h"
+#include "framework/win32/skin/game_skin_manager.h"
+#include "framework/win32/views/game_table_view.h"
 #include "tests/support/app_test_support.h"
 #include "tests/support/open_boxes.h"
 

@@ -4,8 +4,8 @@
 // it takes only from their own senders.
 #include "tests/framework/frame_fixture.h"
 
-#include "framework/test_seams.h"
-#include "standins/skinlib/skinlib_api.h"
+#include "framework/win32/test_seams.h"
+#include "platform/closed_api/skinlib_api.h"
 #include "tests/support/body_bytes.h"
 
 #include <thread>

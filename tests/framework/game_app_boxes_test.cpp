@@ -1,16 +1,16 @@
 // The application's three message boxes: the modal one returns its answer and the seconds that
 // were left, the modeless ones end the client when they close, and the link box opens its
 // address signed by the application.
-#include "framework/game_app.h"
+#include "framework/win32/app/game_app.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "tests/support/app_test_support.h"
-#include "framework/link_msg_box.h"
-#include "framework/sound_res.h"
-#include "framework/timed_msg_box.h"
+#include "framework/win32/dialogs/link_msg_box.h"
+#include "framework/win32/util/sound_res.h"
+#include "framework/win32/dialogs/timed_msg_box.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The application's start-up pieces in-process under Wine: the hand-over into the application,
 // the announcement of the main window, no status report while a relaunch is due, a hall that
 // does not answer, and the sound-pack folders.
-#include "netlib/net_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/game_app.h"
-#include "framework/test_seams.h"
+#include "framework/win32/app/game_app.h"
+#include "framework/win32/test_seams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The application class without a frame: paths and web addresses, portraits, level titles,
 // room options, the chat line, signing and opening web pages, and the sender check of hall
 // messages.
-#include "framework/game_app.h"
+#include "framework/win32/app/game_app.h"
 
 #include <gtest/gtest.h>
 

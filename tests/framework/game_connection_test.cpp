@@ -2,10 +2,10 @@
 // version outcomes, every framework request's body byte for byte as the server logged it,
 // entering the game in a normal and a random-table room, the reply-code texts, leaving, the
 // game-running query and the round-trip statistics.
-#include "framework/game_connection.h"  // first: it brings Winsock in before <windows.h>
+#include "framework/win32/connection/game_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/machine_id.h"
-#include "netlib/socket_window.h"
+#include "framework/win32/util/machine_id.h"
+#include "netlib/win32/connection/socket_window.h"
 #include "rules/round_records.h"
 #include "tests/support/app_test_support.h"
 #include "tests/support/body_bytes.h"

@@ -2,7 +2,7 @@
 // counts when it changes, the back buffer, and the table base's clock, background and cursors.
 #include <gtest/gtest.h>
 
-#include "framework/game_table_view.h"
+#include "framework/win32/views/game_table_view.h"
 #include "tests/framework/views_test_ids.h"
 #include "tests/support/dialog_test_helpers.h"
 #include "tests/support/message_pump.h"

@@ -1,8 +1,8 @@
-#include "framework/cstring_utils.h"
-#include "framework/dpi_scale.h"
-#include "framework/dpi_scaling.h"
-#include "framework/gdi_helpers.h"
-#include "framework/masked_blit.h"
+#include "framework/win32/util/cstring_utils.h"
+#include "framework/util/dpi_scale.h"
+#include "framework/win32/util/dpi_scaling.h"
+#include "framework/win32/util/gdi_helpers.h"
+#include "framework/win32/util/masked_blit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "framework/hall_paths.h"
-#include "framework/machine_id.h"
-#include "framework/test_seams.h"
+#include "framework/win32/util/hall_paths.h"
+#include "framework/win32/util/machine_id.h"
+#include "framework/win32/test_seams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The messages to the hall window, as a window of a helper thread standing in for the hall sees
 // them: the game window with the table, the server's event, the user to show, and the status
 // report with its words (id 2, or 5 when the connection dropped during a turn).
-#include "framework/game_app.h"
+#include "framework/win32/app/game_app.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // for the comm thread's wait dialog to which the hall replies: an answer in time, a reply about
 // another user, a late reply, a forged token, a reply from a window that isn't the hall's, and
 // two questions in a row.
-#include "framework/game_app.h"
+#include "framework/win32/app/game_app.h"
 
 #include <gtest/gtest.h>
 

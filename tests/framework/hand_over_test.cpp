@@ -1,5 +1,5 @@
 // The hall's hand-over string and the client's relaunch string.
-#include "framework/hand_over_text.h"
+#include "framework/app/hand_over_text.h"
 
 #include <gtest/gtest.h>
 

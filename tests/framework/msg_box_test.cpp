@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/test_seams.h"
+#include "framework/win32/test_seams.h"
 #include "tests/support/dialog_test_helpers.h"
-#include "framework/link_msg_box.h"
+#include "framework/win32/dialogs/link_msg_box.h"
 #include "tests/support/message_pump.h"
 #include "resources/resource_ids.h"
-#include "framework/sound_res.h"
-#include "netlib/text_log.h"
-#include "framework/timed_msg_box.h"
+#include "framework/win32/util/sound_res.h"
+#include "netlib/core/text_log.h"
+#include "framework/win32/dialogs/timed_msg_box.h"
 
 namespace {
 

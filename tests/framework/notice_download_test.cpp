@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "framework/notice_download.h"
-#include "framework/test_seams.h"
+#include "framework/win32/notice_download/notice_download.h"
+#include "framework/win32/test_seams.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/web_server.h"
 

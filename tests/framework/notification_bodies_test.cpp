@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/notification_bodies.h"
+#include "framework/notices/notification_bodies.h"
 #include "tests/support/body_bytes.h"
 
 namespace {

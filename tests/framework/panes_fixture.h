@@ -3,10 +3,10 @@
 // standing in for the main frame with both panes in it, and the stand-in server.
 #pragma once
 
-#include "framework/game_connection.h"  // first: Winsock before <windows.h>
+#include "framework/win32/connection/game_connection.h"  // first: Winsock before <windows.h>
 
-#include "framework/game_chat_view.h"
-#include "framework/game_player_view.h"
+#include "framework/win32/panes/game_chat_view.h"
+#include "framework/win32/panes/game_player_view.h"
 #include "tests/support/app_test_support.h"
 #include "tests/support/net_receiver.h"
 #include "tests/support/stand_in_server.h"

@@ -1,9 +1,9 @@
 // The panes' portable rules: every chat line as the pane writes it, names made literal, the
 // cut of a typed text, the send interval, the hall's link schemes and the player list's menu
 // texts and call offer.
-#include "framework/chat_lines.h"
-#include "framework/hall_link.h"
-#include "framework/player_list_rules.h"
+#include "framework/panes/chat_lines.h"
+#include "framework/panes/hall_link.h"
+#include "framework/panes/player_list_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // both panes with two players, a watcher and a chat with a face picture.
 #include "tests/framework/panes_fixture.h"
 
-#include "framework/request_bodies.h"
-#include "framework/see_cards_request_dlg.h"
-#include "framework/user_records.h"
-#include "netlib/socket_window.h"
+#include "framework/records/request_bodies.h"
+#include "framework/win32/panes/see_cards_request_dlg.h"
+#include "framework/records/user_records.h"
+#include "netlib/win32/connection/socket_window.h"
 #include "resources/resource_ids.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"

@@ -1,7 +1,7 @@
 // The framework's request bodies byte for byte against the layout tables, and the connection's
 // decisions: time-outs, reply texts, the version verdicts, the leave answers, the statistics.
-#include "framework/connection_rules.h"
-#include "framework/request_bodies.h"
+#include "framework/records/connection_rules.h"
+#include "framework/records/request_bodies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The hall's payloads: the room snapshot stored into the room store (and every malformed one
 // refused whole), the other payloads' length and text checks, and deciphering under the hall key.
-#include "framework/hall_payloads.h"
-#include "framework/room_store.h"
+#include "framework/records/hall_payloads.h"
+#include "framework/records/room_store.h"
 #include "base/system_settings.h"
 
 #include <gtest/gtest.h>

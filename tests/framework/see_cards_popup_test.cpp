@@ -1,7 +1,7 @@
 // The see-cards request popup: the watcher's portrait and name, the answers it posts to its
 // owner, one answer a request, none once the table of the request has ended or the owner is
 // gone, and the popup deleting itself after it has slid down.
-#include "framework/see_cards_request_dlg.h"
+#include "framework/win32/panes/see_cards_request_dlg.h"
 
 #include "resources/resource_ids.h"
 #include "tests/support/app_test_support.h"

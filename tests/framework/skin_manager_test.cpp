@@ -1,7 +1,7 @@
 // The skin manager over skin trees of its own: which skin start-up chooses and what it writes
 // back, the skin list, loading and unloading through the skin library (read back from the
 // library's call record), and every reader of skin.ini with its default.
-#include "framework/game_skin_manager.h"
+#include "framework/win32/skin/game_skin_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The skin menu under Xvfb: its items, ticks and separator as the popup shows them, where it
 // opens, and the command that the user's choice returns.
-#include "framework/game_skin_manager.h"
+#include "framework/win32/skin/game_skin_manager.h"
 
 #include <gtest/gtest.h>
 

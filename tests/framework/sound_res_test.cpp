@@ -1,5 +1,5 @@
-#include "framework/sound_res.h"
-#include "framework/test_seams.h"
+#include "framework/win32/util/sound_res.h"
+#include "framework/win32/test_seams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The user records: the two conversions field by field against the offsets of the layout, and
 // the lookups of the seat and watcher table.
-#include "framework/user_records.h"
+#include "framework/records/user_records.h"
 
 #include "base/little_endian.h"
-#include "framework/user_table.h"
+#include "framework/records/user_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "framework/dpi_scale.h"
-#include "framework/http_prefix.h"
-#include "framework/machine_id_format.h"
-#include "framework/rgb_text.h"
-#include "framework/tile_layout.h"
-#include "framework/wealth_title.h"
+#include "framework/util/dpi_scale.h"
+#include "framework/util/http_prefix.h"
+#include "framework/util/machine_id_format.h"
+#include "framework/util/rgb_text.h"
+#include "framework/util/tile_layout.h"
+#include "framework/util/wealth_title.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which addresses the client opens and which it signs, and how parameters are appended.
-#include "framework/web_address.h"
+#include "framework/records/web_address.h"
 
 #include <gtest/gtest.h>
 

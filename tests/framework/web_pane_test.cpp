@@ -2,7 +2,7 @@
 // opened after the browser's event (old ones in the control, new ones in the system's browser),
 // signed only for the platform's hosts; every other address goes to the browser through the
 // host filter; a WM_LINK_OPEN that the control did not post is ignored.
-#include "framework/game_html_ctrl.h"
+#include "framework/win32/panes/game_html_ctrl.h"
 
 #include "platform/classlib/test_seams.h"
 #include "tests/support/app_test_support.h"

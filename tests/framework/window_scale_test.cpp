@@ -1,5 +1,5 @@
-#include "framework/dpi_scale.h"
-#include "framework/framework_utils.h"  // the umbrella header must stand on its own
+#include "framework/util/dpi_scale.h"
+#include "framework/win32/util/framework_utils.h"  // the umbrella header must stand on its own
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/bid_dialog.h"
-#include "game/test_seams.h"
+#include "game/win32/bid/bid_dialog.h"
+#include "game/win32/test_seams.h"
 #include "resources/resource_ids.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/bid_model.h"
+#include "game/table/bid_model.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/test_seams.h"
+#include "framework/win32/test_seams.h"
 #include "rules/card_codes.h"
 
 namespace {

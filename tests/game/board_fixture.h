@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/board_host.h"
-#include "game/card_board.h"
-#include "game/seat_painter.h"
-#include "game/table_state.h"
+#include "game/win32/board/board_host.h"
+#include "game/win32/board/card_board.h"
+#include "game/win32/board/seat_painter.h"
+#include "game/model/table_state.h"
 #include "tests/support/screen_capture.h"
 
 // The client sizes of the table view on a 1024 x 768 and on an 800 x 600 screen (13/18 of the

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "game/card_board_model.h"
+#include "game/board/card_board_model.h"
 #include "rules/game_rules.h"
 
 namespace {

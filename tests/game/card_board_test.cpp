@@ -13,7 +13,7 @@
 #include "tests/support/test_skin.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui_fixtures.h"
-#include "standins/skinlib/skinlib_api.h"
+#include "platform/closed_api/skinlib_api.h"
 
 namespace {
 

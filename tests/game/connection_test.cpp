@@ -1,11 +1,11 @@
 // The game's connection under Wine against the stand-in server as its own process: the game's
 // requests as the server logged them, the play's replies (accepted, corrected, refused) and the
 // table record, on a table where the server's bots take the other three chairs.
-#include "game/connection.h"  // first: it brings Winsock in before <windows.h>
+#include "game/win32/connection/connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/machine_id.h"
-#include "framework/test_seams.h"
-#include "netlib/socket_window.h"
+#include "framework/win32/util/machine_id.h"
+#include "framework/win32/test_seams.h"
+#include "netlib/win32/connection/socket_window.h"
 #include "tests/support/app_test_support.h"
 #include "tests/support/body_bytes.h"
 #include "tests/support/hall_test_records.h"

@@ -1,11 +1,11 @@
 // The game's dialogs on the screen: the settings dialog editing a copy, the exit request with
 // its counts and its reason, the popup of another player's request and its answer, and the
 // player details filled from the hall's record. Each keeps a screenshot.
-#include "framework/test_seams.h"
-#include "game/exit_reply_dlg.h"
-#include "game/exit_request_dlg.h"
-#include "game/settings_dialog.h"
-#include "game/user_info_dlg.h"
+#include "framework/win32/test_seams.h"
+#include "game/win32/dialogs/exit_reply_dlg.h"
+#include "game/win32/dialogs/exit_request_dlg.h"
+#include "game/win32/dialogs/settings_dialog.h"
+#include "game/win32/dialogs/user_info_dlg.h"
 #include "resources/resource_ids.h"
 #include "tests/support/app_test_support.h"
 #include "tests/support/hall_test_records.h"

@@ -1,4 +1,4 @@
-#include "game/game_notices.h"
+#include "game/model/game_notices.h"
 #include "base/little_endian.h"
 #include "rules/round_simulator.h"
 

@@ -1,4 +1,4 @@
-#include "game/game_requests.h"
+#include "game/model/game_requests.h"
 #include "base/little_endian.h"
 #include "rules/card_types.h"
 

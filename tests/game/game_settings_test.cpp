@@ -1,7 +1,7 @@
 // The game's settings block in section GAMESET of the game's ini file, the sound gate in front
 // of the table's sounds (with a stand-in for the audio device), and the game skin manager's two
 // readers of its own.
-#include "game/game_settings.h"
+#include "game/win32/app/game_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/sound_res.h"
-#include "framework/test_seams.h"
-#include "game/skin_manager.h"
+#include "framework/win32/util/sound_res.h"
+#include "framework/win32/test_seams.h"
+#include "game/win32/app/skin_manager.h"
 #include "tests/support/skin_test_tree.h"
 
 namespace {

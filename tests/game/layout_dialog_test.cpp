@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "tests/game/game_test_ids.h"
-#include "game/layout_dialog.h"
+#include "game/win32/table_dialogs/layout_dialog.h"
 #include "tests/support/dialog_test_helpers.h"
 
 namespace {

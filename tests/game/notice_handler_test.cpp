@@ -1,8 +1,8 @@
 // The game's half of the notification handler against fakes of the table view and the panes:
 // every game code once with a good body, a short one and a malformed one beside it, then the
 // rules that decide what a good body does.
-#include "game/game_notice_handler.h"
-#include "game/table_state.h"
+#include "game/panes/game_notice_handler.h"
+#include "game/model/table_state.h"
 #include "tests/support/body_bytes.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The decisions of the score board's tabs, the details dialog, the exit request and the
 // settings dialog, without their windows.
-#include "framework/wealth_title.h"
-#include "game/exit_rules.h"
-#include "game/frame_layout.h"
-#include "game/player_pane_rules.h"
-#include "game/score_tabs.h"
-#include "game/settings_checks.h"
-#include "game/user_details_text.h"
+#include "framework/util/wealth_title.h"
+#include "game/panes/exit_rules.h"
+#include "game/panes/frame_layout.h"
+#include "game/panes/player_pane_rules.h"
+#include "game/panes/score_tabs.h"
+#include "game/panes/settings_checks.h"
+#include "game/panes/user_details_text.h"
 
 #include <gtest/gtest.h>
 

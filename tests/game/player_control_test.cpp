@@ -1,14 +1,14 @@
 // Under Xvfb: the playing controls shown and hidden (never shown to a watcher, the skin library
 // told before one is hidden), and the game's timed question box.
-#include "game/player_control.h"
+#include "game/win32/app/player_control.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/test_seams.h"
-#include "game/timed_box.h"
+#include "framework/win32/test_seams.h"
+#include "game/win32/app/timed_box.h"
 #include "resources/resource_ids.h"
 #include "tests/support/skin_test_tree.h"
 

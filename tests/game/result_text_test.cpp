@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/result_text.h"
+#include "game/table/result_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/score_board_model.h"
+#include "game/panes/score_board_model.h"
 
 #include <gtest/gtest.h>
 

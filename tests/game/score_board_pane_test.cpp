@@ -2,7 +2,7 @@
 // signed only for the platform's hosts although the pane's host filter is off, the page's end
 // decides the tab, the hover switches and the fallback timer, the rounds in the list, and the
 // message words it did not issue.
-#include "game/ad_history_view.h"
+#include "game/win32/panes/ad_history_view.h"
 
 #include "platform/classlib/test_seams.h"
 #include "tests/support/app_test_support.h"

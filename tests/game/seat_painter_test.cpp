@@ -8,7 +8,7 @@
 
 #include "tests/game/board_fixture.h"
 #include "tests/support/test_skin.h"
-#include "standins/skinlib/skinlib_api.h"
+#include "platform/closed_api/skinlib_api.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // places for the view's size, the widths fitted to the strips, and the lookup of missing cells.
 #include <gtest/gtest.h>
 
-#include "game/table_cells.h"
+#include "game/win32/table_dialogs/table_cells.h"
 #include "tests/support/dialog_test_helpers.h"
 
 namespace {

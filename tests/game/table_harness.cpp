@@ -5,12 +5,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/machine_id.h"
-#include "framework/test_seams.h"
-#include "game/game_notices.h"
-#include "game/test_seams.h"
-#include "netlib/net_message_blocks.h"
-#include "netlib/socket_window.h"
+#include "framework/win32/util/machine_id.h"
+#include "framework/win32/test_seams.h"
+#include "game/model/game_notices.h"
+#include "game/win32/test_seams.h"
+#include "netlib/core/net_message_blocks.h"
+#include "netlib/win32/connection/socket_window.h"
 #include "resources/resource_ids.h"
 #include "tests/support/body_bytes.h"
 #include "tests/support/hall_test_records.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 // The connection first: it brings in the sockets before <windows.h>.
-#include "game/connection.h"
+#include "game/win32/connection/connection.h"
 
 #include <functional>
 #include <map>
@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/game_app.h"
-#include "game/game_settings.h"
-#include "game/skin_manager.h"
-#include "game/table_state.h"
-#include "game/table_view.h"
+#include "framework/win32/app/game_app.h"
+#include "game/win32/app/game_settings.h"
+#include "game/win32/app/skin_manager.h"
+#include "game/model/table_state.h"
+#include "game/win32/table/table_view.h"
 #include "tests/support/screen_capture.h"
 
 // The view's sizes on a 1024 x 768 and an 800 x 600 screen (13/18 of the width, 20 px more

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "game/table_layout.h"
+#include "game/table/table_layout.h"
 #include "resources/resource_ids.h"
 
 namespace {

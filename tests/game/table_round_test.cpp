@@ -14,7 +14,7 @@
 #include <fstream>
 #include <map>
 
-#include "game/game_notices.h"
+#include "game/model/game_notices.h"
 #include "resources/resource_ids.h"
 #include "tests/support/stand_in_server.h"
 

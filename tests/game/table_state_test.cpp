@@ -1,4 +1,4 @@
-#include "game/table_state.h"
+#include "game/model/table_state.h"
 #include "rules/round_simulator.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "game/table_state.h"
-#include "game/table_timers.h"
+#include "game/model/table_state.h"
+#include "game/table/table_timers.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include <map>
 
-#include "game/table_cells.h"
+#include "game/win32/table_dialogs/table_cells.h"
 #include "tests/support/screen_capture.h"
-#include "game/game_notices.h"
-#include "game/result_text.h"
-#include "game/table_layout.h"
-#include "game/test_seams.h"
+#include "game/model/game_notices.h"
+#include "game/table/result_text.h"
+#include "game/table/table_layout.h"
+#include "game/win32/test_seams.h"
 #include "resources/resource_ids.h"
 #include "tests/support/dialog_test_helpers.h"
 #include "tests/support/stand_in_server.h"

@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "game/test_seams.h"
+#include "game/win32/test_seams.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/dialog_test_helpers.h"
 #include "resources/resource_ids.h"
-#include "game/timed_notice_dialog.h"
+#include "game/win32/table_dialogs/timed_notice_dialog.h"
 
 namespace {
 

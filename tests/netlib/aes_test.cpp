@@ -1,6 +1,6 @@
-#include "netlib/aes_cipher.h"
-#include "netlib/codec_flags.h"
-#include "netlib/test_seams.h"
+#include "netlib/core/aes_cipher.h"
+#include "netlib/core/codec_flags.h"
+#include "netlib/core/test_seams.h"
 #include "tests/netlib/golden_data.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "netlib/net_message.h"
-#include "netlib/piece_assembly.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/piece_assembly.h"
+#include "netlib/core/wire_format.h"
 
 #include <gtest/gtest.h>
 

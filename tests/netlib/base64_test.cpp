@@ -1,4 +1,4 @@
-#include "netlib/base64_coder.h"
+#include "netlib/core/base64_coder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "netlib/byte_buffer.h"
-#include "netlib/crc32.h"
-#include "netlib/test_seams.h"
+#include "netlib/core/byte_buffer.h"
+#include "netlib/core/crc32.h"
+#include "netlib/core/test_seams.h"
 #include "tests/netlib/golden_data.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/wire_format.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,10 +1,10 @@
-#include "netlib/test_seams.h"
+#include "netlib/core/test_seams.h"
 #include "tests/netlib/golden_data.h"
-#include "netlib/net_message.h"
-#include "netlib/packet_codec.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/packet_codec.h"
 #include "tests/netlib/protocol_helpers.h"
-#include "netlib/text_log.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/text_log.h"
+#include "netlib/core/wire_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "netlib/net_message_blocks.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/net_message_blocks.h"
+#include "netlib/core/wire_format.h"
 
 #include <gtest/gtest.h>
 

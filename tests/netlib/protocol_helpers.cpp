@@ -1,7 +1,7 @@
 #include "tests/netlib/protocol_helpers.h"
 
-#include "netlib/packet_codec.h"
-#include "netlib/piece_assembly.h"
+#include "netlib/core/packet_codec.h"
+#include "netlib/core/piece_assembly.h"
 
 std::vector<BYTE> DataBytes(size_t n) {
   std::vector<BYTE> data(n);

@@ -1,9 +1,9 @@
 // Builds and takes apart whole wire streams the way the connection does, for the tests.
 #pragma once
 
-#include "netlib/byte_buffer.h"
-#include "netlib/net_message.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/byte_buffer.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/wire_format.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "netlib/sys_routines.h"
-#include "netlib/test_seams.h"
+#include "netlib/core/sys_routines.h"
+#include "netlib/core/test_seams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "netlib/log_file_win32.h"
-#include "netlib/sys_routines.h"
-#include "netlib/sys_routines_win32.h"
-#include "netlib/test_seams.h"
-#include "netlib/text_log.h"
+#include "netlib/win32/system/log_file_win32.h"
+#include "netlib/core/sys_routines.h"
+#include "netlib/win32/system/sys_routines_win32.h"
+#include "netlib/core/test_seams.h"
+#include "netlib/core/text_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "netlib/test_seams.h"
-#include "netlib/text_log.h"
+#include "netlib/core/test_seams.h"
+#include "netlib/core/text_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/netlib/golden_data.h"
-#include "netlib/packet_codec.h"
+#include "netlib/core/packet_codec.h"
 #include "tests/netlib/protocol_helpers.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/wire_format.h"
 
 #include <gtest/gtest.h>
 

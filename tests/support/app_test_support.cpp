@@ -1,10 +1,10 @@
 #include "tests/support/app_test_support.h"
 
-#include "framework/issued_blocks.h"
+#include "framework/app/issued_blocks.h"
 
-#include "framework/hall_paths.h"
-#include "framework/hall_payloads.h"
-#include "netlib/text_log.h"
+#include "framework/win32/util/hall_paths.h"
+#include "framework/records/hall_payloads.h"
+#include "netlib/core/text_log.h"
 
 #include <gtest/gtest.h>
 

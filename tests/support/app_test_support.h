@@ -3,8 +3,8 @@
 // message-only windows and a helper thread that owns windows and takes thread messages.
 #pragma once
 
-#include "framework/game_app.h"
-#include "framework/test_seams.h"
+#include "framework/win32/app/game_app.h"
+#include "framework/win32/test_seams.h"
 #include "tests/support/message_pump.h"
 
 #include <atomic>

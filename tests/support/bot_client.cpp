@@ -1,8 +1,8 @@
 #include "tests/support/bot_client.h"
 
-#include "netlib/codec_flags.h"
+#include "netlib/core/codec_flags.h"
 #include "base/little_endian.h"
-#include "netlib/wire_format.h"
+#include "netlib/core/wire_format.h"
 #include "rules/card_rule.h"
 
 #include <arpa/inet.h>

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "base/system_settings.h"
-#include "game/game_notices.h"
-#include "game/game_requests.h"
-#include "netlib/net_message.h"
-#include "netlib/piece_assembly.h"
+#include "game/model/game_notices.h"
+#include "game/model/game_requests.h"
+#include "netlib/core/net_message.h"
+#include "netlib/core/piece_assembly.h"
 
 #include <chrono>
 #include <functional>

@@ -1,9 +1,9 @@
 // Records and snapshots as the hall sends them, for the tests of the client's side.
 #pragma once
 
-#include "framework/hall_payloads.h"
-#include "framework/hall_records.h"
-#include "framework/user_records.h"
+#include "framework/records/hall_payloads.h"
+#include "framework/records/hall_records.h"
+#include "framework/records/user_records.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 #include "tests/support/net_receiver.h"
 
-#include "netlib/net_connection.h"
-#include "netlib/net_message_blocks.h"
+#include "netlib/win32/connection/net_connection.h"
+#include "netlib/core/net_message_blocks.h"
 
 #include <chrono>
 

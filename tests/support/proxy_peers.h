@@ -1,4 +1,4 @@
-// The ports and test credentials of the proxies that tests/proxy/proxy_peers.sh started (a ctest
+// The ports and test credentials of the proxies that tests/netlib/proxy/proxy_peers.sh started (a ctest
 // fixture), read once from the peers.txt it wrote (name=value lines; a port of 0: that peer is
 // not there).
 #pragma once

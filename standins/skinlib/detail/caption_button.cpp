@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "standins/skinlib/skinlib_api.h"
+#include "platform/closed_api/skinlib_api.h"
 
 namespace skinlib {
 namespace {

@@ -1,0 +1,120 @@
+#include "framework/records/hall_payloads.h"
+
+#include "framework/records/gbk_text.h"
+#include "base/split_bar.h"
+#include "netlib/core/aes_cipher.h"
+#include "netlib/core/codec_flags.h"
+
+#include <cstring>
+
+namespace {
+constexpr std::size_t kBlock = CAesCipher::kBlockSize;
+
+bool Refuse(std::string* why, const std::string& reason) {
+  if (why) *why = reason;
+  return false;
+}
+
+bool RoomTextsTerminated(const RoomInfo& room) {
+  return HasNul(room.roomName, sizeof room.roomName) && HasNul(room.webBase, sizeof room.webBase) &&
+         HasNul(room.noticeServer, sizeof room.noticeServer) && HasNul(room.location, sizeof room.location);
+}
+}  // namespace
+
+BOOL DecipherHallData(int length, BYTE* out, const BYTE* in, const AesKey& hallKey) {
+  if (length <= 0 || length % static_cast<int>(kBlock) != 0 || !out || !in) return FALSE;
+  CAesCodec codec;
+  std::size_t outLength = 0;
+  return codec.Transform(hallKey.data(), 128, in, static_cast<std::size_t>(length), out, outLength,
+                         CODEC_AES | CODEC_DECODE);
+}
+
+std::vector<BYTE> EncipherHallData(const void* data, std::size_t length, const AesKey& hallKey) {
+  CAesCodec codec;
+  std::size_t outLength = 0;
+  const BYTE* in = static_cast<const BYTE*>(data);
+  codec.Transform(hallKey.data(), 128, in, length, nullptr, outLength, CODEC_AES | CODEC_ENCODE);
+  std::vector<BYTE> out(outLength);
+  codec.Transform(hallKey.data(), 128, in, length, out.data(), outLength, CODEC_AES | CODEC_ENCODE);
+  out.resize(outLength);
+  return out;
+}
+
+bool PayloadLengthFits(std::size_t length, std::size_t recordSize) {
+  return length >= recordSize && length <= recordSize - recordSize % kBlock + kBlock;
+}
+
+std::size_t RoomSnapshotSize(int seated, int watchers, bool levelTitles) {
+  return sizeof(RoomInfo) + sizeof(TableBlock) + sizeof(UserRecord) * static_cast<std::size_t>(seated + watchers) +
+         (levelTitles ? kLevelTitleBlockSize : 0);
+}
+
+bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out, std::string* why) {
+  const std::size_t head = sizeof(RoomInfo) + sizeof(TableBlock);
+  if (!data || length < head) return Refuse(why, "shorter than the room and table blocks");
+  RoomSnapshot snapshot;
+  std::memcpy(&snapshot.room, data, sizeof(RoomInfo));
+  std::memcpy(&snapshot.table, data + sizeof(RoomInfo), sizeof(TableBlock));
+  const int n = snapshot.table.seated, m = snapshot.table.watchers;
+  if (n < 0 || n > 8) return Refuse(why, "seated count " + std::to_string(n) + " outside 0-8");
+  if (m < 0 || m > 64) return Refuse(why, "watcher count " + std::to_string(m) + " outside 0-64");
+  snapshot.hasLevelTitles = snapshot.room.levelTitleFlag != 0;
+  const std::size_t size = RoomSnapshotSize(n, m, snapshot.hasLevelTitles);
+  if (!PayloadLengthFits(length, size))
+    return Refuse(why, std::to_string(length) + " bytes where the counts make " + std::to_string(size));
+  if (!RoomTextsTerminated(snapshot.room)) return Refuse(why, "a room text without its NUL");
+
+  const BYTE* p = data + head;
+  bool chairTaken[8] = {};
+  for (int i = 0; i < n + m; ++i, p += sizeof(UserRecord)) {
+    UserRecord record;
+    std::memcpy(&record, p, sizeof record);
+    if (!UserRecordTextsTerminated(record)) return Refuse(why, "a user text without its NUL");
+    if (i < n) {
+      if (record.chair < 0 || record.chair > 7)
+        return Refuse(why, "seated chair " + std::to_string(record.chair) + " outside 0-7");
+      if (chairTaken[record.chair]) return Refuse(why, "two seated records in chair " + std::to_string(record.chair));
+      chairTaken[record.chair] = true;
+      snapshot.seated.push_back(record);
+    } else {
+      snapshot.watchers.push_back(record);
+    }
+  }
+  if (snapshot.hasLevelTitles) {
+    char titles[kLevelTitleBlockSize];
+    std::memcpy(titles, p, sizeof titles);
+    if (!HasNul(titles, sizeof titles)) return Refuse(why, "level titles without their NUL");
+    char* fields[kMaxLevelTitles];
+    char* rest = nullptr;
+    const int count = SplitBar(titles, fields, kMaxLevelTitles, &rest);
+    for (int i = 0; i < count && fields[i][0] != '\0'; ++i) snapshot.levelTitles.emplace_back(fields[i]);
+  }
+  out = std::move(snapshot);
+  return true;
+}
+
+bool DecodeUserRecordPayload(const BYTE* data, std::size_t length, UserRecord& out, std::string* why) {
+  if (!data || !PayloadLengthFits(length, sizeof(UserRecord)))
+    return Refuse(why, std::to_string(length) + " bytes for a 320-byte user record");
+  UserRecord record;
+  std::memcpy(&record, data, sizeof record);
+  if (!UserRecordTextsTerminated(record)) return Refuse(why, "a user text without its NUL");
+  out = record;
+  return true;
+}
+
+bool DecodePlayerQuit(const BYTE* data, std::size_t length, PlayerQuitInfo& out, std::string* why) {
+  if (!data || !PayloadLengthFits(length, sizeof(PlayerQuitInfo)))
+    return Refuse(why, std::to_string(length) + " bytes for the 16-byte player quit");
+  std::memcpy(&out, data, sizeof out);
+  return true;
+}
+
+bool DecodeQueryReply(const BYTE* data, std::size_t length, HallQueryReply& out, std::string* why) {
+  if (!data || !PayloadLengthFits(length, sizeof(HallQueryReply)))
+    return Refuse(why, std::to_string(length) + " bytes for the 272-byte query reply");
+  std::memcpy(&out, data, sizeof out);
+  // At most 255 characters of the answer are taken, whether or not a NUL ends it.
+  out.answer[sizeof out.answer - 1] = '\0';
+  return true;
+}

@@ -1,0 +1,42 @@
+// The hall's payloads: deciphering them under the hall key, and decoding each kind with every
+// length, count and index checked against the bytes that arrived. A payload that fails a check is
+// refused whole (the reason says why); nothing of it is used.
+#pragma once
+
+#include "framework/records/hall_records.h"
+#include "base/system_settings.h"
+#include "framework/records/user_records.h"
+#include "platform/compat/wintypes.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Deciphers length bytes (whole 16-byte blocks, as the hall enciphers them) into out, which has
+// room for length bytes. FALSE for a length that is not a positive multiple of 16.
+BOOL DecipherHallData(int length, BYTE* out, const BYTE* in, const AesKey& hallKey);
+// The hall's side: the enciphered form of a payload (zero-padded to whole blocks, a whole
+// number of blocks gaining one more). Tests and the stand-in hall send with it.
+std::vector<BYTE> EncipherHallData(const void* data, std::size_t length, const AesKey& hallKey);
+
+// A deciphered payload carries a record of recordSize bytes when its length is the record's own
+// or the record padded to whole cipher blocks.
+bool PayloadLengthFits(std::size_t length, std::size_t recordSize);
+
+struct RoomSnapshot {
+  RoomInfo room;
+  TableBlock table;
+  std::vector<UserRecord> seated;
+  std::vector<UserRecord> watchers;
+  bool hasLevelTitles = false;
+  std::vector<std::string> levelTitles;  // title i is level i's; ends before the first empty one
+};
+
+// The size of a snapshot with these counts.
+std::size_t RoomSnapshotSize(int seated, int watchers, bool levelTitles);
+
+bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out, std::string* why);
+// CDS_WATCHER_ENTER and CDS_USER_DETAILS.
+bool DecodeUserRecordPayload(const BYTE* data, std::size_t length, UserRecord& out, std::string* why);
+bool DecodePlayerQuit(const BYTE* data, std::size_t length, PlayerQuitInfo& out, std::string* why);
+bool DecodeQueryReply(const BYTE* data, std::size_t length, HallQueryReply& out, std::string* why);

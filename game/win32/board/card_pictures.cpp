@@ -1,0 +1,147 @@
+#include "game/win32/board/card_pictures.h"
+
+#include "game/board/card_board_model.h"
+#include "rules/card_codes.h"
+
+namespace {
+
+template <size_t N>
+void LoadRange(HMODULE library, HBITMAP (&out)[N], int firstId) {
+  for (size_t i = 0; i < N; ++i) out[i] = ::LoadBitmapA(library, MAKEINTRESOURCEA(firstId + static_cast<int>(i)));
+}
+
+template <size_t N>
+void FreeRange(HBITMAP (&bitmaps)[N]) {
+  for (HBITMAP& b : bitmaps) {
+    if (b) ::DeleteObject(b);
+    b = nullptr;
+  }
+}
+
+template <size_t N>
+int CountRange(const HBITMAP (&bitmaps)[N]) {
+  int n = 0;
+  for (HBITMAP b : bitmaps) n += b ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+CCardPictures::CCardPictures() {
+  m_pictureDC = ::CreateCompatibleDC(nullptr);
+  m_maskDC = ::CreateCompatibleDC(nullptr);
+}
+
+CCardPictures::~CCardPictures() {
+  Free();
+  if (m_pictureDC) ::DeleteDC(m_pictureDC);
+  if (m_maskDC) ::DeleteDC(m_maskDC);
+}
+
+void CCardPictures::Load(const char* libraryPath) {
+  Free();
+  if (!libraryPath || !*libraryPath) return;
+  // The library is an outside file that only holds pictures: mapped as data, its code never runs.
+  HMODULE library = ::LoadLibraryExA(libraryPath, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!library) return;
+  LoadRange(library, m_faceA, cardres::kLargeFaces);
+  LoadRange(library, m_faceB, cardres::kSideFaces);
+  LoadRange(library, m_faceC, cardres::kSmallFaces);
+  LoadRange(library, m_largeMasks, cardres::kLargeMaskSpare);
+  LoadRange(library, m_smallMasks, cardres::kSideMask);
+  LoadRange(library, m_backs, cardres::kFirstBack);
+  LoadRange(library, m_moreBacks, cardres::kSideBack);
+  ::FreeLibrary(library);
+  for (HBITMAP face : m_faceA) Premask(face, m_largeMasks[1]);
+  for (HBITMAP face : m_faceB) Premask(face, m_smallMasks[0]);
+  for (HBITMAP face : m_faceC) Premask(face, m_smallMasks[1]);
+  Premask(m_backs[3], m_largeMasks[1]);
+  Premask(m_moreBacks[0], m_smallMasks[0]);
+  Premask(m_moreBacks[1], m_smallMasks[1]);
+  Premask(m_moreBacks[3], m_smallMasks[1]);
+}
+
+void CCardPictures::SelectPair(HBITMAP picture, HBITMAP mask) {
+  HGDIOBJ oldPicture = ::SelectObject(m_pictureDC, picture);
+  HGDIOBJ oldMask = ::SelectObject(m_maskDC, mask);
+  if (!m_pictureDefault) m_pictureDefault = oldPicture;
+  if (!m_maskDefault) m_maskDefault = oldMask;
+}
+
+void CCardPictures::Premask(HBITMAP picture, HBITMAP mask) {
+  if (!picture || !mask || !m_pictureDC || !m_maskDC) return;
+  BITMAP info{};
+  if (!::GetObjectA(picture, sizeof info, &info)) return;
+  SelectPair(picture, mask);
+  // Mask bits 1 (transparent) turn the picture black there, bits 0 keep it.
+  ::SetBkColor(m_pictureDC, RGB(0, 0, 0));
+  ::SetTextColor(m_pictureDC, RGB(255, 255, 255));
+  ::BitBlt(m_pictureDC, 0, 0, info.bmWidth, info.bmHeight, m_maskDC, 0, 0, SRCAND);
+}
+
+void CCardPictures::Free() {
+  // Deselect first: a bitmap selected into a context cannot be deleted.
+  if (m_pictureDefault) ::SelectObject(m_pictureDC, m_pictureDefault);
+  if (m_maskDefault) ::SelectObject(m_maskDC, m_maskDefault);
+  m_pictureDefault = m_maskDefault = nullptr;
+  FreeRange(m_faceA);
+  FreeRange(m_faceB);
+  FreeRange(m_faceC);
+  FreeRange(m_largeMasks);
+  FreeRange(m_smallMasks);
+  FreeRange(m_backs);
+  FreeRange(m_moreBacks);
+}
+
+int CCardPictures::LoadedCount() const {
+  return CountRange(m_faceA) + CountRange(m_faceB) + CountRange(m_faceC) + CountRange(m_largeMasks) +
+         CountRange(m_smallMasks) + CountRange(m_backs) + CountRange(m_moreBacks);
+}
+
+SIZE CCardPictures::CardSize(int style) {
+  switch (style) {
+    case kStyleSide: return SIZE{cardres::kSideWidth, cardres::kSideHeight};
+    case kStyleSmall: return SIZE{cardres::kSmallWidth, cardres::kSmallHeight};
+    default: return SIZE{cardres::kLargeWidth, cardres::kLargeHeight};
+  }
+}
+
+void CCardPictures::DrawCard(HDC dc, int style, int code, BOOL faceUp, int x, int y) {
+  const bool face = faceUp != 0;
+  if (face && !IsDealtCardCode(code)) return;  // an empty or unknown slot shows nothing
+  const int index = face ? NormalizeCard(code) : 0;
+  HBITMAP picture = nullptr;
+  HBITMAP mask = nullptr;
+  switch (style) {
+    case kStyleSide:
+      picture = face ? m_faceB[index] : m_moreBacks[0];
+      mask = m_smallMasks[0];
+      break;
+    case kStyleSmall:
+      picture = face ? m_faceC[index] : m_moreBacks[1];
+      mask = m_smallMasks[1];
+      break;
+    default:
+      picture = face ? m_faceA[index] : m_backs[3];
+      mask = m_largeMasks[1];
+      break;
+  }
+  Blit(dc, picture, mask, x, y + (style == kStyleLargeLow ? kSelectedRise : 0), CardSize(style));
+}
+
+void CCardPictures::DrawPileCard(HDC dc, int x, int y) {
+  Blit(dc, m_moreBacks[3], m_smallMasks[1], x, y, CardSize(kStyleSmall));
+}
+
+void CCardPictures::Blit(HDC dc, HBITMAP picture, HBITMAP mask, int x, int y, SIZE size) {
+  if (!picture || !mask || !m_pictureDC || !m_maskDC) return;
+  SelectPair(picture, mask);
+  // What BlitWithMask does, on a picture blackened outside its mask already: a hole the shape of
+  // the card, then the card ORed into it.
+  const COLORREF oldBk = ::SetBkColor(dc, RGB(255, 255, 255));
+  const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
+  ::BitBlt(dc, x, y, size.cx, size.cy, m_maskDC, 0, 0, SRCAND);
+  ::BitBlt(dc, x, y, size.cx, size.cy, m_pictureDC, 0, 0, SRCPAINT);
+  ::SetBkColor(dc, oldBk);
+  ::SetTextColor(dc, oldText);
+}

@@ -1,0 +1,55 @@
+// The card pictures of the card-picture library: three face sets, their masks and the backs,
+// taken by id from the library file and drawn through their masks.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/closed_api/card_picture_ids.h"
+
+// How a card is drawn: the picture set, its size and its mask.
+enum CardStyle : int {
+  kStyleSide = 0,      // seats 0 and 2, lying sideways, 68 x 50
+  kStyleSmall = 1,     // seat 1, 50 x 68
+  kStyleLarge = 2,     // seat 3 and every thrown card, 71 x 96
+  kStyleLargeLow = 3,  // seat 1 shown large: 71 x 96, 14 px lower
+};
+
+class CCardPictures {
+ public:
+  CCardPictures();
+  ~CCardPictures();
+  CCardPictures(const CCardPictures&) = delete;
+  CCardPictures& operator=(const CCardPictures&) = delete;
+
+  // Takes every picture from the library at path, read as a data file so that nothing of it
+  // runs, and frees the library again. A missing library or picture leaves that picture empty.
+  // Each picture is blackened outside its mask once here, so that drawing a card takes two
+  // blits and no temporary bitmap (the same pixels as the masked blit).
+  void Load(const char* libraryPath);
+  void Free();
+  // How many of the pictures the board uses were found.
+  int LoadedCount() const;
+
+  // Draws one card at (x, y): its face when faceUp and code is a card, else the style's back.
+  // A missing picture draws nothing.
+  void DrawCard(HDC dc, int style, int code, BOOL faceUp, int x, int y);
+  void DrawPileCard(HDC dc, int x, int y);
+  static SIZE CardSize(int style);
+
+ private:
+  void Blit(HDC dc, HBITMAP picture, HBITMAP mask, int x, int y, SIZE size);
+  void Premask(HBITMAP picture, HBITMAP mask);
+  void SelectPair(HBITMAP picture, HBITMAP mask);
+
+  HBITMAP m_faceA[cardres::kFaceCount] = {};      // large faces
+  HBITMAP m_faceB[cardres::kSideFaceCount] = {};  // side faces
+  HBITMAP m_faceC[cardres::kFaceCount] = {};      // small faces of the opposite seat
+  HBITMAP m_largeMasks[2] = {};                   // 28596, 28597
+  HBITMAP m_smallMasks[2] = {};                   // 28598 sideways, 28599 small upright
+  HBITMAP m_backs[4] = {};                        // 28785-28788
+  HBITMAP m_moreBacks[4] = {};                    // 28789-28792
+  HDC m_pictureDC = nullptr;
+  HDC m_maskDC = nullptr;
+  HGDIOBJ m_pictureDefault = nullptr;
+  HGDIOBJ m_maskDefault = nullptr;
+};

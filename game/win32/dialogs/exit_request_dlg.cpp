@@ -1,0 +1,64 @@
+#include "game/win32/dialogs/exit_request_dlg.h"
+
+#include "framework/win32/util/dpi_scaling.h"
+#include "framework/records/gbk_text.h"
+#include "framework/win32/util/sound_res.h"
+#include "game/panes/exit_rules.h"
+#include "game/panes/game_chat_lines.h"
+#include "resources/resource_ids.h"
+
+#include <string>
+
+namespace {
+constexpr UINT kAskSound = 29013;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CExitRequestDlg, CDialog)
+ON_BN_CLICKED(IDC_EXIT_ASK, OnAskButton)
+ON_CONTROL(EN_CHANGE, IDC_EXIT_REASON, OnReasonChanged)
+END_MESSAGE_MAP()
+
+CExitRequestDlg::CExitRequestDlg(CExitRequestHost& host, CWnd* parent)
+    : CDialog(IDD_EXIT_REQUEST, parent), m_host(host) {}
+
+BOOL CExitRequestDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const ExitRequestButton button = ExitRequestButtonState(m_host.ExitRequestsMade());
+  CWnd* ask = GetDlgItem(IDC_EXIT_ASK);
+  CWnd* cancel = GetDlgItem(IDCANCEL);
+  if (ask) {
+    ask->SetWindowText(button.text.c_str());
+    ask->EnableWindow(button.enabled ? TRUE : FALSE);
+    MoveWindowScaled(ask, 62, 115, 82, 25, TRUE);
+  }
+  if (cancel) MoveWindowScaled(cancel, 187, 115, 80, 25, TRUE);
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->ShowWindow(SW_HIDE);
+  SendDlgItemMessageA(m_hWnd, IDC_EXIT_REASON, EM_LIMITTEXT, kExitReasonMaxBytes, 0);
+  return TRUE;
+}
+
+void CExitRequestDlg::OnReasonChanged() {
+  // The edit's own limit counts characters where the system keeps them as wide characters;
+  // the reason is measured in bytes, so a longer text is cut back at a character boundary.
+  CWnd* edit = GetDlgItem(IDC_EXIT_REASON);
+  if (!edit) return;
+  CString text;
+  edit->GetWindowText(text);
+  const size_t fit = GbkFitLength(text, static_cast<size_t>(text.GetLength()), kExitReasonMaxBytes);
+  if (fit >= static_cast<size_t>(text.GetLength())) return;
+  const std::string cut(static_cast<const char*>(text), fit);
+  edit->SetWindowText(cut.c_str());
+  edit->SendMessage(EM_SETSEL, cut.size(), cut.size());
+}
+
+void CExitRequestDlg::OnAskButton() {
+  CString reason;
+  if (CWnd* edit = GetDlgItem(IDC_EXIT_REASON)) edit->GetWindowText(reason);
+  if (m_host.SendExitRequest(reason)) {
+    PlaySoundRes(kAskSound);
+    m_host.NoteExitRequestSent();
+    m_host.AppendRequestLine(AskExitLine(static_cast<const char*>(m_host.OwnUserName())).c_str());
+  }
+  // The player stays at the table and waits for the answers.
+  EndDialog(IDCANCEL);
+}

@@ -1,0 +1,27 @@
+#include "netlib/win32/connection/socket_window.h"
+
+namespace {
+LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+BOOL RegisterSocketWindowClass() {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = SocketWindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = kSocketWindowClass;
+  return RegisterClassA(&windowClass) != 0;
+}
+
+void UnregisterSocketWindowClass() { UnregisterClassA(kSocketWindowClass, GetModuleHandleA(nullptr)); }
+
+HWND CreateSocketWindowOfClass() {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HWND window = CreateWindowExA(0, kSocketWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+  if (!window)
+    window = CreateWindowExA(0, kSocketWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+  return window;
+}
