@@ -117,7 +117,7 @@ class SeatPainterDrawing : public ::testing::TestWithParam<ViewSize> {
   PainterFonts m_fonts;
 };
 
-TEST_P(SeatPainterDrawing, PlatesLieWhereThePartPutsThem) {
+TEST_P(SeatPainterDrawing, PlatesLieWhereTheLayoutPutsThem) {
   const ViewSize view = GetParam();
   TestTable table(view, 1);
   for (int seat = 0; seat < kTableChairs; ++seat) EXPECT_EQ(table.Painter().GetPlateRect(seat), PlateRect(view, seat)) << seat;

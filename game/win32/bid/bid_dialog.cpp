@@ -5,7 +5,6 @@
 #include "netlib/core/text_log.h"
 #include "resources/resource_ids.h"
 #include "platform/closed_api/skinlib_api.h"
-#include "rules/table_sizes.h"
 
 namespace {
 

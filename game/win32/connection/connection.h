@@ -4,7 +4,6 @@
 #pragma once
 
 #include "framework/win32/connection/game_connection.h"  // first: it brings Winsock in before <windows.h>
-#include "rules/table_sizes.h"
 
 #include "game/model/game_requests.h"
 

@@ -2,7 +2,6 @@
 
 // The connection first: it brings in the sockets before <windows.h>.
 #include "game/win32/connection/connection.h"
-#include "rules/table_sizes.h"
 
 #include "framework/win32/app/game_app.h"
 #include "framework/notices/notification_bodies.h"

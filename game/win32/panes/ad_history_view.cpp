@@ -7,7 +7,6 @@
 #include "game/model/table_state.h"
 #include "netlib/core/text_log.h"
 #include "resources/resource_ids.h"
-#include "rules/table_sizes.h"
 
 #include <algorithm>
 #include <cctype>

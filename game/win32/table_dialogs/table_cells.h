@@ -3,12 +3,11 @@
 #pragma once
 
 #include "game/win32/table_dialogs/layout_dialog.h"
-#include "rules/table_sizes.h"
 
 // The widths the cells take from the card board's strips.
 struct TableStripWidths {
   int ownHand = 0;    // the own hand strip ("113")
-  int thrown[kTableChairs] = {};  // each seat's thrown strip ("120"-"123")
+  int thrown[4] = {};  // each seat's thrown strip ("120"-"123")
 };
 
 // Creates the layout from template 274 when it has no window yet, anchors the cells (the plates,
