@@ -7,6 +7,7 @@
 
 // Seat and chair of the mapping: -1 stands for "no seat" / "no chair" and is never an index.
 constexpr int kNoSeat = -1;
+constexpr int kNoChair = -1;
 constexpr int kOwnSeat = 3;
 constexpr int kTableChairs = 4;
 

@@ -69,4 +69,6 @@ class CGameNoticeHandler {
   void ChatLine(const std::string& line);
   void ReloadScoreBoardPage();
   static void Drop(DWORD code, size_t length, const char* why);
+  // A body used with a detail left out (why null: nothing left out).
+  static void NoteLeftOut(DWORD code, const char* why);
 };
