@@ -349,6 +349,20 @@ TEST(NoticeHandler, ARoundWithOneBadFieldStillStartsAndEnds) {
   EXPECT_EQ(h.app.state.Info().round, 3);
 }
 
+TEST(NoticeHandler, WaitingAndAdvertReachTheGamesOwnHandlers) {
+  // The game's handler takes both over; the dispatch must reach its members.
+  class GameHandler : public TestHandler {
+   public:
+    void OnWaitForPlayers() override { log.Add("game.waiting"); }
+    void OnAdvertUrl(const BYTE*, size_t length) override { log.Add("game.advert " + std::to_string(length)); }
+  };
+  GameHandler h;
+  const Bytes advert = BodyBytes(64).Text(32, "http://ad.example/p").Get();
+  EXPECT_TRUE(h.HandleGameNotice(NTF_WaitForPlayers, nullptr, 0));
+  EXPECT_TRUE(h.HandleGameNotice(NTF_AdvertUrl, advert.data(), advert.size()));
+  EXPECT_EQ(h.log.calls, (std::vector<std::string>{"game.waiting", "game.advert 64"}));
+}
+
 TEST(NoticeHandler, AResultGoesToThePlayersTheBoardAndTheTable) {
   TestHandler h;
   h.app.state.SetPanelVisible(true);
