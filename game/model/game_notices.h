@@ -38,7 +38,6 @@ enum GameNotice : DWORD {
 
 constexpr size_t kAdvertUrlBytes = 256;       // the application's buffer: 255 characters and NUL
 constexpr size_t kExitReasonBytes = 64;
-constexpr int kHiddenCard = -2;               // a shown hand's hidden slot
 
 // 201160: the player's ready block.
 struct ReadyNotice {

@@ -5,3 +5,5 @@
 #include "rules/round_records.h"
 
 inline constexpr int kHandSlots = kRecordHandSlots;
+// A shown hand's hidden slot: a card that the chair holds and did not show (drawn as a back).
+inline constexpr int kHiddenCard = -2;
