@@ -10,7 +10,6 @@ namespace {
 constexpr UINT kAnswerSound = 29010;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSeeCardsRequestDlg, CSlidePopupDlg)
@@ -34,7 +33,7 @@ void CSeeCardsRequestDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CSeeCardsRequestDlg::OnInitDialog() {
   CSlidePopupDlg::OnInitDialog();
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CString name;
   if (app) {
     CString file;

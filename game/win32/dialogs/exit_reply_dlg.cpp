@@ -11,7 +11,6 @@ namespace {
 constexpr UINT kAnswerSound = 29010;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CExitReplyDlg, CSlidePopupDlg)
@@ -39,7 +38,7 @@ void CExitReplyDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CExitReplyDlg::OnInitDialog() {
   CSlidePopupDlg::OnInitDialog();
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CString name;
   if (app) {
     CString file;
