@@ -9,6 +9,7 @@
 
 // Seat and chair of the mapping: -1 stands for "no seat" / "no chair" and is never an index.
 constexpr int kNoSeat = -1;
+constexpr int kNoChair = -1;
 constexpr int kOwnSeat = 3;
 
 inline bool IsChair(int chair) { return chair >= 0 && chair < kTableChairs; }

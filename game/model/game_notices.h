@@ -1,7 +1,10 @@
 // Checked decoders of the game's notifications. Each takes a notification's body and its length
 // and gives a record, or refuses the whole body with the reason (the handler logs it): every
 // count and chair is checked against the body's length, the four chairs and the 41 slots of a
-// hand, every card against the deal's codes, and texts are copied with a bound and a NUL.
+// hand, every card against the deal's codes, and texts are copied with a bound and a NUL. The
+// records that start and end a round and the shown hand are refused only when too short (or, the
+// shown hand, for its chair): a chair outside the table becomes no chair and a code that is no
+// card is left to the card board, which drops it from its hand, with a note for the log.
 #pragma once
 
 #include "rules/round_records.h"
@@ -35,7 +38,6 @@ enum GameNotice : DWORD {
 
 constexpr size_t kAdvertUrlBytes = 256;       // the application's buffer: 255 characters and NUL
 constexpr size_t kExitReasonBytes = 64;
-constexpr int kHiddenCard = -2;               // a shown hand's hidden slot
 
 // 201160: the player's ready block.
 struct ReadyNotice {
@@ -127,7 +129,8 @@ struct JiangLiNotice {
   int rewards;
 };
 
-// Each gives true and the record, or false and *why (a static text).
+// Each gives true and the record, or false and *why (a static text). The start, the result and
+// the shown hand may also give true with *why set: the record is used, a detail left out.
 bool DecodeReady(const BYTE* body, size_t length, ReadyNotice& out, const char** why);
 bool DecodeGameStart(const BYTE* body, size_t length, StartGameInfo& out, const char** why);
 bool DecodeGameResult(const BYTE* body, size_t length, TableResult& out, const char** why);

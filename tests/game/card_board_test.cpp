@@ -163,6 +163,27 @@ TEST_P(CardBoardDrawing, ASelectedCardIsRaised) {
   EXPECT_LE(table.presented.back().top, own.top);
 }
 
+TEST_P(CardBoardDrawing, AHiddenCardOfAShownHandShowsItsBack) {
+  // The own hand face up, shown as the server sends it: two cards, then two hidden ones.
+  const ViewSize view = GetParam();
+  TestTable table(view, kOwnChair);
+  Deal(table);
+  int shown[kHandSlots];
+  std::fill(std::begin(shown), std::end(shown), -1);
+  shown[0] = m_own[0];
+  shown[1] = m_own[1];
+  shown[2] = shown[3] = kHiddenCard;
+  table.Board().PlaceShownCards(0, kOwnSeat, shown);
+  table.FullRepaint();
+  const CRect own = Cell(table, "113");
+  const int step = view.small ? 13 : 15;
+  EXPECT_EQ(CompareCard(table, m_pictures, 2, m_own[1], true, own.left + step, own.top + 14, 0, step, 0, 96), 0);
+  EXPECT_EQ(CompareCard(table, m_pictures, 2, 0, false, own.left + step * 2, own.top + 14, 0, step, 0, 96), 0);
+  EXPECT_EQ(CompareCard(table, m_pictures, 2, 0, false, own.left + step * 3, own.top + 14, 0, 71, 0, 96), 0);
+  // Nothing of the old hand is left after the four.
+  EXPECT_TRUE(AllGreen(table, CRect(own.left + step * 3 + 71, own.top + 14, own.left + step * 12 + 71, own.top + 110)));
+}
+
 TEST_P(CardBoardDrawing, ThrownAreasAndTheLastPlay) {
   const ViewSize view = GetParam();
   TestTable table(view, kOwnChair);

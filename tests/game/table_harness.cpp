@@ -324,7 +324,7 @@ void CTableHarness::Route(DWORD code, const BYTE* data, size_t length) {
       int k = 0;
       bool hidden = false;
       for (int i = 0; i < kHandSlots; ++i) {
-        k += n.cards[i] != -1 ? 1 : 0;
+        k += n.cards[i] == kHiddenCard || IsDealCard(n.cards[i]) ? 1 : 0;
         hidden = hidden || n.cards[i] == kHiddenCard;
       }
       const int seat = board.ChairToSeat(n.chair);
