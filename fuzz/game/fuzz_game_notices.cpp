@@ -6,6 +6,7 @@
 //
 // Input: byte 0 picks the notification (modulo the 20 codes), the rest is the body.
 #include "game/model/game_notices.h"
+#include "rules/card_codes.h"
 
 #include <cstdint>
 #include <cstdlib>
