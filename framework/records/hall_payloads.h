@@ -1,6 +1,7 @@
 // The hall's payloads: deciphering them under the hall key, and decoding each kind with every
 // length, count and index checked against the bytes that arrived. A payload that fails a check is
-// refused whole (the reason says why); nothing of it is used.
+// refused whole (the reason says why); nothing of it is used. Texts are not checked: a record's
+// text may fill its field without a NUL, and the client reads each within its width.
 #pragma once
 
 #include "framework/records/hall_records.h"

@@ -158,6 +158,21 @@ TEST_F(FrameDispatchTest, ScoresGoIntoTheKnownUsersRecords) {
   EXPECT_EQ(frame->players.calls, std::vector<std::string>{"scores 1002 1005 4242"});
 }
 
+// A name and a nickname that fill their fields reach the seat record, and every name read from
+// it, with every byte.
+TEST_F(FrameDispatchTest, ASeatedUsersNamesThatFillTheirFieldsAreKeptWhole) {
+  std::vector<BYTE> body = UserInfoBody(1009, 2, kTable);
+  const std::string name = "十六个字的名字正好填满三十二字节";
+  const std::string nickname = "八个字的昵称满了";
+  ASSERT_EQ(name.size(), 32u);
+  ASSERT_EQ(nickname.size(), 16u);
+  std::memcpy(body.data() + offsetof(UserInfo, name), name.data(), 32);
+  std::memcpy(body.data() + offsetof(UserInfo, nickname), nickname.data(), 16);
+  Notify(NTF_UserEnterTable, body);
+  EXPECT_EQ(std::string(app.GetUserName(1009)), name);
+  EXPECT_EQ(std::string(app.GetSeatDisplayName(2)), name + "[" + nickname + "]");
+}
+
 TEST_F(FrameDispatchTest, SeatsChangeOnlyWhileNoClockRuns) {
   frame->table->StartClock();
   Notify(NTF_UserEnterTable, UserInfoBody(1009, 2, kTable));

@@ -1,5 +1,6 @@
-// The hall's payloads: the room snapshot stored into the room store (and every malformed one
-// refused whole), the other payloads' length and text checks, and deciphering under the hall key.
+// The hall's payloads: the room snapshot stored into the room store (texts that fill their fields
+// taken, every malformed one refused whole), the other payloads' length checks, and deciphering
+// under the hall key.
 #include "framework/records/hall_payloads.h"
 #include "framework/records/room_store.h"
 #include "base/system_settings.h"
@@ -85,6 +86,40 @@ TEST(RoomSnapshot, PaddedToWholeCipherBlocksIsAccepted) {
   EXPECT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, nullptr), Result::kStoredWithOwn);
 }
 
+// A text may fill its field without a NUL, as a C record allows: the snapshot is stored and the
+// text read to its width, every byte kept.
+TEST(RoomSnapshot, TextsThatFillTheirFieldsAreReadToTheirWidth) {
+  std::string name, nickname;
+  for (int i = 0; i < 16; ++i) name += "满";
+  for (int i = 0; i < 8; ++i) nickname += "昵";
+  UserRecord seated = MakeUser(101, 1);
+  std::memcpy(seated.name, name.data(), sizeof seated.name);
+  std::memcpy(seated.nickname, nickname.data(), sizeof seated.nickname);
+  UserRecord watcher = MakeUser(200, 1, 1);
+  std::memset(watcher.levelTitle, 't', sizeof watcher.levelTitle);
+  std::memset(watcher.watchedName, 'w', sizeof watcher.watchedName);
+  SnapshotParts parts = MakeSnapshotParts({MakeUser(100, 0), seated}, {watcher});
+  std::memset(parts.room.location, 'l', sizeof parts.room.location);
+  std::memset(parts.room.roomName, 'r', sizeof parts.room.roomName);
+  parts.levelTitles = true;
+  parts.titles = std::string(kLevelTitleBlockSize - 4, 'x') + "|abc";  // no NUL in the 360 bytes
+  const std::vector<BYTE> bytes = SnapshotBytes(parts);
+
+  CRoomStore store;
+  std::string why;
+  ASSERT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, &why), Result::kStoredWithOwn) << why;
+  EXPECT_EQ(store.Users().GetSeatUserName(1), name);
+  EXPECT_EQ(store.Users().GetSeatDisplayName(1), name + "[" + nickname + "]");
+  EXPECT_EQ(std::string(store.Users().Watcher(0)->levelTitle, 16), std::string(16, 't'));
+  EXPECT_EQ(std::string(store.Room().location, 64), std::string(64, 'l'));
+  EXPECT_EQ(store.LevelTitle(0), std::string(kLevelTitleBlockSize - 4, 'x'));
+  EXPECT_EQ(store.LevelTitle(1), "abc") << "the last title ends with the block";
+
+  UserRecord out{};
+  EXPECT_TRUE(DecodeUserRecordPayload(reinterpret_cast<const BYTE*>(&seated), sizeof seated, out, nullptr));
+  EXPECT_EQ(std::memcmp(&out, &seated, sizeof out), 0);
+}
+
 struct Malformed {
   const char* name;
   std::vector<BYTE> bytes;
@@ -134,30 +169,9 @@ std::vector<Malformed> MalformedSnapshots() {
   {
     SnapshotParts parts = MakeSnapshotParts(four, {});
     parts.levelTitles = true;
-    parts.titles = std::string(kLevelTitleBlockSize, 'x');
-    add("no NUL in the titles", parts);
-  }
-  {
-    SnapshotParts parts = MakeSnapshotParts(four, {});
-    parts.levelTitles = true;
     std::vector<BYTE> bytes = SnapshotBytes(parts);
     bytes.resize(bytes.size() - kLevelTitleBlockSize);
     cases.push_back({"the title flag without the titles", bytes});
-  }
-  {
-    UserRecord unterminated = MakeUser(101, 1);
-    std::memset(unterminated.name, 'n', sizeof unterminated.name);
-    add("a user name without its NUL", MakeSnapshotParts({MakeUser(100, 0), unterminated}, {}));
-  }
-  {
-    UserRecord unterminated = MakeUser(200, 0, 1);
-    std::memset(unterminated.levelTitle, 't', sizeof unterminated.levelTitle);
-    add("a watcher's title without its NUL", MakeSnapshotParts(four, {unterminated}));
-  }
-  {
-    SnapshotParts parts = MakeSnapshotParts(four, {});
-    std::memset(parts.room.location, 'l', sizeof parts.room.location);
-    add("a room text without its NUL", parts);
   }
   return cases;
 }
@@ -204,17 +218,6 @@ TEST(HallPayloads, RecordLengthsAreTheRecordOrTheRecordPaddedToWholeBlocks) {
     EXPECT_EQ(DecodePlayerQuit(bytes.data(), c.length, quit, nullptr), c.quit) << c.length;
     EXPECT_EQ(DecodeQueryReply(bytes.data(), c.length, reply, nullptr), c.reply) << c.length;
   }
-}
-
-TEST(HallPayloads, UserRecordTextsMustEndInsideTheirWidth) {
-  UserRecord record = MakeUser(7, 1);
-  UserRecord out{};
-  EXPECT_TRUE(DecodeUserRecordPayload(reinterpret_cast<const BYTE*>(&record), sizeof record, out, nullptr));
-  EXPECT_EQ(out.userId, 7);
-  std::memset(record.nickname, 'k', sizeof record.nickname);
-  out.userId = 0;
-  EXPECT_FALSE(DecodeUserRecordPayload(reinterpret_cast<const BYTE*>(&record), sizeof record, out, nullptr));
-  EXPECT_EQ(out.userId, 0);
 }
 
 TEST(HallPayloads, AQueryAnswerIsTakenToAt255Characters) {
