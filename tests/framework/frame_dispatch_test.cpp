@@ -148,6 +148,7 @@ TEST_F(FrameDispatchTest, ScoresGoIntoTheKnownUsersRecords) {
     const size_t row = 4 + 52 * static_cast<size_t>(i);
     rows.Word(row + 16, ids[i]).Word(row + 24, 100 + i).Word(row + 28, 5000 + i).Word(row + 32, 7).Text(row + 36, "大师");
   }
+  rows.Text(4 + 52 + 36, "一代宗师独孤求败");  // the watcher's title fills its 16 bytes
   Notify(NTF_ScoreUpdate, rows.Get());
   const UserRecord* seat = app.GetSeatRecord(0);
   EXPECT_EQ(seat->score, 100);
@@ -155,6 +156,7 @@ TEST_F(FrameDispatchTest, ScoresGoIntoTheKnownUsersRecords) {
   EXPECT_EQ(seat->level, 7);
   EXPECT_STREQ(seat->levelTitle, "大师");
   EXPECT_EQ(app.GetWatcherRecord(0)->score, 101);
+  EXPECT_EQ(std::string(app.GetWatcherRecord(0)->levelTitle, 16), "一代宗师独孤求败");
   EXPECT_EQ(frame->players.calls, std::vector<std::string>{"scores 1002 1005 4242"});
 }
 
@@ -264,10 +266,10 @@ TEST_F(FrameDispatchTest, MalformedNotificationsChangeNothing) {
       {"assignment cut short", NTF_RandomTable, Words(64 + 136, {{8, 2}})},
       {"nine opening windows", NTF_OutsideOpenHours, Words(200, {{8, 9}})},
       {"opening windows cut", NTF_OutsideOpenHours, Words(60, {{8, 1}})},
-      {"game over without an end", NTF_GameOverText, std::vector<BYTE>(8 + 5, 'x')},
-      {"result link without an end", NTF_ResultLink, std::vector<BYTE>(40, 'x')},
-      {"chat without an end", NTF_Chat, std::vector<BYTE>(128, 'x')},
-      {"server message without an end", NTF_ServerMessage, std::vector<BYTE>(50, 'x')},
+      {"game over without a text", NTF_GameOverText, Words(8, {})},
+      {"result link without a text", NTF_ResultLink, Words(32, {})},
+      {"chat cut before its text", NTF_Chat, Words(48, {{0, 1002}})},
+      {"server message cut before its text", NTF_ServerMessage, Words(36, {{0, 1002}, {8, 2}})},
       {"silver short without a user", NTF_SilverShort, {1, 2}},
       {"user rounds without a limit", NTF_UserRoundLimit, Words(12, {{0, 1002}})},
       {"call without a callee", NTF_CallPlayer, Words(16, {{0, 1002}})},
@@ -289,6 +291,29 @@ TEST_F(FrameDispatchTest, MalformedNotificationsChangeNothing) {
   EXPECT_TRUE(frame->table->calls.empty());
   EXPECT_TRUE(hallMessages.empty());
   EXPECT_TRUE(app.sounds.empty());
+}
+
+// Texts that fill the rest of the body have no NUL: they are read to the body's end.
+TEST_F(FrameDispatchTest, ServerTextsThatRunToTheBodysEndAreShownWhole) {
+  BodyBytes over(8 + 6);
+  over.Text(8, "到此为");
+  Notify(NTF_GameOverText, over.Get());
+  ASSERT_EQ(OpenBoxes().size(), 1u);
+  EXPECT_EQ(OpenBoxes()[0].text, "到此为");
+  Answer(OpenBoxes()[0], IDOK);
+
+  if (!FrameAlive()) MakeFrame();
+  BodyBytes link(32 + 9);
+  link.Text(32, "完|http:/");
+  Notify(NTF_ResultLink, link.Get());
+  ASSERT_EQ(OpenBoxes().size(), 1u);
+  EXPECT_EQ(OpenBoxes()[0].text, "完");
+  EXPECT_EQ(OpenBoxes()[0].ok, "查看成绩");
+  Answer(OpenBoxes()[0], IDCANCEL);
+
+  if (!FrameAlive()) MakeFrame();
+  Notify(NTF_Chat, BodyBytes(48 + 62).Word(0, 1002).Text(48, std::string(62, 'c')).Get());
+  EXPECT_EQ(frame->chat.calls, std::vector<std::string>{"chat 1002 " + std::string(62, 'c')});
 }
 
 TEST_F(FrameDispatchTest, MessagesOfAnotherConnectionOrNotTheLibrarysAreDroppedAndFreed) {

@@ -1,5 +1,6 @@
 #include "framework/win32/frame/game_notify_handler.h"
 
+#include "framework/records/gbk_text.h"
 #include "framework/win32/util/dpi_scaling.h"
 #include "framework/win32/app/game_app.h"
 #include "framework/win32/connection/game_connection.h"
@@ -31,11 +32,6 @@ GamePlayerPane* Players() {
 CGameTableView* Table() {
   CGameFrameWnd* frame = CGameNotifyHandler::GetMainFrame();
   return frame ? frame->GetTableView() : nullptr;
-}
-
-void CopyTitle(char (&out)[16], const char* title) {
-  std::strncpy(out, title, sizeof out - 1);
-  out[sizeof out - 1] = '\0';
 }
 
 }  // namespace
@@ -96,7 +92,7 @@ void CGameNotifyHandler::OnScoreUpdate(const BYTE* body, int length) {
     record->silver = row.silver;
     record->score = row.score;
     record->level = row.level;
-    CopyTitle(record->levelTitle, row.levelTitle);
+    CopyFieldText(record->levelTitle, sizeof record->levelTitle, row.levelTitle, sizeof row.levelTitle);
   }
   if (GamePlayerPane* players = Players()) players->RefreshScores(rows);
 }
