@@ -70,7 +70,6 @@ bool DecodeGameResult(const BYTE* body, size_t length, TableResult& out, const c
   for (const auto& hand : out.cardsLeft)
     if (!CardsOrEmpty(hand, kHandSlots)) return Refuse(why, "not a card of the deal");
   out.zero1407 = 0;  // the result text ends inside its 15 bytes
-  for (auto& title : out.levelTitles) title[sizeof title - 1] = 0;
   return true;
 }
 
