@@ -54,8 +54,9 @@ bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out,
   if (m < 0 || m > 64) return Refuse(why, "watcher count " + std::to_string(m) + " outside 0-64");
   snapshot.hasLevelTitles = snapshot.room.levelTitleFlag != 0;
   const std::size_t size = RoomSnapshotSize(n, m, snapshot.hasLevelTitles);
-  if (!PayloadLengthFits(length, size))
-    return Refuse(why, std::to_string(length) + " bytes where the counts make " + std::to_string(size));
+  if (length < size) return Refuse(why, std::to_string(length) + " bytes where the counts make " + std::to_string(size));
+  // Bytes after the counts' records are not read; padding to whole cipher blocks is not counted.
+  if (!PayloadLengthFits(length, size)) snapshot.ignoredBytes = length - size;
 
   const BYTE* p = data + head;
   bool chairTaken[8] = {};

@@ -1,6 +1,6 @@
 // The hall's payloads: the room snapshot stored into the room store (texts that fill their fields
-// taken, every malformed one refused whole), the other payloads' length checks, and deciphering
-// under the hall key.
+// and bytes after the records taken, every snapshot whose counts or chairs point outside it
+// refused whole), the other payloads' length checks, and deciphering under the hall key.
 #include "framework/records/hall_payloads.h"
 #include "framework/records/room_store.h"
 #include "base/system_settings.h"
@@ -78,12 +78,32 @@ TEST(RoomSnapshot, TheOwnRecordMustMatchTheHandOversChairAndWatcherFlag) {
   }
 }
 
-TEST(RoomSnapshot, PaddedToWholeCipherBlocksIsAccepted) {
-  std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts({MakeUser(100, 0)}, {}));
-  const size_t padded = bytes.size() - bytes.size() % 16 + 16;
-  bytes.resize(padded, 0);
-  CRoomStore store;
-  EXPECT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, nullptr), Result::kStoredWithOwn);
+// Bytes after what the counts need are not read: padding to whole cipher blocks passes unremarked,
+// anything more is counted for the log line.
+TEST(RoomSnapshot, BytesAfterTheCountsRecordsAreIgnored) {
+  const std::vector<BYTE> exact = SnapshotBytes(MakeSnapshotParts({MakeUser(100, 0)}, {}));
+  struct Case {
+    const char* what;
+    size_t extra;
+    size_t ignored;
+  } cases[] = {
+      {"exact", 0, 0},
+      {"padded to whole blocks", 16 - exact.size() % 16, 0},
+      {"a record more than the counts say", 320, 320},
+      {"a stray byte", 1 + 16 - exact.size() % 16, 1 + 16 - exact.size() % 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<BYTE> bytes = exact;
+    bytes.resize(exact.size() + c.extra, 0x77);
+    CRoomStore store;
+    size_t ignored = 99;
+    std::string why;
+    EXPECT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, &why, &ignored), Result::kStoredWithOwn) << why;
+    EXPECT_EQ(ignored, c.ignored);
+    EXPECT_EQ(store.Users().GetSeatUserName(0), "user100");
+    EXPECT_EQ(store.Users().Watcher(0)->userId, 0) << "the extra record is no watcher";
+  }
 }
 
 // A text may fill its field without a NUL, as a C record allows: the snapshot is stored and the
@@ -142,11 +162,6 @@ std::vector<Malformed> MalformedSnapshots() {
     cases.push_back({"one byte short of its records", bytes});
   }
   {
-    std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts(four, {}));
-    bytes.resize(bytes.size() + 320, 0);
-    cases.push_back({"a record more than the counts say", bytes});
-  }
-  {
     SnapshotParts parts = MakeSnapshotParts(four, {});
     parts.table.seated = 9;
     add("seated count 9", parts, false);
@@ -162,6 +177,13 @@ std::vector<Malformed> MalformedSnapshots() {
     SnapshotParts parts = MakeSnapshotParts(four, {});
     parts.table.seated = -1;
     add("a negative count", parts, false);
+  }
+  {
+    // A count beyond the body.
+    SnapshotParts parts = MakeSnapshotParts(four, {});
+    parts.table.seated = 4;
+    parts.table.watchers = 3;
+    add("three watchers counted, none sent", parts, false);
   }
   add("chair 8", MakeSnapshotParts({MakeUser(100, 8)}, {}));
   add("chair -1", MakeSnapshotParts({MakeUser(100, -1)}, {}));
