@@ -21,7 +21,7 @@ const DWORD kCodes[] = {
 void Require(bool condition) {
   if (!condition) std::abort();
 }
-bool Chair(int c) { return c >= 0 && c < 4; }
+bool Chair(int c) { return c >= 0 && c < kTableChairs; }
 
 void RequireCards(const int* cards, int count) {
   Require(count >= 0 && count <= kHandSlots);

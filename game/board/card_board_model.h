@@ -6,9 +6,9 @@
 #pragma once
 
 #include "game/model/draw_object_base.h"
-#include "game/model/hand_slots.h"
 #include "platform/compat/wintypes.h"
 #include "rules/card_rule.h"
+#include "rules/table_sizes.h"
 
 inline constexpr int kPileSlots = 162;
 inline constexpr int kOppositeSeat = 1;

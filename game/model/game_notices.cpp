@@ -75,7 +75,7 @@ bool DecodeGameResult(const BYTE* body, size_t length, TableResult& out, const c
 
 bool DecodeSeatScores(const BYTE* body, size_t length, SeatScoresNotice& out, const char** why) {
   if (length < 20) return Refuse(why, "short body");
-  for (int c = 0; c < 4; ++c) out.points[c] = IntAt(body, 4 + 4 * static_cast<size_t>(c));
+  for (int c = 0; c < kTableChairs; ++c) out.points[c] = IntAt(body, 4 + 4 * static_cast<size_t>(c));
   return true;
 }
 

@@ -4,8 +4,8 @@
 // hand, every card against the deal's codes, and texts are copied with a bound and a NUL.
 #pragma once
 
-#include "game/model/hand_slots.h"
 #include "rules/round_records.h"
+#include "rules/table_sizes.h"
 #include "platform/compat/wintypes.h"
 
 #include <cstddef>
@@ -44,7 +44,7 @@ struct ReadyNotice {
 };
 // 211090: the points captured so far by chairs 0-3.
 struct SeatScoresNotice {
-  int points[4];
+  int points[kTableChairs];
 };
 // 211400: the score board's page address.
 struct AdvertUrlNotice {
@@ -112,14 +112,14 @@ struct AnswerExitNotice {
 struct JiaoPaiNotice {
   DWORD status;
   int chair;
-  BYTE teams[4];
+  BYTE teams[kTableChairs];
 };
 // 401001: a chair's shown cards and the next question.
 struct ShowCardsLLNotice {
   int cards[kHandSlots];  // -1 empty, -2 hidden
   int chair;
   DWORD status;
-  BYTE teams[4];
+  BYTE teams[kTableChairs];
 };
 // 401002: a chair's rewards.
 struct JiangLiNotice {

@@ -4,6 +4,7 @@
 #include "game/panes/game_chat_lines.h"
 #include "game/model/table_state.h"
 #include "netlib/core/text_log.h"
+#include "rules/table_sizes.h"
 
 #include <cstdio>
 
@@ -26,8 +27,8 @@ void SetChairInTurn(CTableState& state, int chair) {
   state.Info().trickPlays = 0;
 }
 
-void SetTeamBytes(CTableState& state, const BYTE teams[4]) {
-  for (int chair = 0; chair < 4; ++chair) state.Info().chairs[chair].team = teams[chair];
+void SetTeamBytes(CTableState& state, const BYTE teams[kTableChairs]) {
+  for (int chair = 0; chair < kTableChairs; ++chair) state.Info().chairs[chair].team = teams[chair];
 }
 
 }  // namespace

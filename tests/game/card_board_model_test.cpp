@@ -539,7 +539,7 @@ TEST(CardBoardDealing, EveryStartSeatDealsFortyOneFortyOneFortyForty) {
     EXPECT_EQ(steps, 162);
     EXPECT_EQ(board.PileCardsDealt(), 162);
     // Dealt against the seat order: start, start - 1, ...; the start seat and the next one get 41.
-    const int second = (start + 3) % 4, third = (start + 2) % 4, fourth = (start + 1) % 4;
+    const int second = (start + 3) % kTableChairs, third = (start + 2) % kTableChairs, fourth = (start + 1) % kTableChairs;
     EXPECT_EQ(order, (std::vector<int>{start, second, third, fourth, start, second, third, fourth}));
     EXPECT_EQ(dealt[start], 41);
     EXPECT_EQ(dealt[second], 41);

@@ -34,7 +34,7 @@ struct Case {
 std::vector<BYTE> Throw(int chair, int next, int count, size_t size) {
   std::vector<BYTE> b = Body(size, {{4, chair}, {8, next}, {12, 1}, {20, 10}, {64, -1}, {80, count}});
   if (size >= 84 + 4 * static_cast<size_t>(count > 0 ? count : 0))
-    for (int i = 0; i < count && i < 41; ++i) StoreLe32(b.data() + 84 + 4 * i, static_cast<DWORD>(i == 0 ? 105 : i));
+    for (int i = 0; i < count && i < kHandSlots; ++i) StoreLe32(b.data() + 84 + 4 * i, static_cast<DWORD>(i == 0 ? 105 : i));
   return b;
 }
 
@@ -42,7 +42,7 @@ TEST(GameNotices, GoodShortAndOutOfRangeBodies) {
   std::vector<BYTE> badCard = Throw(1, 2, 2, 92);
   PutCards(badCard, 84, {5, 54});  // 54 is no card of the deal
   std::vector<BYTE> shownHidden = Body(197, {{184, 0}});
-  for (int i = 0; i < 41; ++i) StoreLe32(shownHidden.data() + 16 + 4 * i, static_cast<DWORD>(i < 3 ? -2 : -1));
+  for (int i = 0; i < kHandSlots; ++i) StoreLe32(shownHidden.data() + 16 + 4 * i, static_cast<DWORD>(i < 3 ? -2 : -1));
   shownHidden[184] = 2;
   std::vector<BYTE> shownBad = shownHidden;
   StoreLe32(shownBad.data() + 16, 999);

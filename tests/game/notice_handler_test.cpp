@@ -45,7 +45,7 @@ class FakeTable : public GameNoticeTable {
   void StopStatusPoll() override { m_log.Add("table.poll off"); }
   void KillStatusCountdown() override { m_log.Add("table.countdown off"); }
   void StartMingPaiCountdown() override { m_log.Add("table.mingpai countdown"); }
-  void SetTeams(const BYTE t[4]) override {
+  void SetTeams(const BYTE t[kTableChairs]) override {
     m_log.Add("table.teams " + std::to_string(t[0]) + std::to_string(t[1]) + std::to_string(t[2]) + std::to_string(t[3]));
   }
   void SetWaitPicture(bool shown) override { m_log.Add(std::string("table.wait ") + (shown ? "on" : "off")); }

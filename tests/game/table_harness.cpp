@@ -5,39 +5,22 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/win32/util/machine_id.h"
 #include "framework/win32/test_seams.h"
 #include "game/model/game_notices.h"
 #include "game/win32/test_seams.h"
 #include "netlib/core/net_message_blocks.h"
-#include "netlib/win32/connection/socket_window.h"
 #include "resources/resource_ids.h"
 #include "tests/support/body_bytes.h"
+#include "tests/support/connection_environment.h"
 #include "tests/support/hall_test_records.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-constexpr int kBotUserBase = 90000;
+constexpr int kBotUserBase = 90000;  // the server's bots: 90000 + 10 x table + chair, "bot<chair>"
 
-// The sockets of the process, and one network adapter for the machine id the requests carry.
-int OneAdapter(BYTE* out, size_t) {
-  const BYTE address[6] = {0x00, 0x16, 0x3e, 0x5a, 0x7b, 0x9c};
-  std::memcpy(out, address, sizeof address);
-  return 1;
-}
-
-class SocketsEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(RegisterSocketWindowClass());
-    SetEthernetAddressSourceForTesting(&OneAdapter);
-  }
-  void TearDown() override { UnregisterSocketWindowClass(); }
-};
-const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new SocketsEnvironment);  // the server's bots: 90000 + 10 x table + chair, "bot<chair>"
+const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new CConnectionEnvironment);
 
 std::string ExeFolder() {
   char path[MAX_PATH] = {};
@@ -183,7 +166,7 @@ void CTableHarness::SetUser(int userId, int chair, int tableNo, bool watching, i
   std::strcpy(values.serverHost, "127.0.0.1");
   app.SetHandOver(values);
   std::vector<UserRecord> seated, watchers;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     if (c == chair && !watching) continue;
     const std::string name = seatNames.count(c) ? seatNames[c] : "bot" + std::to_string(c);
     UserRecord bot = MakeUser(kBotUserBase + 10 * tableNo + c, c, 0, name.c_str());
@@ -308,7 +291,7 @@ void CTableHarness::Route(DWORD code, const BYTE* data, size_t length) {
       view.SetWaitState(eTimerIdle);
       state.Info().activeSeat = n.chair;
       state.Info().trickPlays = 0;
-      for (int c = 0; c < 4; ++c) state.Info().chairs[c].team = n.teams[c];
+      for (int c = 0; c < kTableChairs; ++c) state.Info().chairs[c].team = n.teams[c];
       painter.SetTeams(n.teams);
       view.RepaintPanel();
       view.RepaintPlates();
@@ -336,7 +319,7 @@ void CTableHarness::Route(DWORD code, const BYTE* data, size_t length) {
         if (n.chair == app.GetChair()) painter.EraseWaitPicture(); else painter.ShowWaitPicture();
         app.PlayGameSound(2027, 5);
       }
-      for (int c = 0; c < 4; ++c) state.Info().chairs[c].team = n.teams[c];
+      for (int c = 0; c < kTableChairs; ++c) state.Info().chairs[c].team = n.teams[c];
       painter.SetTeams(n.teams);
       int k = 0;
       bool hidden = false;

@@ -249,7 +249,7 @@ TableResult Result(int flags) {
   std::memset(&r, 0, sizeof r);
   r.kind = kResultDraw;
   r.flags = flags;
-  for (int c = 0; c < 4; ++c) std::fill(std::begin(r.cardsLeft[c]), std::end(r.cardsLeft[c]), -1);
+  for (int c = 0; c < kTableChairs; ++c) std::fill(std::begin(r.cardsLeft[c]), std::end(r.cardsLeft[c]), -1);
   r.cardsLeft[1][0] = Card(0, 2, 7);
   return r;
 }
@@ -393,7 +393,7 @@ TEST_F(TableViewTest, TheMouseSelectsCardsAndTheFirstClickOnlyEndsAutomaticPlay)
 
 TEST_F(TableViewTest, TheTablePointsBoxShowsPointsUnlessOneSideIsOne) {
   State().SetTablePoints(25);
-  for (int c = 0; c < 4; ++c) State().Info().chairs[c].team = static_cast<BYTE>(c % 2);
+  for (int c = 0; c < kTableChairs; ++c) State().Info().chairs[c].team = static_cast<BYTE>(c % 2);
   View().UpdateTablePointsBox();
   EXPECT_EQ(WindowText(View().m_hWnd, IDC_TABLE_POINTS), "25");
   State().Info().chairs[0].team = 1;  // one against three

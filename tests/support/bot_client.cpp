@@ -1,6 +1,7 @@
 #include "tests/support/bot_client.h"
 
 #include "netlib/core/codec_flags.h"
+#include "netlib/core/message_items.h"
 #include "base/little_endian.h"
 #include "netlib/core/wire_format.h"
 #include "rules/card_rule.h"
@@ -102,24 +103,15 @@ RequestIdentity CBotClient::Identity() const {
 
 DWORD CBotClient::SendRaw(DWORD code, const std::vector<BYTE>& body, bool needReply) {
   if (m_fd < 0) return 0;
-  CByteBuffer pieces, item;
+  CByteBuffer pieces;
   EncodeBody(code, body.data(), static_cast<DWORD>(body.size()), m_settings.connectionKey.data(), 128, CODEC_AES, 0,
              kMaxPieceLimit, pieces);
   PieceHeader header = {};
   header.kind = PIECE_MESSAGE;
   header.requestId = ++m_requestId;
   header.needReply = needReply;
-  DWORD offset = 0, n = 0;
-  const BYTE* piece = nullptr;
-  bool last = false;
   std::vector<BYTE> stream;
-  while (NextPiece(pieces, offset, piece, n, last)) {
-    header.sequence = ++m_sequence;
-    ++header.pieceIndex;
-    header.lastPiece = last;
-    BuildItem(header, piece, n, true, item);
-    stream.insert(stream.end(), item.GetPtr(), item.GetPtr() + item.GetSize());
-  }
+  AppendMessageItems(pieces, header, true, [this] { return ++m_sequence; }, stream);
   if (needReply) m_pending[header.requestId] = Pending{code, Clock::now(), results, {}};
   size_t sent = 0;
   while (sent < stream.size()) {
@@ -317,7 +309,7 @@ void CBotClient::OnNotice(DWORD code, const BYTE* data, size_t length) {
       // The next bidder as the bid dialog finds it: the next chair that has not passed.
       int next = n.chair;
       for (int k = 0; k < 4; ++k) {
-        next = (next + 1) % 4;
+        next = (next + 1) % kTableChairs;
         if (!m_passed[next]) break;
       }
       m_turn = next;
@@ -458,7 +450,7 @@ void CBotClient::Pass() {
 
 void CBotClient::Tick(Clock::time_point now) {
   // The chair that plays before us has let its clock run out: we play or pass for it.
-  const int covered = (m_options.chair + 1) % 4;
+  const int covered = (m_options.chair + 1) % kTableChairs;
   if (m_options.watcher || m_options.manual || m_covered || m_turn != covered || m_bidding || m_turn < 0) return;
   if (now < m_turnSince + std::chrono::seconds(m_options.turnSeconds) + std::chrono::milliseconds(m_options.coverAfterMs))
     return;

@@ -19,8 +19,6 @@ constexpr int kEndBoxSeconds = 30;
 constexpr int kLongEndBoxSeconds = 60;
 constexpr int kCallSound = 29012;
 
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
-
 GameChatPane* Chat() {
   CGameFrameWnd* frame = CGameNotifyHandler::GetMainFrame();
   return frame ? frame->GetChatView() : nullptr;
@@ -51,7 +49,7 @@ void CGameNotifyHandler::Unreadable(DWORD code, int length, const std::string& w
 }
 
 void CGameNotifyHandler::ShowEndBox(const char* text, int seconds, int extraHeight) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CWinThread* thread = AfxGetThread();
   if (!app || !thread || !thread->m_pMainWnd) return;
   app->ShowMessage(text, kOk, kCancel, seconds, kStyleInfoOkCancel, extraHeight, 0, FALSE, FALSE);
@@ -89,7 +87,7 @@ void CGameNotifyHandler::OnScoreUpdate(const BYTE* body, int length) {
   std::vector<ScoreRow> rows;
   std::string why;
   if (!DecodeScoreUpdate(body, static_cast<size_t>(length), rows, &why)) return Drop(NTF_ScoreUpdate, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   for (const ScoreRow& row : rows) {
     UserRecord* record = app->FindUser(row.userId);
@@ -105,7 +103,7 @@ void CGameNotifyHandler::OnScoreUpdate(const BYTE* body, int length) {
 void CGameNotifyHandler::OnPlayerLeftGame(const BYTE*, int) {
   if (CGameFrameWnd* frame = GetMainFrame()) frame->SetAutoClose(FALSE);
   if (CGameTableView* table = Table()) table->ResetTable();
-  if (CGameApp* app = App()) {
+  if (CGameApp* app = GameApp()) {
     app->ShowWait(nullptr, FALSE);
     app->CloseConnection();
   }
@@ -131,7 +129,7 @@ void CGameNotifyHandler::OnCallPlayer(const BYTE* body, int length) {
   std::string why;
   if (!DecodeCallPlayer(body, static_cast<size_t>(length), call, &why)) return Drop(NTF_CallPlayer, length, why);
   if (GameChatPane* pane = Chat()) pane->ShowPlayerCall(call);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (app && call.calleeId == app->GetUserId()) app->PlayGameSound(kCallSound, 1);
 }
 
@@ -139,7 +137,7 @@ void CGameNotifyHandler::OnHallEvent(const BYTE* body, int length) {
   std::int32_t event = 0;
   std::string why;
   if (!DecodeFirstWord(body, static_cast<size_t>(length), event, &why)) return Drop(NTF_HallEvent, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CWinThread* thread = AfxGetThread();
   if (app) app->PostHallServerEvent(thread && thread->m_pMainWnd ? thread->m_pMainWnd->m_hWnd : nullptr, event);
 }
@@ -148,7 +146,7 @@ void CGameNotifyHandler::OnWatcherLeave(const BYTE* body, int length) {
   std::int32_t userId = 0;
   std::string why;
   if (!DecodeFirstWord(body, static_cast<size_t>(length), userId, &why)) return Drop(NTF_WatcherLeave, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   UserRecord* record = app ? app->FindUser(userId) : nullptr;
   if (!record) return;
   // Only a watcher leaves this way: a seated player's record is not the server's to clear here.
@@ -162,7 +160,7 @@ void CGameNotifyHandler::ShowUserEndBox(DWORD code, const BYTE* body, int length
   std::string why;
   // The table ends all the same: without its user the box names nobody.
   if (!DecodeUserLimit(code, body, static_cast<size_t>(length), notice, &why)) Unreadable(code, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   CString text;
   text.Format(format, static_cast<const char*>(app->GetUserName(notice.userId)));
@@ -191,7 +189,7 @@ void CGameNotifyHandler::OnUserRoundLimit(const BYTE* body, int length) {
     std::int32_t userId = 0;
     if (DecodeFirstWord(body, static_cast<size_t>(length), userId, nullptr)) notice.userId = userId;
   }
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   const CString name = app->GetUserName(notice.userId);
   CString text;
@@ -248,7 +246,7 @@ void CGameNotifyHandler::OnResultLink(const BYTE* body, int length) {
   std::string why;
   const bool readable = DecodeResultLink(body, static_cast<size_t>(length), link, &why);
   if (!readable) Unreadable(NTF_ResultLink, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (CGameConnection* connection = app ? app->GetConnection() : nullptr) connection->Disconnect();
   CWinThread* thread = AfxGetThread();
   if (!app || !thread || !thread->m_pMainWnd) return;
@@ -259,7 +257,7 @@ void CGameNotifyHandler::OnResultLink(const BYTE* body, int length) {
 }
 
 void CGameNotifyHandler::OnUserEnterTable(const BYTE* body, int length) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app || app->IsClockRunning()) return;  // a running game's seats never change under it
   UserEnterNotice notice{};
   std::string why;
@@ -278,7 +276,7 @@ void CGameNotifyHandler::OnUserEnterTable(const BYTE* body, int length) {
 }
 
 void CGameNotifyHandler::OnUserLeaveTable(const BYTE* body, int length) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app || app->IsClockRunning()) return;
   UserLeaveNotice notice{};
   std::string why;
@@ -302,7 +300,7 @@ void CGameNotifyHandler::OnRandomTable(const BYTE* body, int length) {
   std::string why;
   if (!DecodeTableAssignment(body, static_cast<size_t>(length), assignment, &why))
     return Drop(NTF_RandomTable, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   app->ApplyTableAssignment(assignment);
   app->ReloadSeatFaces();

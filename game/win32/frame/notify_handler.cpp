@@ -21,8 +21,6 @@ namespace {
 constexpr int kLeftBoxSeconds = 10;
 constexpr int kStyleInfoOkCancel = 65;
 
-CMainApp* MainApp() { return dynamic_cast<CMainApp*>(AfxGetApp()); }
-
 }  // namespace
 
 // The table view as the game's half of the handler sees it.
@@ -60,7 +58,7 @@ class CNotifyHandler::CTableTarget final : public GameNoticeTable {
   void StopStatusPoll() override { ::KillTimer(m_view.m_hWnd, kStatusPollTimer); }
   void KillStatusCountdown() override { m_view.KillStatusCountdown(); }
   void StartMingPaiCountdown() override { m_view.StartMingPaiCountdown(); }
-  void SetTeams(const BYTE teams[4]) override { m_view.SeatPainter().SetTeams(teams); }
+  void SetTeams(const BYTE teams[kTableChairs]) override { m_view.SeatPainter().SetTeams(teams); }
   void SetWaitPicture(bool shown) override {
     if (shown) m_view.SeatPainter().ShowWaitPicture();
     else m_view.SeatPainter().EraseWaitPicture();
@@ -119,8 +117,6 @@ GameNoticePlayers* CNotifyHandler::NoticePlayers() {
   CMainFrame* frame = Frame();
   return frame ? frame->PlayerPane() : nullptr;
 }
-
-GameNoticeApp& CNotifyHandler::NoticeApp() { return *MainApp(); }
 
 void CNotifyHandler::OnGameNotify(DWORD code, const BYTE* body, int length) {
   if (length < 0 || (length > 0 && !body)) {

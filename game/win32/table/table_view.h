@@ -15,6 +15,7 @@
 
 // The connection first: it brings in the sockets, which must come before <windows.h>.
 #include "game/win32/connection/connection.h"
+#include "rules/table_sizes.h"
 
 #include <memory>
 #include <vector>
@@ -117,8 +118,8 @@ class CTableView : public CGameTableView,
   int GetWaitState() const { return m_nWaitState; }
   void SetWaitState(int state) { m_nWaitState = state; }
   void StartStatusPoll(UINT milliseconds) override;
-  void KillStatusCountdown();  // timer 10
-  void StartMingPaiCountdown();  // timer 12
+  void KillStatusCountdown();  // kStatusCountdownTimer
+  void StartMingPaiCountdown();  // kMingPaiCountdownTimer
   // The panel's rectangle painted again, and the four plates.
   void RepaintPanel();
   void RepaintPlates();
@@ -229,11 +230,8 @@ class CTableView : public CGameTableView,
  private:
   friend class CTableViewProbe;  // the tests' window on the view's state
 
-  CGameApp* App() const;
-  CTableAppServices* Services() const;
+  // The application's connection as the game's; null without one.
   CConnection* Connection() const;
-  CGameSettingsStore* Settings() const;
-  CWnd* MainWindow() const;
   CWnd* Control(int id) const { return GetDlgItem(id); }
   void ShowPlayerControl(int id, BOOL show);
 
@@ -275,7 +273,7 @@ class CTableView : public CGameTableView,
   void OnSortMode(int mode, int seat);
   int RowSeat(UINT id) const;
 
-  // ---- members, in the order of the Parts ----
+  // ---- members ----
   int m_nLastPlayChair = -1;
   int m_nEffectChair = -1;
   int m_nEffectType = -1;
@@ -311,4 +309,9 @@ class CTableView : public CGameTableView,
   UINT_PTR m_nSeeCardsTimer = 0;
   CPlayCorrections m_corrections;  // corrected plays resent in a row
   const CDrawContext* m_previousContext = nullptr;
+  // The running application, taken once when the view is made (null in tests without one): as
+  // the framework's, as the game's services and the game settings of those.
+  CGameApp* const m_app;
+  CTableAppServices* const m_services;
+  CGameSettingsStore* const m_settings;
 };
