@@ -32,16 +32,13 @@ bool Holds(std::size_t length, std::size_t need, std::string* why) {
 
 std::int32_t Word(const BYTE* body, std::size_t offset) { return LoadLeInt32(body + offset); }
 
-// The NUL-terminated text at offset, within at most width bytes and the body's end.
+// The text at offset: up to its NUL, its width or the body's end, whichever comes first (a text
+// that fills its field has no NUL). Only a body that ends before the text's first byte lacks it.
 bool Text(const BYTE* body, std::size_t length, std::size_t offset, std::size_t width, std::string& out,
           std::string* why) {
   if (!Holds(length, offset + 1, why)) return false;
-  const std::size_t room = std::min(width, length - offset);
-  const void* end = std::memchr(body + offset, 0, room);
-  if (!end)
-    return Refuse(why, "the text at +%lu has no end within %lu bytes", static_cast<unsigned long>(offset),
-                  static_cast<unsigned long>(room));
-  out.assign(reinterpret_cast<const char*>(body + offset), static_cast<const BYTE*>(end) - (body + offset));
+  const char* text = reinterpret_cast<const char*>(body + offset);
+  out.assign(text, strnlen(text, std::min(width, length - offset)));
   return true;
 }
 
@@ -118,7 +115,7 @@ bool DecodeScoreUpdate(const BYTE* body, std::size_t length, std::vector<ScoreRo
     r.silver = Word(row, 28);
     r.level = Word(row, 32);
     std::memcpy(r.levelTitle, row + 36, kLevelTitleBytes);
-    r.levelTitle[kLevelTitleBytes - 1] = '\0';
+    r.levelTitle[kLevelTitleBytes] = '\0';
   }
   out = std::move(rows);
   return true;

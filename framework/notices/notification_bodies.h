@@ -1,7 +1,8 @@
 // The server's framework notifications: their codes, and for each the fields the client reads,
 // decoded from the body with its length. A decoder takes only a body that holds every field it
-// reads, with counts inside the records the client holds and texts that end within the body;
-// anything else is refused whole (why says why) and nothing of it is used.
+// reads, with counts inside the records the client holds and at least the first byte of each
+// text; anything else is refused whole (why says why) and nothing of it is used. A text is read
+// up to its NUL, its width or the body's end: one that fills its field needs no NUL.
 #pragma once
 
 #include "platform/compat/wintypes.h"
@@ -74,7 +75,7 @@ struct ScoreRow {
   std::int32_t score;
   std::int32_t silver;
   std::int32_t level;
-  char levelTitle[kLevelTitleBytes];  // NUL-terminated (a title that filled all 16 bytes is cut)
+  char levelTitle[kLevelTitleBytes + 1];  // NUL-terminated; a title that fills its 16 bytes is whole
 };
 // 211134 and 211136 (no user: 0), and the three with a user id only (no limit: 0).
 struct UserLimitNotice {

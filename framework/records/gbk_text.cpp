@@ -26,4 +26,10 @@ void CopyGbkText(char* destination, std::size_t width, const char* source, std::
   std::memset(destination + n, 0, width - n);
 }
 
-bool HasNul(const char* field, std::size_t width) { return std::memchr(field, '\0', width) != nullptr; }
+void CopyFieldText(char* destination, std::size_t width, const char* source, std::size_t sourceWidth) {
+  const std::size_t n = source ? GbkFitLength(source, sourceWidth, width) : 0;
+  if (n) std::memmove(destination, source, n);
+  std::memset(destination + n, 0, width - n);
+}
+
+std::string FieldText(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }

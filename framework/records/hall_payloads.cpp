@@ -1,6 +1,5 @@
 #include "framework/records/hall_payloads.h"
 
-#include "framework/records/gbk_text.h"
 #include "base/split_bar.h"
 #include "netlib/core/aes_cipher.h"
 #include "netlib/core/codec_flags.h"
@@ -13,11 +12,6 @@ constexpr std::size_t kBlock = CAesCipher::kBlockSize;
 bool Refuse(std::string* why, const std::string& reason) {
   if (why) *why = reason;
   return false;
-}
-
-bool RoomTextsTerminated(const RoomInfo& room) {
-  return HasNul(room.roomName, sizeof room.roomName) && HasNul(room.webBase, sizeof room.webBase) &&
-         HasNul(room.noticeServer, sizeof room.noticeServer) && HasNul(room.location, sizeof room.location);
 }
 }  // namespace
 
@@ -60,16 +54,15 @@ bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out,
   if (m < 0 || m > 64) return Refuse(why, "watcher count " + std::to_string(m) + " outside 0-64");
   snapshot.hasLevelTitles = snapshot.room.levelTitleFlag != 0;
   const std::size_t size = RoomSnapshotSize(n, m, snapshot.hasLevelTitles);
-  if (!PayloadLengthFits(length, size))
-    return Refuse(why, std::to_string(length) + " bytes where the counts make " + std::to_string(size));
-  if (!RoomTextsTerminated(snapshot.room)) return Refuse(why, "a room text without its NUL");
+  if (length < size) return Refuse(why, std::to_string(length) + " bytes where the counts make " + std::to_string(size));
+  // Bytes after the counts' records are not read; padding to whole cipher blocks is not counted.
+  if (!PayloadLengthFits(length, size)) snapshot.ignoredBytes = length - size;
 
   const BYTE* p = data + head;
   bool chairTaken[8] = {};
   for (int i = 0; i < n + m; ++i, p += sizeof(UserRecord)) {
     UserRecord record;
     std::memcpy(&record, p, sizeof record);
-    if (!UserRecordTextsTerminated(record)) return Refuse(why, "a user text without its NUL");
     if (i < n) {
       if (record.chair < 0 || record.chair > 7)
         return Refuse(why, "seated chair " + std::to_string(record.chair) + " outside 0-7");
@@ -81,9 +74,9 @@ bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out,
     }
   }
   if (snapshot.hasLevelTitles) {
-    char titles[kLevelTitleBlockSize];
-    std::memcpy(titles, p, sizeof titles);
-    if (!HasNul(titles, sizeof titles)) return Refuse(why, "level titles without their NUL");
+    // A title text that fills the whole block ends with it.
+    char titles[kLevelTitleBlockSize + 1] = {};
+    std::memcpy(titles, p, kLevelTitleBlockSize);
     char* fields[kMaxLevelTitles];
     char* rest = nullptr;
     const int count = SplitBar(titles, fields, kMaxLevelTitles, &rest);
@@ -96,10 +89,7 @@ bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out,
 bool DecodeUserRecordPayload(const BYTE* data, std::size_t length, UserRecord& out, std::string* why) {
   if (!data || !PayloadLengthFits(length, sizeof(UserRecord)))
     return Refuse(why, std::to_string(length) + " bytes for a 320-byte user record");
-  UserRecord record;
-  std::memcpy(&record, data, sizeof record);
-  if (!UserRecordTextsTerminated(record)) return Refuse(why, "a user text without its NUL");
-  out = record;
+  std::memcpy(&out, data, sizeof out);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The hall's payloads: deciphering them under the hall key, and decoding each kind with every
 // length, count and index checked against the bytes that arrived. A payload that fails a check is
-// refused whole (the reason says why); nothing of it is used.
+// refused whole (the reason says why); nothing of it is used. Texts are not checked: a record's
+// text may fill its field without a NUL, and the client reads each within its width.
 #pragma once
 
 #include "framework/records/hall_records.h"
@@ -30,11 +31,13 @@ struct RoomSnapshot {
   std::vector<UserRecord> watchers;
   bool hasLevelTitles = false;
   std::vector<std::string> levelTitles;  // title i is level i's; ends before the first empty one
+  std::size_t ignoredBytes = 0;  // after what the counts need; 0 when they are only padding to whole blocks
 };
 
 // The size of a snapshot with these counts.
 std::size_t RoomSnapshotSize(int seated, int watchers, bool levelTitles);
 
+// A snapshot longer than its counts need is taken, the bytes after them ignored.
 bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out, std::string* why);
 // CDS_WATCHER_ENTER and CDS_USER_DETAILS.
 bool DecodeUserRecordPayload(const BYTE* data, std::size_t length, UserRecord& out, std::string* why);

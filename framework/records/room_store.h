@@ -24,9 +24,10 @@ class CRoomStore {
 
   enum class SnapshotResult { kRefused, kStoredWithoutOwn, kStoredWithOwn };
   // Decodes a deciphered snapshot and stores it; a refused snapshot changes nothing (why says
-  // why). Stored, it tells whether the own record came in as the hand-over has it.
+  // why). Stored, it tells whether the own record came in as the hand-over has it, and
+  // ignoredBytes how many bytes after the counts' records were not read.
   SnapshotResult StoreSnapshot(const BYTE* data, std::size_t length, int userId, int chair, int watcher,
-                               std::string* why);
+                               std::string* why, std::size_t* ignoredBytes = nullptr);
 
   RoomInfo& Room() { return m_room; }
   const RoomInfo& Room() const { return m_room; }

@@ -2,6 +2,8 @@
 
 #include "framework/records/gbk_text.h"
 
+#include <cstring>
+
 void UserInfoToRecord(UserRecord& record, const UserInfo& info, const char* levelTitle) {
   record.userId = info.userId;
   record.platform4 = info.platform4;
@@ -12,8 +14,8 @@ void UserInfoToRecord(UserRecord& record, const UserInfo& info, const char* leve
   record.faceId = info.faceId;
   record.netSpeed = info.netSpeed;
   record.platform76 = info.platform32;
-  CopyGbkText(record.name, sizeof record.name, info.name, sizeof info.name);
-  CopyGbkText(record.nickname, sizeof record.nickname, info.nickname, sizeof info.nickname);
+  CopyFieldText(record.name, sizeof record.name, info.name, sizeof info.name);
+  CopyFieldText(record.nickname, sizeof record.nickname, info.nickname, sizeof info.nickname);
   record.silver = info.silver;
   record.level = info.level;
   record.score = info.score;
@@ -25,7 +27,7 @@ void UserInfoToRecord(UserRecord& record, const UserInfo& info, const char* leve
   record.experienceCounter = info.experienceCounter;
   record.experience = info.experienceCounter / 60;
   const char* title = levelTitle ? levelTitle : "";
-  CopyGbkText(record.levelTitle, sizeof record.levelTitle, title, std::string(title).size());
+  CopyFieldText(record.levelTitle, sizeof record.levelTitle, title, std::strlen(title));
 }
 
 void UserRecordToInfo(UserInfo& info, const UserRecord& record) {
@@ -38,8 +40,8 @@ void UserRecordToInfo(UserInfo& info, const UserRecord& record) {
   info.faceId = record.faceId;
   info.netSpeed = record.netSpeed;
   info.platform32 = record.platform76;
-  CopyGbkText(info.name, sizeof info.name, record.name, sizeof record.name);
-  CopyGbkText(info.nickname, sizeof info.nickname, record.nickname, sizeof record.nickname);
+  CopyFieldText(info.name, sizeof info.name, record.name, sizeof record.name);
+  CopyFieldText(info.nickname, sizeof info.nickname, record.nickname, sizeof record.nickname);
   info.silver = record.silver;
   info.level = record.level;
   info.score = record.score;
@@ -51,18 +53,9 @@ void UserRecordToInfo(UserInfo& info, const UserRecord& record) {
   info.experienceCounter = record.experienceCounter;
 }
 
-namespace {
-std::string FieldText(const char* field, std::size_t width) { return std::string(field, GbkFitLength(field, width, width)); }
-}  // namespace
-
 std::string UserDisplayName(const UserRecord& record) {
   std::string name = FieldText(record.name, sizeof record.name);
   const std::string nickname = FieldText(record.nickname, sizeof record.nickname);
   if (!nickname.empty()) name += "[" + nickname + "]";
   return name;
-}
-
-bool UserRecordTextsTerminated(const UserRecord& record) {
-  return HasNul(record.name, sizeof record.name) && HasNul(record.nickname, sizeof record.nickname) &&
-         HasNul(record.levelTitle, sizeof record.levelTitle) && HasNul(record.watchedName, sizeof record.watchedName);
 }

@@ -1,6 +1,7 @@
 // The two records of a user: the hall's UserRecord (room snapshot, watcher arrivals, user
 // details) and the server's UserInfo (EnterGame, a user seated, a table assignment), and the
-// conversions between them. Both are fixed little-endian layouts, read and written whole.
+// conversions between them. Both are fixed little-endian layouts, read and written whole. A text
+// of theirs ends at its NUL or fills its field without one: read it with FieldText (gbk_text.h).
 #pragma once
 
 #include <bit>
@@ -92,16 +93,12 @@ static_assert(offsetof(UserInfo, tableNo) == 12 && offsetof(UserInfo, chair) == 
               offsetof(UserInfo, draws) == 108 && offsetof(UserInfo, platform112) == 112 &&
               offsetof(UserInfo, experienceCounter) == 116 && offsetof(UserInfo, unconverted120) == 120);
 
-// The converted fields of the record from the info: names as NUL-terminated texts, the level
-// title given (the caller looks it up by the level number), the experience as the counter / 60
-// (toward zero). The other bytes of the record keep their value.
+// The converted fields of the record from the info: the names and the level title given (the
+// caller looks it up by the level number) as texts of their fields, whole when they fill them;
+// the experience as the counter / 60 (toward zero). The other bytes of the record keep their value.
 void UserInfoToRecord(UserRecord& record, const UserInfo& info, const char* levelTitle);
 // The first 120 bytes of the info from the record; the last 16 keep their value.
 void UserRecordToInfo(UserInfo& info, const UserRecord& record);
 
 // "%s[%s]" of name and nickname, or the name alone when the nickname is empty.
 std::string UserDisplayName(const UserRecord& record);
-
-// The texts of a record that the client reads (name, nickname, level title, watched name) each
-// end with a NUL inside their width.
-bool UserRecordTextsTerminated(const UserRecord& record);

@@ -51,9 +51,7 @@ int CUserTable::GetUserChair(int userId) const {
 }
 
 namespace {
-std::string NameOf(const UserRecord& record) {
-  return std::string(record.name, GbkFitLength(record.name, sizeof record.name, sizeof record.name));
-}
+std::string NameOf(const UserRecord& record) { return FieldText(record.name, sizeof record.name); }
 }  // namespace
 
 std::string CUserTable::GetUserName(int userId) const {

@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(store.Table().seated >= 0 && store.Table().seated <= 8);
       Require(store.Table().watchers >= 0 && store.Table().watchers <= 64);
       Require(static_cast<int>(store.LevelTitles().size()) <= kMaxLevelTitles);
+      for (const auto& entry : store.LevelTitles()) Require(entry.second.size() <= kLevelTitleBlockSize);
       for (int chair = 0; chair < CUserTable::kSeats; ++chair) {
         const UserRecord* seat = store.Users().Seat(chair);
         Require(seat->userId == 0 || seat->chair == chair || (chair == 5 && seat->userId == 555));
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 1: {
       UserRecord record;
-      if (DecodeUserRecordPayload(payload, length, record, nullptr)) Require(UserRecordTextsTerminated(record));
+      if (DecodeUserRecordPayload(payload, length, record, nullptr))
+        Require(std::memcmp(&record, payload, sizeof record) == 0);
       break;
     }
     case 2: {

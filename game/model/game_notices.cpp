@@ -81,7 +81,6 @@ bool DecodeGameResult(const BYTE* body, size_t length, TableResult& out, const c
   if (length < sizeof out) return Refuse(why, "short result record");
   std::memcpy(&out, body, sizeof out);
   out.zero1407 = 0;  // the result text ends inside its 15 bytes
-  for (auto& title : out.levelTitles) title[sizeof title - 1] = 0;
   // The round ends all the same; the card board leaves a code that is no card out of its hand.
   for (const auto& hand : out.cardsLeft)
     if (!CardsOrEmpty(hand, kHandSlots)) return UseWithNote(why, "codes that are no card left to the card board");

@@ -6,6 +6,7 @@
 #include "netlib/core/net_message_blocks.h"
 #include "tests/support/body_bytes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -148,6 +149,7 @@ TEST_F(FrameDispatchTest, ScoresGoIntoTheKnownUsersRecords) {
     const size_t row = 4 + 52 * static_cast<size_t>(i);
     rows.Word(row + 16, ids[i]).Word(row + 24, 100 + i).Word(row + 28, 5000 + i).Word(row + 32, 7).Text(row + 36, "大师");
   }
+  rows.Text(4 + 52 + 36, "一代宗师独孤求败");  // the watcher's title fills its 16 bytes
   Notify(NTF_ScoreUpdate, rows.Get());
   const UserRecord* seat = app.GetSeatRecord(0);
   EXPECT_EQ(seat->score, 100);
@@ -155,7 +157,23 @@ TEST_F(FrameDispatchTest, ScoresGoIntoTheKnownUsersRecords) {
   EXPECT_EQ(seat->level, 7);
   EXPECT_STREQ(seat->levelTitle, "大师");
   EXPECT_EQ(app.GetWatcherRecord(0)->score, 101);
+  EXPECT_EQ(std::string(app.GetWatcherRecord(0)->levelTitle, 16), "一代宗师独孤求败");
   EXPECT_EQ(frame->players.calls, std::vector<std::string>{"scores 1002 1005 4242"});
+}
+
+// A name and a nickname that fill their fields reach the seat record, and every name read from
+// it, with every byte.
+TEST_F(FrameDispatchTest, ASeatedUsersNamesThatFillTheirFieldsAreKeptWhole) {
+  std::vector<BYTE> body = UserInfoBody(1009, 2, kTable);
+  const std::string name = "十六个字的名字正好填满三十二字节";
+  const std::string nickname = "八个字的昵称满了";
+  ASSERT_EQ(name.size(), 32u);
+  ASSERT_EQ(nickname.size(), 16u);
+  std::memcpy(body.data() + offsetof(UserInfo, name), name.data(), 32);
+  std::memcpy(body.data() + offsetof(UserInfo, nickname), nickname.data(), 16);
+  Notify(NTF_UserEnterTable, body);
+  EXPECT_EQ(std::string(app.GetUserName(1009)), name);
+  EXPECT_EQ(std::string(app.GetSeatDisplayName(2)), name + "[" + nickname + "]");
 }
 
 TEST_F(FrameDispatchTest, SeatsChangeOnlyWhileNoClockRuns) {
@@ -232,6 +250,7 @@ TEST_F(FrameDispatchTest, ChatLinesCallsAndTheHallsEvent) {
 }
 
 // Every body that a handler must drop: nothing is shown, no record changes, a log line says why.
+// (The notices that end the table end it all the same: the test after this one.)
 TEST_F(FrameDispatchTest, MalformedNotificationsChangeNothing) {
   struct Case {
     const char* what;
@@ -247,14 +266,8 @@ TEST_F(FrameDispatchTest, MalformedNotificationsChangeNothing) {
       {"watcher leave without a user", NTF_WatcherLeave, {}},
       {"assignment of nine", NTF_RandomTable, Words(64 + 9 * 136, {{8, 9}})},
       {"assignment cut short", NTF_RandomTable, Words(64 + 136, {{8, 2}})},
-      {"nine opening windows", NTF_OutsideOpenHours, Words(200, {{8, 9}})},
-      {"opening windows cut", NTF_OutsideOpenHours, Words(60, {{8, 1}})},
-      {"game over without an end", NTF_GameOverText, std::vector<BYTE>(8 + 5, 'x')},
-      {"result link without an end", NTF_ResultLink, std::vector<BYTE>(40, 'x')},
-      {"chat without an end", NTF_Chat, std::vector<BYTE>(128, 'x')},
-      {"server message without an end", NTF_ServerMessage, std::vector<BYTE>(50, 'x')},
-      {"silver short without a user", NTF_SilverShort, {1, 2}},
-      {"user rounds without a limit", NTF_UserRoundLimit, Words(12, {{0, 1002}})},
+      {"chat cut before its text", NTF_Chat, Words(48, {{0, 1002}})},
+      {"server message cut before its text", NTF_ServerMessage, Words(36, {{0, 1002}, {8, 2}})},
       {"call without a callee", NTF_CallPlayer, Words(16, {{0, 1002}})},
       {"hall event without a word", NTF_HallEvent, {}},
   };
@@ -274,6 +287,73 @@ TEST_F(FrameDispatchTest, MalformedNotificationsChangeNothing) {
   EXPECT_TRUE(frame->table->calls.empty());
   EXPECT_TRUE(hallMessages.empty());
   EXPECT_TRUE(app.sounds.empty());
+}
+
+// A notice that ends the table ends it even when a detail of its body can't be read: its box
+// without that detail, a log line, and the client closes. The results notice reads its body
+// before it closes the connection, and still shows its box.
+TEST_F(FrameDispatchTest, AnEndingNoticeWithAnUnreadableDetailStillEndsTheTable) {
+  struct Case {
+    const char* what;
+    DWORD code;
+    std::vector<BYTE> body;
+    std::string text;
+    const char* seconds;
+  };
+  const Case cases[] = {
+      {"silver short without a user", NTF_SilverShort, {1, 2}, "的银子不够了，这一桌游戏结束。", "30"},
+      {"score low without a user", NTF_ScoreTooLow, {}, "的积分不够了，这一桌游戏结束。", "30"},
+      {"score high without a user", NTF_ScoreTooHigh, {7}, "的积分超出限制，这一桌游戏结束。", "30"},
+      {"user rounds without a limit", NTF_UserRoundLimit, Words(12, {{0, 1002}}), "user1002的总局数超出限制，这一桌游戏结束。",
+       "30"},
+      {"user rounds without a user", NTF_UserRoundLimit, {1}, "的总局数超出限制，这一桌游戏结束。", "30"},
+      {"table rounds without a limit", NTF_TableRoundLimit, Words(8, {}), "这一桌的局数超出限制，游戏结束。", "30"},
+      {"nine opening windows", NTF_OutsideOpenHours, Words(200, {{8, 9}}), "已超出限定时间，不能继续游戏。", "60"},
+      {"opening windows cut", NTF_OutsideOpenHours, Words(60, {{8, 1}}), "已超出限定时间，不能继续游戏。", "60"},
+      {"opening hours without a count", NTF_OutsideOpenHours, Words(8, {}), "已超出限定时间，不能继续游戏。", "60"},
+      {"game over without a text", NTF_GameOverText, Words(8, {}), "", "60"},
+      {"result link without a text", NTF_ResultLink, Words(32, {}), "", "60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!FrameAlive()) MakeFrame();
+    const int disconnects = app.connection.disconnects;
+    const size_t logged = log.Lines().size();
+    Notify(c.code, c.body);
+    const std::vector<OpenBox> boxes = OpenBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_EQ(boxes[0].seconds, c.seconds);
+    EXPECT_EQ(app.connection.disconnects - disconnects, c.code == NTF_ResultLink ? 1 : 0);
+    const auto lines = log.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end(),
+                            [](const std::string& line) { return line.find("ends the table") != std::string::npos; }));
+    Answer(boxes[0], IDOK);
+    EXPECT_FALSE(FrameAlive()) << "the box closed the client";
+  }
+}
+
+// Texts that fill the rest of the body have no NUL: they are read to the body's end.
+TEST_F(FrameDispatchTest, ServerTextsThatRunToTheBodysEndAreShownWhole) {
+  BodyBytes over(8 + 6);
+  over.Text(8, "到此为");
+  Notify(NTF_GameOverText, over.Get());
+  ASSERT_EQ(OpenBoxes().size(), 1u);
+  EXPECT_EQ(OpenBoxes()[0].text, "到此为");
+  Answer(OpenBoxes()[0], IDOK);
+
+  if (!FrameAlive()) MakeFrame();
+  BodyBytes link(32 + 9);
+  link.Text(32, "完|http:/");
+  Notify(NTF_ResultLink, link.Get());
+  ASSERT_EQ(OpenBoxes().size(), 1u);
+  EXPECT_EQ(OpenBoxes()[0].text, "完");
+  EXPECT_EQ(OpenBoxes()[0].ok, "查看成绩");
+  Answer(OpenBoxes()[0], IDCANCEL);
+
+  if (!FrameAlive()) MakeFrame();
+  Notify(NTF_Chat, BodyBytes(48 + 62).Word(0, 1002).Text(48, std::string(62, 'c')).Get());
+  EXPECT_EQ(frame->chat.calls, std::vector<std::string>{"chat 1002 " + std::string(62, 'c')});
 }
 
 TEST_F(FrameDispatchTest, MessagesOfAnotherConnectionOrNotTheLibrarysAreDroppedAndFreed) {

@@ -128,9 +128,19 @@ class CTestFrame : public CGameFrameWnd {
   bool m_menuNoted = false;
 };
 
+// The application's connection, counting its closes.
+class CCountingConnection : public CGameConnection {
+ public:
+  BOOL Disconnect() override {
+    ++disconnects;
+    return CGameConnection::Disconnect();
+  }
+  int disconnects = 0;
+};
+
 class CFrameTestApp : public CTestApp {
  public:
-  CGameConnection connection;
+  CCountingConnection connection;
   CGameNotifyHandler handler;
   CGameSkinManager skins;
   std::vector<int> sounds;

@@ -149,7 +149,7 @@ TEST_F(GameAppTest, RoomOptionBits) {
   }
 }
 
-TEST_F(GameAppTest, StoringTheSnapshotAnswersWhetherTheOwnRecordCameAndLogsARefusal) {
+TEST_F(GameAppTest, StoringTheSnapshotAnswersWhetherTheOwnRecordCameAndLogsWhatItLeftOut) {
   CLogRecorder log;
   std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts({MakeUser(101, 2)}, {}));
   EXPECT_TRUE(app.StoreRoomData(bytes.data(), static_cast<int>(bytes.size())));
@@ -159,6 +159,12 @@ TEST_F(GameAppTest, StoringTheSnapshotAnswersWhetherTheOwnRecordCameAndLogsARefu
   EXPECT_TRUE(log.Contains("room snapshot of 936 bytes refused"));
   EXPECT_EQ(app.GetSeatUserId(2), 101);
   EXPECT_FALSE(app.StoreRoomData(nullptr, -5));
+  // A longer one is stored; the bytes after its records get one line.
+  bytes.resize(940 + 320, 0);
+  const size_t lines = log.Lines().size();
+  EXPECT_TRUE(app.StoreRoomData(bytes.data(), static_cast<int>(bytes.size())));
+  ASSERT_EQ(log.Lines().size(), lines + 1);
+  EXPECT_TRUE(log.Contains("room snapshot of 1260 bytes: the last 320 were not read"));
 }
 
 TEST_F(GameAppTest, AChatLineGoesToTheChatPaneWhenThereIsOne) {

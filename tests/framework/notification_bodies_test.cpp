@@ -1,6 +1,6 @@
-// The framework notifications' body decoders: the fields at the offsets the server writes, and
-// every body that lacks a field, counts more than the client holds or a text without its end,
-// refused whole.
+// The framework notifications' body decoders: the fields at the offsets the server writes, texts
+// read to their NUL, width or the body's end, and every body that lacks a field or a text's first
+// byte, or counts more than the client holds, refused whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,7 +72,7 @@ TEST(NotificationBodiesTest, FieldsComeFromTheirOffsets) {
   EXPECT_EQ(scores[0].silver, 5000);
   EXPECT_EQ(scores[0].level, 3);
   EXPECT_STREQ(scores[0].levelTitle, "学徒");
-  EXPECT_STREQ(scores[1].levelTitle, "0123456789ABCDE") << "cut to end inside the record";
+  EXPECT_STREQ(scores[1].levelTitle, "0123456789ABCDEF") << "whole, with a NUL of its own";
 
   ServerMessageNotice message{};
   BodyBytes messageBody = BodyBytes(60).Word(0, 88).Word(8, 8).Text(36, "大家好");
@@ -85,6 +85,35 @@ TEST(NotificationBodiesTest, FieldsComeFromTheirOffsets) {
   BodyBytes overBody = BodyBytes(20).Text(8, "比赛结束");
   ASSERT_TRUE(DecodeGameOverText(Data(overBody), Size(overBody), over, nullptr));
   EXPECT_EQ(over, "比赛结束");
+}
+
+// A text ends at its NUL, at its field's width or at the body's end: one that fills its field or
+// the rest of the body is whole without a NUL.
+TEST(NotificationBodiesTest, TextsWithoutANulAreReadToTheirWidthOrTheBodysEnd) {
+  const std::string full(62, 'a');
+  ChatNotice chat{};
+  BodyBytes chatBody = BodyBytes(128).Text(48, full + "bc");
+  ASSERT_TRUE(DecodeChat(Data(chatBody), Size(chatBody), chat, nullptr));
+  EXPECT_EQ(chat.text, full) << "the chat text's field is 62 bytes";
+  BodyBytes shortChat = BodyBytes(60).Text(48, std::string(12, 'a'));
+  ASSERT_TRUE(DecodeChat(Data(shortChat), Size(shortChat), chat, nullptr));
+  EXPECT_EQ(chat.text, std::string(12, 'a'));
+
+  std::string over;
+  BodyBytes overBody = BodyBytes(12).Text(8, "abcd");
+  ASSERT_TRUE(DecodeGameOverText(Data(overBody), Size(overBody), over, nullptr));
+  EXPECT_EQ(over, "abcd");
+
+  ServerMessageNotice message{};
+  BodyBytes messageBody = BodyBytes(40).Word(8, 2).Text(36, "abcd");
+  ASSERT_TRUE(DecodeServerMessage(Data(messageBody), Size(messageBody), message, nullptr));
+  EXPECT_EQ(message.text, "abcd");
+
+  ResultLinkNotice link;
+  BodyBytes linkBody = BodyBytes(42).Text(32, "end|http:/");
+  ASSERT_TRUE(DecodeResultLink(Data(linkBody), Size(linkBody), link, nullptr));
+  EXPECT_EQ(link.message, "end");
+  EXPECT_EQ(link.address, "http:/");
 }
 
 TEST(NotificationBodiesTest, EndBoxesTakeTheUserAndTheLimitOfTheirCode) {
@@ -178,8 +207,6 @@ TEST(NotificationBodiesTest, MalformedBodiesAreRefusedWhole) {
   const Case cases[] = {
       {"call without the callee", NTF_CallPlayer, BodyBytes(19)},
       {"chat cut before its text", NTF_Chat, BodyBytes(48)},
-      {"chat text without its end in 62 bytes", NTF_Chat, BodyBytes(128).Text(48, std::string(62, 'a'))},
-      {"chat text that runs to the body's end", NTF_Chat, BodyBytes(60).Text(48, std::string(12, 'a'))},
       {"leave without its table", NTF_UserLeaveTable, BodyBytes(31)},
       {"user info cut short", NTF_UserEnterTable, BodyBytes(135).Word(16, 1)},
       {"user info for chair 8", NTF_UserEnterTable, UserInfoBody(5, 8)},
@@ -201,11 +228,8 @@ TEST(NotificationBodiesTest, MalformedBodiesAreRefusedWhole) {
       {"nine opening windows", NTF_OutsideOpenHours, BodyBytes(200).Word(8, 9)},
       {"negative opening windows", NTF_OutsideOpenHours, BodyBytes(200).Word(8, -2)},
       {"game over without a text", NTF_GameOverText, BodyBytes(8)},
-      {"game over text without its end", NTF_GameOverText, BodyBytes(12).Text(8, "abcd")},
       {"server message without a text", NTF_ServerMessage, BodyBytes(36).Word(8, 2)},
-      {"server message text without its end", NTF_ServerMessage, BodyBytes(40).Text(36, "abcd")},
       {"result link without a text", NTF_ResultLink, BodyBytes(32)},
-      {"result link without its end", NTF_ResultLink, BodyBytes(40).Text(32, "http://x")},
   };
   for (const Case& c : cases) {
     std::string why;

@@ -1,5 +1,6 @@
-// The hall's payloads: the room snapshot stored into the room store (and every malformed one
-// refused whole), the other payloads' length and text checks, and deciphering under the hall key.
+// The hall's payloads: the room snapshot stored into the room store (texts that fill their fields
+// and bytes after the records taken, every snapshot whose counts or chairs point outside it
+// refused whole), the other payloads' length checks, and deciphering under the hall key.
 #include "framework/records/hall_payloads.h"
 #include "framework/records/room_store.h"
 #include "base/system_settings.h"
@@ -77,12 +78,66 @@ TEST(RoomSnapshot, TheOwnRecordMustMatchTheHandOversChairAndWatcherFlag) {
   }
 }
 
-TEST(RoomSnapshot, PaddedToWholeCipherBlocksIsAccepted) {
-  std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts({MakeUser(100, 0)}, {}));
-  const size_t padded = bytes.size() - bytes.size() % 16 + 16;
-  bytes.resize(padded, 0);
+// Bytes after what the counts need are not read: padding to whole cipher blocks passes unremarked,
+// anything more is counted for the log line.
+TEST(RoomSnapshot, BytesAfterTheCountsRecordsAreIgnored) {
+  const std::vector<BYTE> exact = SnapshotBytes(MakeSnapshotParts({MakeUser(100, 0)}, {}));
+  struct Case {
+    const char* what;
+    size_t extra;
+    size_t ignored;
+  } cases[] = {
+      {"exact", 0, 0},
+      {"padded to whole blocks", 16 - exact.size() % 16, 0},
+      {"a record more than the counts say", 320, 320},
+      {"a stray byte", 1 + 16 - exact.size() % 16, 1 + 16 - exact.size() % 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<BYTE> bytes = exact;
+    bytes.resize(exact.size() + c.extra, 0x77);
+    CRoomStore store;
+    size_t ignored = 99;
+    std::string why;
+    EXPECT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, &why, &ignored), Result::kStoredWithOwn) << why;
+    EXPECT_EQ(ignored, c.ignored);
+    EXPECT_EQ(store.Users().GetSeatUserName(0), "user100");
+    EXPECT_EQ(store.Users().Watcher(0)->userId, 0) << "the extra record is no watcher";
+  }
+}
+
+// A text may fill its field without a NUL, as a C record allows: the snapshot is stored and the
+// text read to its width, every byte kept.
+TEST(RoomSnapshot, TextsThatFillTheirFieldsAreReadToTheirWidth) {
+  std::string name, nickname;
+  for (int i = 0; i < 16; ++i) name += "满";
+  for (int i = 0; i < 8; ++i) nickname += "昵";
+  UserRecord seated = MakeUser(101, 1);
+  std::memcpy(seated.name, name.data(), sizeof seated.name);
+  std::memcpy(seated.nickname, nickname.data(), sizeof seated.nickname);
+  UserRecord watcher = MakeUser(200, 1, 1);
+  std::memset(watcher.levelTitle, 't', sizeof watcher.levelTitle);
+  std::memset(watcher.watchedName, 'w', sizeof watcher.watchedName);
+  SnapshotParts parts = MakeSnapshotParts({MakeUser(100, 0), seated}, {watcher});
+  std::memset(parts.room.location, 'l', sizeof parts.room.location);
+  std::memset(parts.room.roomName, 'r', sizeof parts.room.roomName);
+  parts.levelTitles = true;
+  parts.titles = std::string(kLevelTitleBlockSize - 4, 'x') + "|abc";  // no NUL in the 360 bytes
+  const std::vector<BYTE> bytes = SnapshotBytes(parts);
+
   CRoomStore store;
-  EXPECT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, nullptr), Result::kStoredWithOwn);
+  std::string why;
+  ASSERT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), 100, 0, 0, &why), Result::kStoredWithOwn) << why;
+  EXPECT_EQ(store.Users().GetSeatUserName(1), name);
+  EXPECT_EQ(store.Users().GetSeatDisplayName(1), name + "[" + nickname + "]");
+  EXPECT_EQ(std::string(store.Users().Watcher(0)->levelTitle, 16), std::string(16, 't'));
+  EXPECT_EQ(std::string(store.Room().location, 64), std::string(64, 'l'));
+  EXPECT_EQ(store.LevelTitle(0), std::string(kLevelTitleBlockSize - 4, 'x'));
+  EXPECT_EQ(store.LevelTitle(1), "abc") << "the last title ends with the block";
+
+  UserRecord out{};
+  EXPECT_TRUE(DecodeUserRecordPayload(reinterpret_cast<const BYTE*>(&seated), sizeof seated, out, nullptr));
+  EXPECT_EQ(std::memcmp(&out, &seated, sizeof out), 0);
 }
 
 struct Malformed {
@@ -107,11 +162,6 @@ std::vector<Malformed> MalformedSnapshots() {
     cases.push_back({"one byte short of its records", bytes});
   }
   {
-    std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts(four, {}));
-    bytes.resize(bytes.size() + 320, 0);
-    cases.push_back({"a record more than the counts say", bytes});
-  }
-  {
     SnapshotParts parts = MakeSnapshotParts(four, {});
     parts.table.seated = 9;
     add("seated count 9", parts, false);
@@ -128,36 +178,22 @@ std::vector<Malformed> MalformedSnapshots() {
     parts.table.seated = -1;
     add("a negative count", parts, false);
   }
+  {
+    // A count beyond the body.
+    SnapshotParts parts = MakeSnapshotParts(four, {});
+    parts.table.seated = 4;
+    parts.table.watchers = 3;
+    add("three watchers counted, none sent", parts, false);
+  }
   add("chair 8", MakeSnapshotParts({MakeUser(100, 8)}, {}));
   add("chair -1", MakeSnapshotParts({MakeUser(100, -1)}, {}));
   add("two records in one chair", MakeSnapshotParts({MakeUser(100, 1), MakeUser(101, 1)}, {}));
   {
     SnapshotParts parts = MakeSnapshotParts(four, {});
     parts.levelTitles = true;
-    parts.titles = std::string(kLevelTitleBlockSize, 'x');
-    add("no NUL in the titles", parts);
-  }
-  {
-    SnapshotParts parts = MakeSnapshotParts(four, {});
-    parts.levelTitles = true;
     std::vector<BYTE> bytes = SnapshotBytes(parts);
     bytes.resize(bytes.size() - kLevelTitleBlockSize);
     cases.push_back({"the title flag without the titles", bytes});
-  }
-  {
-    UserRecord unterminated = MakeUser(101, 1);
-    std::memset(unterminated.name, 'n', sizeof unterminated.name);
-    add("a user name without its NUL", MakeSnapshotParts({MakeUser(100, 0), unterminated}, {}));
-  }
-  {
-    UserRecord unterminated = MakeUser(200, 0, 1);
-    std::memset(unterminated.levelTitle, 't', sizeof unterminated.levelTitle);
-    add("a watcher's title without its NUL", MakeSnapshotParts(four, {unterminated}));
-  }
-  {
-    SnapshotParts parts = MakeSnapshotParts(four, {});
-    std::memset(parts.room.location, 'l', sizeof parts.room.location);
-    add("a room text without its NUL", parts);
   }
   return cases;
 }
@@ -204,17 +240,6 @@ TEST(HallPayloads, RecordLengthsAreTheRecordOrTheRecordPaddedToWholeBlocks) {
     EXPECT_EQ(DecodePlayerQuit(bytes.data(), c.length, quit, nullptr), c.quit) << c.length;
     EXPECT_EQ(DecodeQueryReply(bytes.data(), c.length, reply, nullptr), c.reply) << c.length;
   }
-}
-
-TEST(HallPayloads, UserRecordTextsMustEndInsideTheirWidth) {
-  UserRecord record = MakeUser(7, 1);
-  UserRecord out{};
-  EXPECT_TRUE(DecodeUserRecordPayload(reinterpret_cast<const BYTE*>(&record), sizeof record, out, nullptr));
-  EXPECT_EQ(out.userId, 7);
-  std::memset(record.nickname, 'k', sizeof record.nickname);
-  out.userId = 0;
-  EXPECT_FALSE(DecodeUserRecordPayload(reinterpret_cast<const BYTE*>(&record), sizeof record, out, nullptr));
-  EXPECT_EQ(out.userId, 0);
 }
 
 TEST(HallPayloads, AQueryAnswerIsTakenToAt255Characters) {

@@ -86,16 +86,28 @@ TEST(UserRecordConversion, ExperienceIsTheCounterDividedBySixtyTowardZero) {
   }
 }
 
-TEST(UserRecordConversion, NamesWithoutTheirNulAreCutAtACharacterBoundary) {
+// A name and a nickname that fill their fields have no NUL: they keep every byte both ways, and
+// the display name has them whole. Only a title longer than its field is cut, between characters.
+TEST(UserRecordConversion, TextsThatFillTheirFieldsKeepEveryByte) {
   UserInfo info{};
-  // 15 double-byte characters and one more lead byte pair: 32 bytes, no NUL.
-  std::string name;
-  for (int i = 0; i < 16; ++i) name += "王";
-  std::memcpy(info.name, name.data(), 32);
+  std::string name, nickname;
+  for (int i = 0; i < 16; ++i) name += "王";  // 32 bytes
+  for (int i = 0; i < 8; ++i) nickname += "小";  // 16 bytes
+  std::memcpy(info.name, name.data(), sizeof info.name);
+  std::memcpy(info.nickname, nickname.data(), sizeof info.nickname);
   UserRecord record{};
+  std::memset(&record, 0xAB, sizeof record);
   UserInfoToRecord(record, info, "一个太长的等级称号超过了宽度");
-  EXPECT_EQ(std::strlen(record.name), 30u);  // 31 would split the 16th character
-  EXPECT_EQ(std::strlen(record.levelTitle), 14u);
+  EXPECT_EQ(std::string(record.name, sizeof record.name), name);
+  EXPECT_EQ(std::string(record.nickname, sizeof record.nickname), nickname);
+  EXPECT_EQ(UserDisplayName(record), name + "[" + nickname + "]");
+  EXPECT_EQ(std::string(record.levelTitle, sizeof record.levelTitle), "一个太长的等级称");
+
+  UserInfo back;
+  std::memset(&back, 0xCD, sizeof back);
+  UserRecordToInfo(back, record);
+  EXPECT_EQ(std::string(back.name, sizeof back.name), name);
+  EXPECT_EQ(std::string(back.nickname, sizeof back.nickname), nickname);
 }
 
 TEST(UserRecordDisplay, NameAndNicknameInBracketsOrTheNameAlone) {

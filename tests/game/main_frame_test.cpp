@@ -341,6 +341,11 @@ TEST_F(MainFrameTest, DetailsOfTheHallsRecordBesideThePlayerList) {
   EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_NAME), "旁观七");
   EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_WATCHING), "西家") << "the player at the watched chair";
   EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_WIN_RATE), "75.00%");
+  // A watched player whose name fills its 32 bytes is named whole.
+  const std::string full = "十六个字的名字正好填满三十二字节";
+  std::memcpy(app.GetSeatRecord(2)->name, full.data(), sizeof seven.name);
+  frame->SendMessage(WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&seven));
+  EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_WATCHING), full);
   const CRect placed = WindowRectOf(details);
   EXPECT_EQ(placed.right, WindowRectOf(frame->PlayerPane()).left - 5);
   EXPECT_EQ(placed.top, WindowRectOf(frame->TablePane()).top);

@@ -360,9 +360,12 @@ TEST(SeatPainter, ChairsThatAreNoChairTouchNoPlate) {
   EXPECT_EQ(std::string(painter.GetName(7)), "");
   painter.StartTurnClock(-1);
   EXPECT_FALSE(painter.IsClockShown());
-  // A name longer than the plate holds is cut, not overrun.
+  // A name that fills a seat record's 32 bytes is whole; a longer one is cut, not overrun.
+  const std::string full = "十六个字的名字正好填满三十二字节";
+  painter.SetSeatUser(2, 7, full.c_str());
+  EXPECT_EQ(std::string(painter.GetName(3)), full);
   painter.SetSeatUser(2, 7, std::string(80, 'x').c_str());
-  EXPECT_EQ(std::string(painter.GetName(3)), std::string(31, 'x'));
+  EXPECT_EQ(std::string(painter.GetName(3)), std::string(32, 'x'));
 }
 
 TEST(SeatPainter, AWatcherWhoseChairIsNotKnownYet) {

@@ -11,6 +11,7 @@
 #include "framework/win32/app/hall_query_registry.h"
 #include "framework/app/hand_over.h"
 #include "framework/notices/notification_bodies.h"
+#include "framework/records/gbk_text.h"
 #include "framework/records/room_store.h"
 #include "base/system_settings.h"
 
@@ -149,9 +150,10 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   // ---- the room block and the table block ----
   RoomInfo& GetRoomInfo() { return m_room.Room(); }
   TableBlock& GetTableBlock() { return m_room.Table(); }
-  CString GetRoomName() const { return m_room.Room().roomName; }
-  CString GetNoticeServer() const { return m_room.Room().noticeServer; }
-  CString GetLocationText() const { return m_room.Room().location; }
+  // The room's texts, each within its 64 bytes (a text may fill them without a NUL).
+  CString GetRoomName() const { return RoomText(m_room.Room().roomName); }
+  CString GetNoticeServer() const { return RoomText(m_room.Room().noticeServer); }
+  CString GetLocationText() const { return RoomText(m_room.Room().location); }
   int GetRoomKey() const { return m_room.Room().roomKey; }
   int GetRoomOptions() const { return m_room.Room().options1; }
   int GetRoomOptions2() const { return m_room.Room().options2; }
@@ -276,6 +278,9 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   char m_lastAdvertUrl[256] = {};
 
  private:
+  template <size_t N>
+  static CString RoomText(const char (&field)[N]) { return FieldText(field, N); }
+
   std::once_flag m_settingsRead;
   bool m_settingsGood = false;
   SystemSettings m_settings;

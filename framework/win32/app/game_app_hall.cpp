@@ -46,12 +46,14 @@ BOOL CGameApp::DecipherHallMessage(HWND sender, const COPYDATASTRUCT* data, std:
 
 BOOL CGameApp::StoreRoomData(const BYTE* snapshot, int length) {
   std::string why;
+  size_t ignored = 0;
   const auto result = m_room.StoreSnapshot(snapshot, length > 0 ? static_cast<size_t>(length) : 0, GetUserId(),
-                                           GetChair(), IsWatching(), &why);
+                                           GetChair(), IsWatching(), &why, &ignored);
   if (result == CRoomStore::SnapshotResult::kRefused) {
     LogPrintf("room snapshot of %d bytes refused: %s", length, why.c_str());
     return FALSE;
   }
+  if (ignored) LogPrintf("room snapshot of %d bytes: the last %lu were not read", length, static_cast<unsigned long>(ignored));
   return result == CRoomStore::SnapshotResult::kStoredWithOwn;
 }
 

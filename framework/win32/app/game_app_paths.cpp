@@ -53,6 +53,6 @@ CString CGameApp::GetAdvertUrl() const {
   configured.ReleaseBuffer();
   if (!configured.IsEmpty()) return configured;
   CString address;
-  address.Format("%s/advert/window/%d/kv.htm", m_room.Room().webBase, GetGameId());
+  address.Format("%s/advert/window/%d/kv.htm", static_cast<const char*>(RoomText(m_room.Room().webBase)), GetGameId());
   return address;
 }

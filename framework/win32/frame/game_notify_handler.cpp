@@ -1,5 +1,6 @@
 #include "framework/win32/frame/game_notify_handler.h"
 
+#include "framework/records/gbk_text.h"
 #include "framework/win32/util/dpi_scaling.h"
 #include "framework/win32/app/game_app.h"
 #include "framework/win32/connection/game_connection.h"
@@ -31,11 +32,6 @@ CGameTableView* Table() {
   return frame ? frame->GetTableView() : nullptr;
 }
 
-void CopyTitle(char (&out)[16], const char* title) {
-  std::strncpy(out, title, sizeof out - 1);
-  out[sizeof out - 1] = '\0';
-}
-
 }  // namespace
 
 CGameFrameWnd* CGameNotifyHandler::GetMainFrame() {
@@ -45,6 +41,11 @@ CGameFrameWnd* CGameNotifyHandler::GetMainFrame() {
 
 void CGameNotifyHandler::Drop(DWORD code, int length, const std::string& why) {
   LogPrintf("notification %lu of %d bytes dropped: %s", static_cast<unsigned long>(code), length, why.c_str());
+}
+
+void CGameNotifyHandler::Unreadable(DWORD code, int length, const std::string& why) {
+  LogPrintf("notification %lu of %d bytes ends the table without what it lacks: %s", static_cast<unsigned long>(code),
+            length, why.c_str());
 }
 
 void CGameNotifyHandler::ShowEndBox(const char* text, int seconds, int extraHeight) {
@@ -94,7 +95,7 @@ void CGameNotifyHandler::OnScoreUpdate(const BYTE* body, int length) {
     record->silver = row.silver;
     record->score = row.score;
     record->level = row.level;
-    CopyTitle(record->levelTitle, row.levelTitle);
+    CopyFieldText(record->levelTitle, sizeof record->levelTitle, row.levelTitle, sizeof row.levelTitle);
   }
   if (GamePlayerPane* players = Players()) players->RefreshScores(rows);
 }
@@ -157,7 +158,8 @@ void CGameNotifyHandler::OnWatcherLeave(const BYTE* body, int length) {
 void CGameNotifyHandler::ShowUserEndBox(DWORD code, const BYTE* body, int length, const char* format) {
   UserLimitNotice notice{};
   std::string why;
-  if (!DecodeUserLimit(code, body, static_cast<size_t>(length), notice, &why)) return Drop(code, length, why);
+  // The table ends all the same: without its user the box names nobody.
+  if (!DecodeUserLimit(code, body, static_cast<size_t>(length), notice, &why)) Unreadable(code, length, why);
   CGameApp* app = GameApp();
   if (!app) return;
   CString text;
@@ -180,31 +182,45 @@ void CGameNotifyHandler::OnScoreTooHigh(const BYTE* body, int length) {
 void CGameNotifyHandler::OnUserRoundLimit(const BYTE* body, int length) {
   UserLimitNotice notice{};
   std::string why;
-  if (!DecodeUserLimit(NTF_UserRoundLimit, body, static_cast<size_t>(length), notice, &why))
-    return Drop(NTF_UserRoundLimit, length, why);
+  const bool whole = DecodeUserLimit(NTF_UserRoundLimit, body, static_cast<size_t>(length), notice, &why);
+  if (!whole) {
+    Unreadable(NTF_UserRoundLimit, length, why);
+    // The user comes first: a body that holds him but not the limit still names him.
+    std::int32_t userId = 0;
+    if (DecodeFirstWord(body, static_cast<size_t>(length), userId, nullptr)) notice.userId = userId;
+  }
   CGameApp* app = GameApp();
   if (!app) return;
+  const CString name = app->GetUserName(notice.userId);
   CString text;
-  text.Format("%s的总局数超出限制(%d局)，这一桌游戏结束。", static_cast<const char*>(app->GetUserName(notice.userId)),
-              notice.limit);
+  if (whole) {
+    text.Format("%s的总局数超出限制(%d局)，这一桌游戏结束。", static_cast<const char*>(name), notice.limit);
+  } else {
+    text.Format("%s的总局数超出限制，这一桌游戏结束。", static_cast<const char*>(name));
+  }
   ShowEndBox(text, kEndBoxSeconds);
 }
 
 void CGameNotifyHandler::OnTableRoundLimit(const BYTE* body, int length) {
   UserLimitNotice notice{};
   std::string why;
-  if (!DecodeUserLimit(NTF_TableRoundLimit, body, static_cast<size_t>(length), notice, &why))
-    return Drop(NTF_TableRoundLimit, length, why);
-  CString text;
-  text.Format("这一桌的局数超出限制(%d局)，游戏结束。", notice.limit);
+  CString text = "这一桌的局数超出限制，游戏结束。";
+  if (DecodeUserLimit(NTF_TableRoundLimit, body, static_cast<size_t>(length), notice, &why)) {
+    text.Format("这一桌的局数超出限制(%d局)，游戏结束。", notice.limit);
+  } else {
+    Unreadable(NTF_TableRoundLimit, length, why);
+  }
   ShowEndBox(text, kEndBoxSeconds);
 }
 
 void CGameNotifyHandler::OnOutsideOpenHours(const BYTE* body, int length) {
   OpeningHoursNotice hours{};
   std::string why;
-  if (!DecodeOpeningHours(body, static_cast<size_t>(length), hours, &why))
-    return Drop(NTF_OutsideOpenHours, length, why);
+  // Without readable windows the box says only that the hours are over.
+  if (!DecodeOpeningHours(body, static_cast<size_t>(length), hours, &why)) {
+    Unreadable(NTF_OutsideOpenHours, length, why);
+    hours = OpeningHoursNotice{};
+  }
   CString text = "已超出限定时间，不能继续游戏。";
   if (hours.count > 0) {
     text += "下列时间段开放：\r\n\r\n";
@@ -221,18 +237,21 @@ void CGameNotifyHandler::OnOutsideOpenHours(const BYTE* body, int length) {
 void CGameNotifyHandler::OnGameOverText(const BYTE* body, int length) {
   std::string text;
   std::string why;
-  if (!DecodeGameOverText(body, static_cast<size_t>(length), text, &why)) return Drop(NTF_GameOverText, length, why);
+  if (!DecodeGameOverText(body, static_cast<size_t>(length), text, &why)) Unreadable(NTF_GameOverText, length, why);
   ShowEndBox(text.c_str(), kLongEndBoxSeconds);
 }
 
 void CGameNotifyHandler::OnResultLink(const BYTE* body, int length) {
-  CGameApp* app = GameApp();
-  if (CGameConnection* connection = app ? app->GetConnection() : nullptr) connection->Disconnect();
   ResultLinkNotice link;
   std::string why;
-  if (!DecodeResultLink(body, static_cast<size_t>(length), link, &why)) return Drop(NTF_ResultLink, length, why);
+  const bool readable = DecodeResultLink(body, static_cast<size_t>(length), link, &why);
+  if (!readable) Unreadable(NTF_ResultLink, length, why);
+  CGameApp* app = GameApp();
+  if (CGameConnection* connection = app ? app->GetConnection() : nullptr) connection->Disconnect();
   CWinThread* thread = AfxGetThread();
   if (!app || !thread || !thread->m_pMainWnd) return;
+  // Without a page to show the box has no link; it ends the table all the same.
+  if (!readable) return ShowEndBox("", kLongEndBoxSeconds);
   app->ShowMessageWithLink(link.message.c_str(), "查看成绩", "退出", link.address.c_str(), TRUE, kLongEndBoxSeconds,
                            kStyleInfoOkCancel, 0, 0, FALSE, FALSE);
 }

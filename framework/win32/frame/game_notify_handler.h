@@ -1,7 +1,8 @@
 // CGameNotifyHandler: the framework's handler of the server's notifications. It maps each
 // framework notification code to one virtual handler; each handler decodes its body (given with
 // its length: a body that lacks what it reads is dropped with a log line and changes nothing),
-// updates the application's user records and the panes, or ends the table with a timed box.
+// updates the application's user records and the panes, or ends the table with a timed box. A
+// notice that ends the table ends it even when its body lacks a detail: its box without it.
 // The game derives its handler from it: the game's OnGameNotify takes the game's own codes and
 // passes every other one here.
 #pragma once
@@ -48,4 +49,6 @@ class CGameNotifyHandler {
   void ShowUserEndBox(DWORD code, const BYTE* body, int length, const char* format);
   // A refused body: the log line.
   static void Drop(DWORD code, int length, const std::string& why);
+  // A notice that ends the table whose detail could not be read: the log line (the box follows).
+  static void Unreadable(DWORD code, int length, const std::string& why);
 };

@@ -182,11 +182,10 @@ void CGamePlayerView::ApplyGameResult(const TableResult& result) {
     if (!seat) continue;
     seat->level = result.levelAfter[i];
     std::memcpy(seat->levelTitle, result.levelTitles[i], sizeof seat->levelTitle);
-    seat->levelTitle[sizeof seat->levelTitle - 1] = '\0';
     seat->score = result.scoreBefore[i] + result.scoreChange[i];
     seat->silver = result.depositBefore[i] + result.depositChange[i];
     const int row = FindUserRow(seat->userId);
-    if (row >= 0) WriteScores(row, seat->levelTitle, seat->score, seat->silver);
+    if (row >= 0) WriteScores(row, Text(seat->levelTitle, sizeof seat->levelTitle).c_str(), seat->score, seat->silver);
   }
 }
 

@@ -17,7 +17,7 @@ struct SeatPlate {
   int fenX, fenY;  // "分" after the points
   DWORD userId;
   int chair;
-  char name[32];
+  char name[33];   // a seat record's name (32 bytes, which it may fill) and its NUL
   char text[64];   // the name with the cards held
   BOOL highlight;  // the name in yellow (the chair is ready, or playing)
   BOOL side;       // drawn with the Zhuang background

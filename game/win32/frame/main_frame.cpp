@@ -19,6 +19,7 @@
 #include "resources/resource_ids.h"
 #include "platform/closed_api/skinlib_api.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -208,9 +209,10 @@ LRESULT CMainFrame::OnShowUserInfo(WPARAM recordWord, LPARAM) {
   UserRecord record;
   std::memcpy(&record, reinterpret_cast<const UserRecord*>(recordWord), sizeof record);
   if (record.watcher) {
+    // The seat's name is at most the 32 bytes of its field, kept whole like the hall's texts.
     const CString name = app->GetSeatUserName(record.chair);
     std::memset(record.watchedName, 0, sizeof record.watchedName);
-    std::strncpy(record.watchedName, name, sizeof record.watchedName - 1);
+    std::memcpy(record.watchedName, name, std::min(static_cast<size_t>(name.GetLength()), sizeof record.watchedName));
   }
   if (!m_pUserInfoDlg) {
     auto* dialog = new CUserInfoDlg(this);
