@@ -121,7 +121,7 @@ fi
 # of the program that starts it; ctest waits for a test's output to close, so the test that
 # started it would wait for as long as other tests keep the desktop up. TRUD_DESKTOP_KEEPER names
 # a program that makes the desktop with its output on /dev/null and holds it while runs come (one
-# at a time, under flock; it ends a minute after the last run touched its marker).
+# at a time, under flock; it ends 30 s after the last run touched its marker).
 keep_desktop() {
   local keeper=${TRUD_DESKTOP_KEEPER:-} marker=$WINEPREFIX.desktop-marker
   [ -n "$keeper" ] && [ -f "$keeper" ] || return 0

@@ -4,14 +4,15 @@
 // close, so a test that started the desktop would wait, long after it ended, for as long as
 // other tests kept the desktop up. The launcher starts this program (output on /dev/null)
 // before the first test and touches MARKER at every run; the keeper makes the desktop, writes
-// MARKER, and ends once MARKER has not been touched for a minute (or is gone).
+// MARKER, and ends once MARKER has not been touched for 30 s (or is gone).
 #include <windows.h>
 
 #include <cstdio>
 
 namespace {
 
-constexpr ULONGLONG kIdleMs = 60000;
+// Shorter than the idle time of the launcher's shared display: the desktop never outlives it.
+constexpr ULONGLONG kIdleMs = 30000;
 
 // MARKER's age in milliseconds; 0 when it is gone.
 ULONGLONG MarkerAge(const char* marker) {
