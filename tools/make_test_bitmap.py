@@ -3,8 +3,9 @@
 
 Usage: make_test_bitmap.py OUT.bmp WIDTH HEIGHT
 """
-import struct
 import sys
+
+from bmp_file import bmp_file
 
 
 def main():
@@ -21,10 +22,8 @@ def main():
         row += bytes(row_size - len(row))
         rows.append(bytes(row))
     pixels = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     with open(out, "wb") as f:
-        f.write(header + info + pixels)
+        f.write(bmp_file(width, height, 24, b"", pixels))
 
 
 if __name__ == "__main__":

@@ -3,10 +3,10 @@
 // the GDI objects of the process before and after 1,000 repaints. Run by hand under Wine.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/measure.h"
 #include "platform/closed_api/skinlib_api.h"
 #include "tests/game/board_fixture.h"
 #include "tests/support/test_skin.h"
@@ -16,36 +16,15 @@ namespace {
 constexpr int kWarmUp = 50;
 constexpr int kRepaints = 1000;
 
-double NowMicroseconds() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
-
-struct Figures {
-  double median;
-  double mean;
-};
-
+// Steps that cannot fail, each timed over kRepaints after kWarmUp.
 template <typename Step>
 Figures Measure(Step step) {
-  for (int i = 0; i < kWarmUp; ++i) step();
-  std::vector<double> times;
-  times.reserve(kRepaints);
-  for (int i = 0; i < kRepaints; ++i) {
-    const double start = NowMicroseconds();
+  Figures figures;
+  MeasureMicroseconds(kWarmUp, kRepaints, [&] {
     step();
-    times.push_back(NowMicroseconds() - start);
-  }
-  double sum = 0;
-  for (double t : times) sum += t;
-  std::sort(times.begin(), times.end());
-  return Figures{times[times.size() / 2], sum / static_cast<double>(times.size())};
+    return true;
+  }, figures);
+  return figures;
 }
 
 DWORD GdiObjects() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }

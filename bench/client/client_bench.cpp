@@ -10,6 +10,7 @@
 //             dialog's clock, the first own turn's clock, then automatic play's 2 s a turn),
 //             and the deal's animation apart.
 //   build/win32/wine-run build/win32/bin/client_bench.exe [startup-runs (default 3)] [idle-seconds (default 30)]
+#include "bench/support/sample_figures.h"
 #include "tests/support/play_session.h"
 #include "tests/support/unix_process.h"
 
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? -1 : values[values.size() / 2];
-}
 
 // The table view's cloth at a point of the frame's left part (the table's side of the split).
 bool TableShows(HWND frame) {

@@ -4,12 +4,12 @@
 // Run by hand under Wine (build/win32/wine-run build/win32/bin/enter_game_bench.exe).
 #include "framework/win32/connection/game_connection.h"  // first: it brings Winsock in before <windows.h>
 
+#include "bench/support/bench_clock.h"
+#include "bench/support/bench_start.h"
+#include "bench/support/sample_figures.h"
 #include "framework/win32/app/game_app.h"
-#include "netlib/win32/connection/socket_window.h"
 #include "tests/support/net_receiver.h"
-#include "tests/support/stand_in_server.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -23,38 +23,23 @@ class CBenchApp : public CGameApp {
   CBenchApp() : CGameApp("trud", 21310, 3, 2) {}
 };
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1e3 / static_cast<double>(frequency.QuadPart);
-}
+double NowMs() { return NowMicroseconds() / 1e3; }
 
 struct Series {
   const char* name;
   std::vector<double> ms;
-  void Print() {
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double t : ms) sum += t;
-    std::printf("  %-28s median %7.3f ms  mean %7.3f ms  min %7.3f ms  max %7.3f ms\n", name, ms[ms.size() / 2],
-                sum / static_cast<double>(ms.size()), ms.front(), ms.back());
+  void Print() const {
+    const Figures f = Summarize(ms);
+    std::printf("  %-28s median %7.3f ms  mean %7.3f ms  min %7.3f ms  max %7.3f ms\n", name, f.median, f.mean, f.min,
+                f.max);
   }
 };
 }  // namespace
 
 int main() {
-  if (!AfxSocketInit() || !RegisterSocketWindowClass()) return 1;
+  if (!StartSockets()) return 1;
   CStandInServer server;
-  std::string error;
-  if (!server.Start({}, &error)) {
-    std::fprintf(stderr, "stand-in server: %s\n", error.c_str());
-    return 1;
-  }
+  if (!StartStandInServer(server)) return 1;
   CBenchApp app;
   HandOverValues values;
   values.gameId = 63;

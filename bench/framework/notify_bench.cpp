@@ -7,14 +7,14 @@
 // Run by hand under Wine (build/win32/wine-run build/win32/bin/notify_bench.exe).
 #include "framework/win32/connection/game_connection.h"  // first: it brings Winsock in before <windows.h>
 
+#include "bench/support/bench_clock.h"
+#include "bench/support/bench_start.h"
+#include "bench/support/sample_figures.h"
 #include "framework/win32/comm/comm_thread.h"
 #include "framework/win32/app/game_app.h"
 #include "framework/win32/frame/game_frame_wnd.h"
 #include "framework/win32/frame/game_notify_handler.h"
-#include "netlib/win32/connection/socket_window.h"
-#include "tests/support/stand_in_server.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -26,24 +26,13 @@ constexpr DWORD kEchoCode = 300100;      // answered with a reply
 constexpr DWORD kTriggerCode = 300200;   // answered with the notification
 constexpr DWORD kNotification = 219001;
 
-double NowUs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
-
 double g_arrived = 0;
 
 class CBenchHandler : public CGameNotifyHandler {
  public:
   void OnGameNotify(DWORD code, const BYTE* body, int length) override {
     if (code == kNotification) {
-      g_arrived = NowUs();
+      g_arrived = NowMicroseconds();
       return;
     }
     CGameNotifyHandler::OnGameNotify(code, body, length);
@@ -62,16 +51,10 @@ class CBenchApp : public CGameApp {
 struct Series {
   const char* name;
   std::vector<double> us;
-  double Median() {
-    std::sort(us.begin(), us.end());
-    return us[us.size() / 2];
-  }
-  void Print() {
-    double sum = 0;
-    for (double t : us) sum += t;
-    const double median = Median();
-    std::printf("  %-48s median %8.1f us  mean %8.1f us  min %8.1f us  max %8.1f us\n", name, median,
-                sum / static_cast<double>(us.size()), us.front(), us.back());
+  void Print() const {
+    const Figures f = Summarize(us);
+    std::printf("  %-48s median %8.1f us  mean %8.1f us  min %8.1f us  max %8.1f us\n", name, f.median, f.mean, f.min,
+                f.max);
   }
 };
 
@@ -87,13 +70,9 @@ void Pump() {
 }  // namespace
 
 int main() {
-  if (!AfxSocketInit() || !RegisterSocketWindowClass()) return 1;
+  if (!StartSockets()) return 1;
   CStandInServer server;
-  std::string error;
-  if (!server.Start({}, &error)) {
-    std::fprintf(stderr, "stand-in server: %s\n", error.c_str());
-    return 1;
-  }
+  if (!StartStandInServer(server)) return 1;
   if (server.Command("on " + std::to_string(kEchoCode) + " reply 10") != "ok" ||
       server.Command("on " + std::to_string(kTriggerCode) + " notify " + std::to_string(kNotification)) != "ok") {
     std::fprintf(stderr, "the server took no rules\n");
@@ -131,22 +110,22 @@ int main() {
     int length = 0;
     DWORD replyCode = 0;
     BYTE* reply = nullptr;
-    const double start = NowUs();
+    const double start = NowMicroseconds();
     if (!app.connection.SendRequest(text, kEchoCode, length, nullptr, replyCode, reply, TRUE) || replyCode != 10) {
       std::fprintf(stderr, "round trip %d failed\n", i);
       return 1;
     }
-    const double replied = NowUs();
+    const double replied = NowMicroseconds();
     CGameConnection::FreeReplyData(reply);
 
     g_arrived = 0;
     length = 0;
-    const double sent = NowUs();
+    const double sent = NowMicroseconds();
     if (!app.connection.SendRequest(text, kTriggerCode, length, nullptr, replyCode, reply, FALSE)) return 1;
     while (g_arrived == 0) {
       Pump();
       if (g_arrived == 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-      if (NowUs() - sent > 5e6) {
+      if (NowMicroseconds() - sent > 5e6) {
         std::fprintf(stderr, "notification %d never came\n", i);
         return 1;
       }
@@ -155,7 +134,7 @@ int main() {
     roundTrip.us.push_back(replied - start);
     requestToHandler.us.push_back(g_arrived - sent);
   }
-  const double halfTrip = roundTrip.Median() / 2;
+  const double halfTrip = Median(roundTrip.us) / 2;
   for (double t : requestToHandler.us) notification.us.push_back(t - halfTrip);
   std::printf("framework notification against the stand-in server, %d rounds:\n", kRounds);
   roundTrip.Print();

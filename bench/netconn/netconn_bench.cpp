@@ -1,14 +1,14 @@
 // Request-to-reply time through the whole connection stack (codec layers, pieces, network
 // thread, reply hand-over) against the stand-in server, next to a bare Winsock ping-pong of the
 // same sizes with the server's raw echo, both measured in this run. Run by hand under Wine.
-#include "netlib/win32/connection/net_connection.h"
-#include "netlib/win32/connection/socket_window.h"
-#include "tests/support/stand_in_server.h"
+#include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
+
+#include "bench/support/bench_start.h"
+#include "bench/support/measure.h"
 
 #include "netlib/core/codec_flags.h"
 #include "base/system_settings.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,37 +16,6 @@
 namespace {
 constexpr int kWarmUp = 200;
 constexpr int kRounds = 3000;
-
-double NowMicroseconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
-
-struct Figures {
-  double median;
-  double mean;
-};
-
-template <typename RoundTrip>
-bool Measure(RoundTrip roundTrip, Figures& figures) {
-  std::vector<double> times;
-  for (int i = 0; i < kWarmUp + kRounds; ++i) {
-    double start = NowMicroseconds();
-    if (!roundTrip()) return false;
-    if (i >= kWarmUp) times.push_back(NowMicroseconds() - start);
-  }
-  double sum = 0;
-  for (double t : times) sum += t;
-  std::sort(times.begin(), times.end());
-  figures = {times[times.size() / 2], sum / static_cast<double>(times.size())};
-  return true;
-}
 
 bool StackRoundTrip(CNetConnection& connection, const std::vector<BYTE>& body) {
   NetRouting routing = {};
@@ -93,16 +62,15 @@ SOCKET ConnectEcho(int port) {
 }  // namespace
 
 int main() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  RegisterSocketWindowClass();
+  if (!StartSockets()) return 1;
   SystemSettings settings;
   std::string error;
-  CStandInServer server;
-  if (!LoadSystemSettings(kSystemSettingsFile, settings, &error) || !server.Start({}, &error)) {
+  if (!LoadSystemSettings(kSystemSettingsFile, settings, &error)) {
     std::fprintf(stderr, "netconn_bench: %s\n", error.c_str());
     return 1;
   }
+  CStandInServer server;
+  if (!StartStandInServer(server)) return 1;
   server.Command("on 300100 reply 10 echo");
   std::string echo = server.Command("echo-listen");
   SOCKET bare = echo.rfind("ok ", 0) == 0 ? ConnectEcho(std::atoi(echo.c_str() + 3)) : INVALID_SOCKET;
@@ -118,9 +86,9 @@ int main() {
   int status = 0;
   for (size_t size : {size_t(16), size_t(3040)}) {
     std::vector<BYTE> body(size, 0x3C), back(size);
-    Figures stack = {}, ping = {};
-    if (!Measure([&] { return StackRoundTrip(connection, body); }, stack) ||
-        !Measure([&] { return BareRoundTrip(bare, body, back); }, ping)) {
+    Figures stack, ping;
+    if (!MeasureMicroseconds(kWarmUp, kRounds, [&] { return StackRoundTrip(connection, body); }, stack) ||
+        !MeasureMicroseconds(kWarmUp, kRounds, [&] { return BareRoundTrip(bare, body, back); }, ping)) {
       std::fprintf(stderr, "netconn_bench: a round trip failed at %zu bytes\n", size);
       status = 1;
       continue;
@@ -131,7 +99,6 @@ int main() {
   connection.Close();
   closesocket(bare);
   server.Stop();
-  UnregisterSocketWindowClass();
-  WSACleanup();
+  StopSockets();
   return status;
 }

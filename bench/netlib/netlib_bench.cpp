@@ -11,6 +11,7 @@
 
 #include "netlib/core/aes_cipher.h"
 #include "netlib/core/crc32.h"
+#include "netlib/core/message_items.h"
 #include "netlib/core/net_message.h"
 #include "netlib/core/packet_codec.h"
 #include "netlib/core/piece_assembly.h"
@@ -108,33 +109,31 @@ void CodecRound(benchmark::State& state, int compressionMode, bool instructions)
     CPacketCodec codec(kKey, 128, CODEC_AES, compressionMode);
     codec.Transform(body, CODEC_ENCODE);
     SplitPieces(body, pieces, kMaxPieceLimit);
-    DWORD offset = 0, n = 0;
-    const BYTE* piece;
-    bool last;
-    PieceHeader header = {PIECE_MESSAGE, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
+    const PieceHeader header = {PIECE_MESSAGE, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
     CRequestAssembly assembly;
-    while (NextPiece(pieces, offset, piece, n, last)) {
-      ++header.pieceIndex;
-      header.lastPiece = last;
-      BuildItem(header, piece, n, true, item);
-      size_t size = 0;
-      PieceHeader received;
-      if (PeekItem(item.GetPtr(), item.GetSize(), size) != ItemFrame::kComplete ||
-          CheckItem(item.GetPtr(), size, ItemCheck{}, &received) != PieceVerdict::kGood) {
-        state.SkipWithError("bad item");
-        return;
-      }
-      if (assembly.Take(item.GetPtr(), received, PieceOrigin{1, 1}) == PieceStep::kComplete) {
-        NetRouting routing;
-        NetMessage message = {};
-        if (!DecodeBody(assembly.Buffer(), routing, message, kKey, 128, 0, 0, kMaxPieceLimit) ||
-            message.dataLength != 244) {
-          state.SkipWithError("decode failed");
-          return;
-        }
-        FreeMessageData(&message);
-      }
-    }
+    const bool whole = ForEachMessagePiece(
+        pieces, header, [] { return DWORD{1}; }, [&](const PieceHeader& pieceHeader, const BYTE* piece, DWORD n) {
+          BuildItem(pieceHeader, piece, n, true, item);
+          size_t size = 0;
+          PieceHeader received;
+          if (PeekItem(item.GetPtr(), item.GetSize(), size) != ItemFrame::kComplete ||
+              CheckItem(item.GetPtr(), size, ItemCheck{}, &received) != PieceVerdict::kGood) {
+            state.SkipWithError("bad item");
+            return false;
+          }
+          if (assembly.Take(item.GetPtr(), received, PieceOrigin{1, 1}) == PieceStep::kComplete) {
+            NetRouting routing;
+            NetMessage message = {};
+            if (!DecodeBody(assembly.Buffer(), routing, message, kKey, 128, 0, 0, kMaxPieceLimit) ||
+                message.dataLength != 244) {
+              state.SkipWithError("decode failed");
+              return false;
+            }
+            FreeMessageData(&message);
+          }
+          return true;
+        });
+    if (!whole) return;
   }
   UseAesHardware(true);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));

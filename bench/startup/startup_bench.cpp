@@ -5,7 +5,9 @@
 //   build/win32/wine-run build/win32/bin/startup_bench.exe [runs]
 #include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "tests/support/stand_in_server.h"
+#include "bench/support/bench_clock.h"
+#include "bench/support/bench_start.h"
+#include "bench/support/sample_figures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,38 +35,27 @@ double RunOnce(const std::string& program, const std::string& commandLine) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  LARGE_INTEGER frequency, start, end;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
+  const double start = NowMicroseconds();
   if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     CloseHandle(ready);
     return -1;
   }
   HANDLE waits[2] = {ready, process.hProcess};
   const DWORD waited = WaitForMultipleObjects(2, waits, FALSE, 30000);
-  QueryPerformanceCounter(&end);
+  const double end = NowMicroseconds();
   WaitForSingleObject(process.hProcess, 30000);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   CloseHandle(ready);
   if (waited != WAIT_OBJECT_0) return -1;
-  return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? -1 : values[values.size() / 2];
+  return (end - start) / 1e3;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   CStandInServer server;
-  std::string error;
-  if (!server.Start({}, &error)) {
-    std::fprintf(stderr, "no stand-in server: %s\n", error.c_str());
-    return 1;
-  }
+  if (!StartStandInServer(server)) return 1;
   const std::string bare = Beside("bare_window.exe");
   const std::string client = Beside("app_test_client.exe");
   // A hand-over whose hall window is none: start-up needs no hall.

@@ -1,6 +1,8 @@
 #include "standins/server/outgoing_message.h"
 
+#include "base/little_endian.h"
 #include "netlib/core/codec_flags.h"
+#include "netlib/core/message_items.h"
 #include "netlib/core/net_message.h"
 #include "netlib/core/wire_format.h"
 
@@ -35,22 +37,13 @@ std::vector<OutgoingWrite> BuildOutgoing(const OutgoingMessage& message, const B
                   kMaxPieceLimit, pieces))
     return {};
   std::vector<BYTE> stream;
-  size_t firstItemSize = 0;
   PieceHeader header = {};
   header.kind = message.kind;
   header.requestId = message.requestId;
-  DWORD offset = 0, n = 0;
-  const BYTE* data = nullptr;
-  bool last = false;
+  AppendMessageItems(pieces, header, true, [&sequence] { return ++sequence; }, stream);
+  // An item is its length L and L bytes.
+  const size_t firstItemSize = stream.empty() ? 0 : LoadLe32(stream.data()) + size_t{kItemLengthSize};
   CByteBuffer item;
-  while (NextPiece(pieces, offset, data, n, last)) {
-    header.sequence = ++sequence;
-    ++header.pieceIndex;
-    header.lastPiece = last ? 1 : 0;
-    BuildItem(header, data, n, true, item);
-    if (!firstItemSize) firstItemSize = item.GetSize();
-    stream.insert(stream.end(), item.GetPtr(), item.GetPtr() + item.GetSize());
-  }
 
   std::vector<OutgoingWrite> writes(1);
   switch (message.fault) {

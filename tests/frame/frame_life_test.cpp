@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -299,7 +300,13 @@ TEST_F(FrameLifeTest, ARefusedLeaveKeepsTheFrame) {
     const std::vector<std::string> codes = CodesOf(caseServer);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), "201120"), 0);
     if (c.request) {
-      EXPECT_EQ(codes.back(), c.request);
+      // The frame stays, so its statistics (201020, every second here) may come behind the
+      // request: the last request is the last of the others.
+      std::vector<std::string> asked;
+      std::copy_if(codes.begin(), codes.end(), std::back_inserter(asked),
+                   [](const std::string& code) { return code != "201020"; });
+      ASSERT_FALSE(asked.empty());
+      EXPECT_EQ(asked.back(), c.request);
     }
     EXPECT_TRUE(caseHall.LogLinesWith("recv copydata id=").empty()) << "no status report: the frame stays";
     EXPECT_TRUE(caseHall.LogLinesWith("exit pid=").empty());

@@ -8,7 +8,7 @@
 #include "framework/records/request_bodies.h"
 #include "framework/win32/test_seams.h"
 #include "framework/records/user_records.h"
-#include "netlib/win32/connection/socket_window.h"
+#include "tests/support/connection_environment.h"
 #include "tests/support/hall_test_records.h"
 #include "ui/rich_edit2_loader.h"
 
@@ -19,23 +19,16 @@
 
 namespace {
 
-int OneAdapter(BYTE* out, size_t) {
-  const BYTE address[6] = {0x00, 0x16, 0x3e, 0x5a, 0x7b, 0x9c};
-  std::memcpy(out, address, sizeof address);
-  return 1;
-}
-
-class SocketsEnvironment : public ::testing::Environment {
+// The chat display is a rich edit control.
+class CChatPaneEnvironment : public CConnectionEnvironment {
  public:
   void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(RegisterSocketWindowClass());
+    CConnectionEnvironment::SetUp();
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(EnsureRichEdit2());
-    SetEthernetAddressSourceForTesting(&OneAdapter);
   }
-  void TearDown() override { UnregisterSocketWindowClass(); }
 };
-const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new SocketsEnvironment);
+const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new CChatPaneEnvironment);
 
 DWORD g_tick = 100000;
 DWORD Tick() { return g_tick; }

@@ -5,6 +5,7 @@
 #include "tests/framework/panes_fixture.h"
 
 #include "framework/records/request_bodies.h"
+#include "framework/win32/app/game_app.h"
 #include "framework/win32/panes/see_cards_request_dlg.h"
 #include "framework/records/user_records.h"
 #include "netlib/win32/connection/socket_window.h"
@@ -62,7 +63,7 @@ class CProbePlayerView : public CTestPlayerView {
 
  protected:
   LRESULT OnSeeCardsAnswer(WPARAM watcher, LPARAM allow) {
-    CGameApp* app = App();
+    CGameApp* app = GameApp();
     RequestIdentity who;
     who.userId = app->GetUserId();
     who.roomId = app->GetRoomId();

@@ -3,11 +3,9 @@
 // table record, on a table where the server's bots take the other three chairs.
 #include "game/win32/connection/connection.h"  // first: it brings Winsock in before <windows.h>
 
-#include "framework/win32/util/machine_id.h"
-#include "framework/win32/test_seams.h"
-#include "netlib/win32/connection/socket_window.h"
 #include "tests/support/app_test_support.h"
 #include "tests/support/body_bytes.h"
+#include "tests/support/connection_environment.h"
 #include "tests/support/hall_test_records.h"
 #include "tests/support/net_receiver.h"
 #include "tests/support/stand_in_server.h"
@@ -17,23 +15,8 @@
 #include <cstring>
 
 namespace {
-const char kMachineId[] = "00163e5a7b9c0000000000000000000";
-int OneAdapter(BYTE* out, size_t) {
-  const BYTE address[6] = {0x00, 0x16, 0x3e, 0x5a, 0x7b, 0x9c};
-  std::memcpy(out, address, sizeof address);
-  return 1;
-}
-
-class SocketsEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(RegisterSocketWindowClass());
-    SetEthernetAddressSourceForTesting(&OneAdapter);
-  }
-  void TearDown() override { UnregisterSocketWindowClass(); }
-};
-const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new SocketsEnvironment);
+const char* const kMachineId = kOneAdapterMachineId;
+const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new CConnectionEnvironment);
 
 constexpr int kUser = 101, kRoom = 7, kTable = 3, kChair = 2;
 

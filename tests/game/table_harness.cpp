@@ -5,39 +5,22 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/win32/util/machine_id.h"
 #include "framework/win32/test_seams.h"
 #include "game/model/game_notices.h"
 #include "game/win32/test_seams.h"
 #include "netlib/core/net_message_blocks.h"
-#include "netlib/win32/connection/socket_window.h"
 #include "resources/resource_ids.h"
 #include "tests/support/body_bytes.h"
+#include "tests/support/connection_environment.h"
 #include "tests/support/hall_test_records.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-constexpr int kBotUserBase = 90000;
+constexpr int kBotUserBase = 90000;  // the server's bots: 90000 + 10 x table + chair, "bot<chair>"
 
-// The sockets of the process, and one network adapter for the machine id the requests carry.
-int OneAdapter(BYTE* out, size_t) {
-  const BYTE address[6] = {0x00, 0x16, 0x3e, 0x5a, 0x7b, 0x9c};
-  std::memcpy(out, address, sizeof address);
-  return 1;
-}
-
-class SocketsEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(RegisterSocketWindowClass());
-    SetEthernetAddressSourceForTesting(&OneAdapter);
-  }
-  void TearDown() override { UnregisterSocketWindowClass(); }
-};
-const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new SocketsEnvironment);  // the server's bots: 90000 + 10 x table + chair, "bot<chair>"
+const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new CConnectionEnvironment);
 
 std::string ExeFolder() {
   char path[MAX_PATH] = {};

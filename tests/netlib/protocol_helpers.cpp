@@ -1,5 +1,6 @@
 #include "tests/netlib/protocol_helpers.h"
 
+#include "netlib/core/message_items.h"
 #include "netlib/core/packet_codec.h"
 #include "netlib/core/piece_assembly.h"
 
@@ -11,7 +12,7 @@ std::vector<BYTE> DataBytes(size_t n) {
 
 std::vector<BYTE> EncodeItems(DWORD code, const std::vector<BYTE>& data, const BYTE* key, int encryptionMode,
                               int compressionMode, DWORD requestId, DWORD firstSequence, int limit) {
-  CByteBuffer body, pieces, item;
+  CByteBuffer body, pieces;
   BuildMessage(code, data.data(), static_cast<DWORD>(data.size()), body);
   CPacketCodec codec(key, 128, encryptionMode, compressionMode);
   if (!codec.Transform(body, CODEC_ENCODE)) return {};
@@ -21,17 +22,8 @@ std::vector<BYTE> EncodeItems(DWORD code, const std::vector<BYTE>& data, const B
   header.kind = PIECE_MESSAGE;
   header.requestId = requestId;
   header.needReply = 1;
-  header.sequence = firstSequence;
-  DWORD offset = 0, n = 0;
-  const BYTE* piece = nullptr;
-  bool last = false;
-  while (NextPiece(pieces, offset, piece, n, last)) {
-    ++header.pieceIndex;
-    header.lastPiece = last ? 1 : 0;
-    BuildItem(header, piece, n, true, item);
-    stream.insert(stream.end(), item.GetPtr(), item.GetPtr() + item.GetSize());
-    ++header.sequence;
-  }
+  DWORD sequence = firstSequence;
+  AppendMessageItems(pieces, header, true, [&sequence] { return sequence++; }, stream);
   return stream;
 }
 

@@ -1,4 +1,5 @@
 #include "tests/netlib/golden_data.h"
+#include "netlib/core/message_items.h"
 #include "netlib/core/packet_codec.h"
 #include "tests/netlib/protocol_helpers.h"
 #include "netlib/core/wire_format.h"
@@ -146,4 +147,54 @@ TEST(Pieces, SplitAndJoin) {
     EXPECT_EQ(JoinPieces(pieces.GetPtr(), pieces.GetSize(), joined, 4000), c.pieces);
     EXPECT_EQ(std::vector<BYTE>(joined.GetPtr(), joined.GetPtr() + joined.GetSize()), body);
   }
+}
+
+// Each item under a copy of the caller's header: the index counted from 1 whatever the header
+// held, the last-piece flag only on the last, the sequence from the caller, the rest kept; a
+// sink that says stop ends the walk.
+TEST(Pieces, MessageItemsNumbered) {
+  std::vector<BYTE> body = DataBytes(8001);
+  CByteBuffer in, pieces;
+  in.Append(body.data(), static_cast<DWORD>(body.size()));
+  ASSERT_EQ(SplitPieces(in, pieces, 4000), 3);
+  PieceHeader header = {};
+  header.kind = PIECE_REPLY;
+  header.requestId = 77;
+  header.needReply = 1;
+  header.pieceIndex = 9;
+  header.lastPiece = 1;
+  DWORD sequence = 40;
+  std::vector<PieceHeader> seen;
+  EXPECT_TRUE(ForEachMessagePiece(pieces, header, [&] { return sequence++; },
+                                  [&](const PieceHeader& h, const BYTE*, DWORD) {
+                                    seen.push_back(h);
+                                    return true;
+                                  }));
+  ASSERT_EQ(seen.size(), 3u);
+  for (DWORD i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].pieceIndex, i + 1);
+    EXPECT_EQ(seen[i].lastPiece, i == 2 ? 1u : 0u);
+    EXPECT_EQ(seen[i].sequence, 40 + i);
+    EXPECT_EQ(seen[i].kind, static_cast<DWORD>(PIECE_REPLY));
+    EXPECT_EQ(seen[i].requestId, 77u);
+    EXPECT_EQ(seen[i].needReply, 1u);
+  }
+  int taken = 0;
+  EXPECT_FALSE(ForEachMessagePiece(pieces, header, [] { return DWORD{0}; },
+                                   [&](const PieceHeader&, const BYTE*, DWORD) { return ++taken < 2; }));
+  EXPECT_EQ(taken, 2);
+
+  // The items one after another read back as the same pieces, each whole and with its CRC.
+  std::vector<BYTE> stream;
+  AppendMessageItems(pieces, header, true, [] { return DWORD{1}; }, stream);
+  size_t offset = 0, size = 0;
+  DWORD index = 0;
+  while (offset < stream.size()) {
+    ASSERT_EQ(PeekItem(stream.data() + offset, stream.size() - offset, size), ItemFrame::kComplete);
+    PieceHeader got;
+    ASSERT_EQ(CheckItem(stream.data() + offset, size, ItemCheck{}, &got), PieceVerdict::kGood);
+    EXPECT_EQ(got.pieceIndex, ++index);
+    offset += size;
+  }
+  EXPECT_EQ(index, 3u);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/app/issued_blocks.h"
 
+#include "framework/win32/app/game_app.h"
 #include "framework/win32/util/hall_paths.h"
 #include "framework/records/hall_payloads.h"
 #include "netlib/core/text_log.h"
@@ -163,7 +164,7 @@ std::vector<CHelperThread::ThreadMessage> CHelperThread::Messages() {
 }
 
 LRESULT SendHallCopyData(HWND to, HWND from, ULONG_PTR id, const void* payload, size_t length) {
-  CGameApp* app = DYNAMIC_DOWNCAST(CGameApp, AfxGetApp());
+  CGameApp* app = GameApp();
   std::vector<BYTE> sent = EncipherHallData(payload, length, app->GetSharedSettings().hallKey);
   COPYDATASTRUCT data = {id, static_cast<DWORD>(sent.size()), sent.data()};
   return ::SendMessageA(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data));

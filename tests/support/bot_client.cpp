@@ -1,6 +1,7 @@
 #include "tests/support/bot_client.h"
 
 #include "netlib/core/codec_flags.h"
+#include "netlib/core/message_items.h"
 #include "base/little_endian.h"
 #include "netlib/core/wire_format.h"
 #include "rules/card_rule.h"
@@ -102,24 +103,15 @@ RequestIdentity CBotClient::Identity() const {
 
 DWORD CBotClient::SendRaw(DWORD code, const std::vector<BYTE>& body, bool needReply) {
   if (m_fd < 0) return 0;
-  CByteBuffer pieces, item;
+  CByteBuffer pieces;
   EncodeBody(code, body.data(), static_cast<DWORD>(body.size()), m_settings.connectionKey.data(), 128, CODEC_AES, 0,
              kMaxPieceLimit, pieces);
   PieceHeader header = {};
   header.kind = PIECE_MESSAGE;
   header.requestId = ++m_requestId;
   header.needReply = needReply;
-  DWORD offset = 0, n = 0;
-  const BYTE* piece = nullptr;
-  bool last = false;
   std::vector<BYTE> stream;
-  while (NextPiece(pieces, offset, piece, n, last)) {
-    header.sequence = ++m_sequence;
-    ++header.pieceIndex;
-    header.lastPiece = last;
-    BuildItem(header, piece, n, true, item);
-    stream.insert(stream.end(), item.GetPtr(), item.GetPtr() + item.GetSize());
-  }
+  AppendMessageItems(pieces, header, true, [this] { return ++m_sequence; }, stream);
   if (needReply) m_pending[header.requestId] = Pending{code, Clock::now(), results, {}};
   size_t sent = 0;
   while (sent < stream.size()) {

@@ -17,6 +17,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The helpers that the generators share (bmp_file) sit one folder up.
+sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import hall  # noqa: E402
 import program_art  # noqa: E402

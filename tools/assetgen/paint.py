@@ -8,6 +8,8 @@ always gives the same pixels.
 import math
 import struct
 
+from bmp_file import bmp_file
+
 # --- Colours ---------------------------------------------------------------------------------
 
 MAGENTA = (255, 0, 255)
@@ -256,15 +258,6 @@ class Canvas:
 
 
 # --- Files -----------------------------------------------------------------------------------
-
-def bmp_file(width, height, bits, palette, data):
-    offset = 14 + 40 + len(palette)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    colours = len(palette) // 4
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data), 2835, 2835,
-                       colours, colours)
-    return header + info + palette + data
-
 
 def bmp_24(width, height, pixels):
     """A 24-bit BMP of rows of (r, g, b), top row first in pixels."""

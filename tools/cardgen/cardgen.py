@@ -20,8 +20,11 @@ clockwise, their top towards the right.
 import functools
 import math
 import os
-import struct
 import sys
+
+# The helpers that the generators share sit one folder up.
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from bmp_file import bmp_file  # noqa: E402
 
 # --- Ids, sizes -------------------------------------------------------------------------------
 
@@ -401,15 +404,6 @@ def bmp_1(bits):
         data += line
     palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))  # 0 black, 1 white
     return bmp_file(width, height, 1, palette, bytes(data))
-
-
-def bmp_file(width, height, bits, palette, data):
-    offset = 14 + 40 + len(palette)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    colours = len(palette) // 4
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data), 2835, 2835,
-                       colours, colours)
-    return header + info + palette + data
 
 
 # --- The library's pictures --------------------------------------------------------------------

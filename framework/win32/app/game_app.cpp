@@ -14,10 +14,12 @@ IMPLEMENT_DYNAMIC(CGameApp, CWinApp)
 
 CWinThread* CGameApp::s_pCommThread = nullptr;
 
+CGameApp* GameApp() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
+
 namespace {
 // The link box signs its link through the running application.
 CString SignThroughApp(const CString& address, int withSign) {
-  CGameApp* app = DYNAMIC_DOWNCAST(CGameApp, AfxGetApp());
+  CGameApp* app = GameApp();
   return app ? app->BuildSignedUrl(address, withSign) : address;
 }
 }  // namespace

@@ -280,3 +280,7 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   bool m_settingsGood = false;
   SystemSettings m_settings;
 };
+
+// The running application as the framework's class, the one way the framework and the game reach
+// it; null while the application is none (the tests of a part that run without one).
+CGameApp* GameApp();

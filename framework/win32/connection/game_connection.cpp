@@ -38,7 +38,7 @@ void CGameConnection::FreeReplyData(BYTE*& data) {
   data = nullptr;
 }
 
-CGameApp* CGameConnection::GetApp() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
+CGameApp* CGameConnection::GetApp() { return GameApp(); }
 
 BOOL CGameConnection::InitCodec() {
   CGameApp* app = GetApp();

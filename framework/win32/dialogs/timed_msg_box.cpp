@@ -1,5 +1,6 @@
 #include "framework/win32/dialogs/timed_msg_box.h"
 
+#include "framework/win32/util/app_main_window.h"
 #include "framework/win32/util/sound_res.h"
 #include "framework/win32/test_seams.h"
 #include "resources/resource_ids.h"
@@ -29,8 +30,8 @@ CTimedMsgBox::CTimedMsgBox(UINT templateId, CWnd* parent) : CDialog(templateId, 
 CWnd* CTimedMsgBox::MainWindow() const {
   CWinThread* thread = AfxGetThread();
   if (thread && thread->m_pMainWnd && thread->m_pMainWnd->m_hWnd) return thread->m_pMainWnd;
-  CWinApp* app = AfxGetApp();
-  if (app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd) return app->m_pMainWnd;
+  CWnd* appWindow = AppMainWindow();
+  if (appWindow && appWindow->m_hWnd) return appWindow;
   if (m_pParentWnd && m_pParentWnd->m_hWnd) return m_pParentWnd;
   return m_hWnd ? GetParent() : nullptr;
 }

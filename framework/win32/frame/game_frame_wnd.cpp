@@ -77,8 +77,6 @@ void SetFrameDelaysForTesting(DWORD enterFailurePauseMs, DWORD playerQuitCloseMs
   g_playerQuitCloseMs = playerQuitCloseMs ? playerQuitCloseMs : kDefaultDelayMs;
 }
 
-CGameApp* CGameFrameWnd::App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
-
 BOOL CGameFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
   if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
   cs.style &= ~FWS_ADDTOTITLE;  // the title is the hand-over's alone
@@ -116,7 +114,7 @@ int CGameFrameWnd::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CGameFrameWnd::OnTimer(UINT_PTR timer) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   switch (timer) {
     case kHallAliveTimer:
       if (app && !::IsWindow(app->GetHallWnd())) {
@@ -172,7 +170,7 @@ void CGameFrameWnd::OnDestroy() {
 
 LRESULT CGameFrameWnd::OnCopyData(WPARAM sender, LPARAM data) {
   const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(data);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   const ULONG_PTR id = copy ? copy->dwData : 0;
   if (!app || !(id == CDS_ROOM_SNAPSHOT || id == CDS_WATCHER_ENTER || id == CDS_PLAYER_QUIT ||
                 id == CDS_USER_DETAILS || id == CDS_FRAME_DATA)) {
@@ -242,7 +240,7 @@ LRESULT CGameFrameWnd::OnCopyData(WPARAM sender, LPARAM data) {
 void CGameFrameWnd::OnHallFrameData(const BYTE*, int) {}
 
 void CGameFrameWnd::OnPlayerQuit(const PlayerQuitInfo& quit) {
-  if (CGameApp* app = App()) {
+  if (CGameApp* app = GameApp()) {
     CString text;
     text.Format(kPlayerQuitText, static_cast<const char*>(app->GetSeatDisplayName(quit.chair)));
     app->ShowWaitFor(text, 3);
@@ -252,7 +250,7 @@ void CGameFrameWnd::OnPlayerQuit(const PlayerQuitInfo& quit) {
 }
 
 LRESULT CGameFrameWnd::OnRoomDataReady(WPARAM, LPARAM) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return 0;
   const int period = app->GetRoomInfo().noticePeriod;
   KillFrameTimer(m_noticeTimer);
@@ -267,7 +265,7 @@ LRESULT CGameFrameWnd::OnRoomDataReady(WPARAM, LPARAM) {
 }
 
 LRESULT CGameFrameWnd::OnEnterGame(WPARAM, LPARAM) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CGameConnection* connection = app ? app->GetConnection() : nullptr;
   if (!connection) return 0;
   CString text;
@@ -291,7 +289,7 @@ LRESULT CGameFrameWnd::OnNetMessage(WPARAM routingWord, LPARAM messageWord) {
     LogPrintf("frame: a network message that the client did not post was dropped");
     return 0;
   }
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CGameConnection* connection = app ? app->GetConnection() : nullptr;
   // Freed whatever a handler does, also when it throws.
   struct Blocks {
@@ -310,7 +308,7 @@ LRESULT CGameFrameWnd::OnNetMessage(WPARAM routingWord, LPARAM messageWord) {
 }
 
 void CGameFrameWnd::OnDisconnected() {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   const int clock = app->IsClockRunning();
   app->SetDroppedWhileClock(clock);
@@ -330,7 +328,7 @@ void CGameFrameWnd::OnDisconnected() {
 // ---- closing ----
 
 BOOL CGameFrameWnd::ConfirmExit() {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return TRUE;
   int seconds = 5;
   if (app->IsLeaveForbidden()) {
@@ -341,7 +339,7 @@ BOOL CGameFrameWnd::ConfirmExit() {
 }
 
 BOOL CGameFrameWnd::LeaveTable() {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return TRUE;
   CGameConnection* connection = app->GetConnection();
   if (connection) {
@@ -387,7 +385,7 @@ LRESULT CGameFrameWnd::OnSkinButton(WPARAM rectWord, LPARAM) {
     LogPrintf("frame: a skin button message not from the skin library was dropped");
     return 1;
   }
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CGameSkinManager* skins = app ? app->GetSkinManager() : nullptr;
   if (!skins) return 1;
   const auto* button = reinterpret_cast<const RECT*>(rectWord);
@@ -408,7 +406,7 @@ LRESULT CGameFrameWnd::OnSkinChange(WPARAM command, LPARAM) {
     LogPrintf("frame: a skin change the frame did not post was dropped");
     return 0;
   }
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CGameSkinManager* skins = app ? app->GetSkinManager() : nullptr;
   if (!skins) return 0;
   CWaitCursor wait;
@@ -428,7 +426,7 @@ LRESULT CGameFrameWnd::OnSkinChange(WPARAM command, LPARAM) {
 }
 
 void CGameFrameWnd::ApplyPendingSkin() {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CGameSkinManager* skins = app ? app->GetSkinManager() : nullptr;
   try {
     if (skins) {
@@ -456,7 +454,7 @@ void CGameFrameWnd::ApplyPendingSkin() {
 // ---- notices and web pages ----
 
 void CGameFrameWnd::StartNoticeDownload() {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   const CString server = app->GetNoticeServer();
   if (server.IsEmpty()) {
@@ -486,7 +484,7 @@ LRESULT CGameFrameWnd::OnOpenUrlDone(WPARAM block, LPARAM) {
     LogPrintf("frame: an open-address report for no block of its own was dropped");
     return 0;
   }
-  if (CGameApp* app = App()) app->ShowWait(nullptr, FALSE);
+  if (CGameApp* app = GameApp()) app->ShowWait(nullptr, FALSE);
   return 0;
 }
 

@@ -107,8 +107,6 @@ class CGameFrameWnd : public CFrameWnd, public GameFramePanes {
   // Frees what the WM_NET_MESSAGEs still queued for the frame carry.
   void DropQueuedNetMessages();
 
-  static CGameApp* App();
-
   UINT_PTR m_hallAliveTimer = 0;
   UINT_PTR m_noticeTimer = 0;
   UINT_PTR m_closeTimer = 0;

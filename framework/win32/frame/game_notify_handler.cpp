@@ -18,8 +18,6 @@ constexpr int kEndBoxSeconds = 30;
 constexpr int kLongEndBoxSeconds = 60;
 constexpr int kCallSound = 29012;
 
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
-
 GameChatPane* Chat() {
   CGameFrameWnd* frame = CGameNotifyHandler::GetMainFrame();
   return frame ? frame->GetChatView() : nullptr;
@@ -50,7 +48,7 @@ void CGameNotifyHandler::Drop(DWORD code, int length, const std::string& why) {
 }
 
 void CGameNotifyHandler::ShowEndBox(const char* text, int seconds, int extraHeight) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CWinThread* thread = AfxGetThread();
   if (!app || !thread || !thread->m_pMainWnd) return;
   app->ShowMessage(text, kOk, kCancel, seconds, kStyleInfoOkCancel, extraHeight, 0, FALSE, FALSE);
@@ -88,7 +86,7 @@ void CGameNotifyHandler::OnScoreUpdate(const BYTE* body, int length) {
   std::vector<ScoreRow> rows;
   std::string why;
   if (!DecodeScoreUpdate(body, static_cast<size_t>(length), rows, &why)) return Drop(NTF_ScoreUpdate, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   for (const ScoreRow& row : rows) {
     UserRecord* record = app->FindUser(row.userId);
@@ -104,7 +102,7 @@ void CGameNotifyHandler::OnScoreUpdate(const BYTE* body, int length) {
 void CGameNotifyHandler::OnPlayerLeftGame(const BYTE*, int) {
   if (CGameFrameWnd* frame = GetMainFrame()) frame->SetAutoClose(FALSE);
   if (CGameTableView* table = Table()) table->ResetTable();
-  if (CGameApp* app = App()) {
+  if (CGameApp* app = GameApp()) {
     app->ShowWait(nullptr, FALSE);
     app->CloseConnection();
   }
@@ -130,7 +128,7 @@ void CGameNotifyHandler::OnCallPlayer(const BYTE* body, int length) {
   std::string why;
   if (!DecodeCallPlayer(body, static_cast<size_t>(length), call, &why)) return Drop(NTF_CallPlayer, length, why);
   if (GameChatPane* pane = Chat()) pane->ShowPlayerCall(call);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (app && call.calleeId == app->GetUserId()) app->PlayGameSound(kCallSound, 1);
 }
 
@@ -138,7 +136,7 @@ void CGameNotifyHandler::OnHallEvent(const BYTE* body, int length) {
   std::int32_t event = 0;
   std::string why;
   if (!DecodeFirstWord(body, static_cast<size_t>(length), event, &why)) return Drop(NTF_HallEvent, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CWinThread* thread = AfxGetThread();
   if (app) app->PostHallServerEvent(thread && thread->m_pMainWnd ? thread->m_pMainWnd->m_hWnd : nullptr, event);
 }
@@ -147,7 +145,7 @@ void CGameNotifyHandler::OnWatcherLeave(const BYTE* body, int length) {
   std::int32_t userId = 0;
   std::string why;
   if (!DecodeFirstWord(body, static_cast<size_t>(length), userId, &why)) return Drop(NTF_WatcherLeave, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   UserRecord* record = app ? app->FindUser(userId) : nullptr;
   if (!record) return;
   // Only a watcher leaves this way: a seated player's record is not the server's to clear here.
@@ -160,7 +158,7 @@ void CGameNotifyHandler::ShowUserEndBox(DWORD code, const BYTE* body, int length
   UserLimitNotice notice{};
   std::string why;
   if (!DecodeUserLimit(code, body, static_cast<size_t>(length), notice, &why)) return Drop(code, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   CString text;
   text.Format(format, static_cast<const char*>(app->GetUserName(notice.userId)));
@@ -184,7 +182,7 @@ void CGameNotifyHandler::OnUserRoundLimit(const BYTE* body, int length) {
   std::string why;
   if (!DecodeUserLimit(NTF_UserRoundLimit, body, static_cast<size_t>(length), notice, &why))
     return Drop(NTF_UserRoundLimit, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   CString text;
   text.Format("%s的总局数超出限制(%d局)，这一桌游戏结束。", static_cast<const char*>(app->GetUserName(notice.userId)),
@@ -228,7 +226,7 @@ void CGameNotifyHandler::OnGameOverText(const BYTE* body, int length) {
 }
 
 void CGameNotifyHandler::OnResultLink(const BYTE* body, int length) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (CGameConnection* connection = app ? app->GetConnection() : nullptr) connection->Disconnect();
   ResultLinkNotice link;
   std::string why;
@@ -240,7 +238,7 @@ void CGameNotifyHandler::OnResultLink(const BYTE* body, int length) {
 }
 
 void CGameNotifyHandler::OnUserEnterTable(const BYTE* body, int length) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app || app->IsClockRunning()) return;  // a running game's seats never change under it
   UserEnterNotice notice{};
   std::string why;
@@ -259,7 +257,7 @@ void CGameNotifyHandler::OnUserEnterTable(const BYTE* body, int length) {
 }
 
 void CGameNotifyHandler::OnUserLeaveTable(const BYTE* body, int length) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app || app->IsClockRunning()) return;
   UserLeaveNotice notice{};
   std::string why;
@@ -283,7 +281,7 @@ void CGameNotifyHandler::OnRandomTable(const BYTE* body, int length) {
   std::string why;
   if (!DecodeTableAssignment(body, static_cast<size_t>(length), assignment, &why))
     return Drop(NTF_RandomTable, length, why);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   app->ApplyTableAssignment(assignment);
   app->ReloadSeatFaces();

@@ -71,8 +71,6 @@ void CGameChatView::StartNoticeDownload() {
   if (auto* frame = DYNAMIC_DOWNCAST(CGameFrameWnd, AfxGetParentFrame(this))) frame->StartNoticeDownload();
 }
 
-CGameApp* CGameChatView::App() const { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
-
 void CGameChatView::DoDataExchange(CDataExchange* dx) {
   CGameFormView::DoDataExchange(dx);
   DDX_Control(dx, m_displayId, m_display);
@@ -94,7 +92,7 @@ void CGameChatView::OnInitialUpdate() {
   m_display.SetMaxFontSize(kChatMaxFontSize);
   m_display.SetDefaultFont();
   m_display.SetLinksEnabled(FALSE);
-  if (CGameApp* app = App()) m_display.SetPlatformHosts(app->GetSharedSettings().platformHosts);
+  if (CGameApp* app = GameApp()) m_display.SetPlatformHosts(app->GetSharedSettings().platformHosts);
   m_input.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_chatFont.GetSafeHandle()), TRUE);
   m_faceButton.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_chatFont.GetSafeHandle()), TRUE);
   m_input.SetFocus();
@@ -145,7 +143,7 @@ BOOL CGameChatView::OnEraseBkgnd(CDC* dc) {
 
 LRESULT CGameChatView::OnGameEntered(WPARAM, LPARAM) {
   m_input.ShowWindow(SW_SHOW);
-  if (CGameApp* app = App())
+  if (CGameApp* app = GameApp())
     AppendLine(WelcomeLines(app->GetRoomName().str(), app->GetLocationText().str(), app->GetTableNo()));
   StartNoticeDownload();
   return 0;
@@ -158,7 +156,7 @@ void CGameChatView::SendChat() {
   if (text.empty()) return;
   const DWORD now = Now();
   if (!m_sendGate.MaySend(now)) return;
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CGameConnection* connection = app ? app->GetConnection() : nullptr;
   if (!connection || !connection->SendChatNoEcho(text.c_str())) {
     LogPrintf("chat text not sent: it stays in the input");
@@ -173,7 +171,7 @@ void CGameChatView::SendFace(int face) {
   const DWORD now = Now();
   if (!m_sendGate.MaySend(now)) return;
   const std::string text = ChatFaceText(face);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CGameConnection* connection = app ? app->GetConnection() : nullptr;
   if (!connection || !connection->SendChat(text.c_str())) {
     LogPrintf("face %d not sent", face);
@@ -218,37 +216,37 @@ void CGameChatView::ShowNotice(const char* text) {
 }
 
 void CGameChatView::ShowWatcherEnter(UserRecord* record) {
-  if (record) AppendLine(WatcherEnterLine(UserName(App(), record->userId)));
+  if (record) AppendLine(WatcherEnterLine(UserName(GameApp(), record->userId)));
 }
 
 void CGameChatView::ShowWatcherLeave(UserRecord* record) {
-  if (record) AppendLine(WatcherLeaveLine(UserName(App(), record->userId)));
+  if (record) AppendLine(WatcherLeaveLine(UserName(GameApp(), record->userId)));
 }
 
 void CGameChatView::ShowPlayerChat(const ChatNotice& chat) {
-  AppendLine(PlayerChatLine(UserName(App(), chat.speakerId), chat.text));
+  AppendLine(PlayerChatLine(UserName(GameApp(), chat.speakerId), chat.text));
 }
 
 void CGameChatView::ShowChatRecord(const ServerMessageNotice& message) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   const bool own = app && message.userId == app->GetUserId();
   AppendLine(ChatRecordLine(message.kind, own, UserName(app, message.userId), message.text));
 }
 
 void CGameChatView::ShowPlayerCall(const CallPlayerNotice& call) {
-  AppendLine(PlayerCallLine(UserName(App(), call.callerId), UserName(App(), call.calleeId)));
+  AppendLine(PlayerCallLine(UserName(GameApp(), call.callerId), UserName(GameApp(), call.calleeId)));
 }
 
 void CGameChatView::ShowUserSeated(UserRecord* record) {
-  if (record) AppendLine(UserSeatedLine(UserName(App(), record->userId), record->tableNo));
+  if (record) AppendLine(UserSeatedLine(UserName(GameApp(), record->userId), record->tableNo));
 }
 
 void CGameChatView::ShowUserLeft(UserRecord* record) {
-  if (record) AppendLine(UserLeftLine(UserName(App(), record->userId), record->tableNo));
+  if (record) AppendLine(UserLeftLine(UserName(GameApp(), record->userId), record->tableNo));
 }
 
 void CGameChatView::ShowTableAssigned() {
-  if (CGameApp* app = App()) AppendLine(TableAssignedLine(app->GetTableNo()));
+  if (CGameApp* app = GameApp()) AppendLine(TableAssignedLine(app->GetTableNo()));
 }
 
 // ---- the display ----
@@ -297,7 +295,7 @@ LRESULT CGameChatView::OnLinkClicked(WPARAM text, LPARAM) {
   if (target.IsEmpty()) target = linkText;  // an address the display found by itself
   const std::string address(Trim(target.str()));
   CWaitCursor wait;
-  if (CGameApp* app = App()) app->OpenUrl(address.c_str(), sign);
+  if (CGameApp* app = GameApp()) app->OpenUrl(address.c_str(), sign);
   return 0;
 }
 

@@ -75,7 +75,6 @@ class CGameChatView : public CGameFormView, public GameChatPane {
   virtual void StartNoticeDownload();
   // One line into the display, through WM_CHAT_APPEND as every writer's.
   void AppendLine(const std::string& line);
-  CGameApp* App() const;
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);

@@ -4,10 +4,6 @@
 #include "framework/panes/hall_link.h"
 #include "netlib/core/text_log.h"
 
-namespace {
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
-}  // namespace
-
 CLinkUrl::CLinkUrl(CFixHtmlView* owner, const char* address) : m_owner(owner) {
   m_address.Format("%s", address ? address : "");
 }
@@ -31,7 +27,7 @@ BOOL CLinkUrl::PostToOwner() {
 BOOL CLinkUrl::Open() {
   const CString url = ToHttpUrl();
   const BOOL sign = TRUE;
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return TRUE;
   if (IsNewHallLink()) {
     app->OpenUrl(url, sign);

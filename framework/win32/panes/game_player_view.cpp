@@ -62,8 +62,6 @@ END_MESSAGE_MAP()
 
 CGamePlayerView::CGamePlayerView(UINT templateId) : CGameFormView(templateId) {}
 
-CGameApp* CGamePlayerView::App() const { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
-
 int CGamePlayerView::FindUserRow(int userId) const {
   if (!m_list.m_hWnd || userId == 0) return -1;
   return m_list.FindItemByData(static_cast<DWORD_PTR>(static_cast<std::uint32_t>(userId)));
@@ -98,7 +96,7 @@ BOOL CGamePlayerView::CreateList() {
   if (!m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 0, 0), this, kListId))
     return FALSE;
   m_list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
-  if (CGameApp* app = App())
+  if (CGameApp* app = GameApp())
     m_list.SetImageList(app->IsSmallScreen() ? &app->GetSmallFaceList() : &app->GetLargeFaceList(), LVSIL_SMALL);
   return TRUE;
 }
@@ -121,7 +119,7 @@ void CGamePlayerView::OnSize(UINT, int cx, int cy) {
 }
 
 void CGamePlayerView::SetupColumns() {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   m_list.SetColumnSpec(PlayerColumnSpec(app && app->IsSilverRoom()));
   m_list.RebuildColumns();
 }
@@ -131,7 +129,7 @@ void CGamePlayerView::SetupColumns() {
 LRESULT CGamePlayerView::OnGameEntered(WPARAM, LPARAM) {
   SetupColumns();
   m_list.DeleteAllItems();
-  if (CGameApp* app = App()) {
+  if (CGameApp* app = GameApp()) {
     for (int chair = 0; chair < kSeatRecords; ++chair) UpdateUser(app->GetSeatRecord(chair));
     for (int i = 0; i < kWatcherRecords; ++i) UpdateUser(app->GetWatcherRecord(i));
   }
@@ -142,7 +140,7 @@ void CGamePlayerView::AddUser(UserRecord* record) { UpdateUser(record); }
 
 void CGamePlayerView::UpdateUser(UserRecord* record) {
   if (!record || record->userId == 0 || record->name[0] == '\0' || !m_list.m_hWnd) return;
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   const int existing = FindUserRow(record->userId);
   if (existing >= 0) m_list.DeleteItem(existing);
   const std::string name = Text(record->name, sizeof record->name);
@@ -172,7 +170,7 @@ void CGamePlayerView::RemoveUser(UserRecord* record) {
 }
 
 void CGamePlayerView::ApplyGameResult(const TableResult& result) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   int chairs = result.chairs;
   if (chairs < 0 || chairs > kResultTitleChairs) {
@@ -193,7 +191,7 @@ void CGamePlayerView::ApplyGameResult(const TableResult& result) {
 }
 
 void CGamePlayerView::RefreshScores(const std::vector<ScoreRow>& rows) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   for (const ScoreRow& scores : rows) {
     const UserRecord* record = app->FindUser(scores.userId);
@@ -208,7 +206,7 @@ void CGamePlayerView::ReloadSeats() {
   m_list.DeleteAllItems();
   // The requests of the table that was left are not answered any more.
   CloseSeeCardsRequests();
-  if (CGameApp* app = App())
+  if (CGameApp* app = GameApp())
     for (int chair = 0; chair < kSeatRecords; ++chair) UpdateUser(app->GetSeatRecord(chair));
 }
 
@@ -224,7 +222,7 @@ void CGamePlayerView::OnCustomDraw(NMHDR* header, LRESULT* result) {
       *result = CDRF_NOTIFYSUBITEMDRAW;
       return;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-      CGameApp* app = App();
+      CGameApp* app = GameApp();
       if (app && static_cast<int>(draw->nmcd.lItemlParam) == app->GetUserId())
         ::SelectObject(draw->nmcd.hdc, m_boldFont.GetSafeHandle());
       *result = CDRF_NEWFONT;
@@ -299,7 +297,7 @@ LRESULT CGamePlayerView::OnContextMenu(WPARAM, LPARAM lParam) {
 // ---- the menu ----
 
 void CGamePlayerView::ShowContextMenu(int row, CPoint point) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CBitmapMenu menu;
   if (!app || !menu.LoadMenuById(IDR_PLAYER_MENU)) return;
   auto* popup = dynamic_cast<CBitmapMenu*>(menu.GetSubMenu(0));
@@ -333,14 +331,14 @@ void CGamePlayerView::InsertNameIntoChat(int row) {
 }
 
 void CGamePlayerView::ShowUserDetails(int row) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app || row < 0) return;
   CWnd* main = MainWindow();
   app->PostHallShowUser(main ? main->m_hWnd : nullptr, static_cast<int>(m_list.GetItemData(row)));
 }
 
 void CGamePlayerView::OnInsertNameCmd() {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CGameChatView* chat = CGameChatView::FindInFrame(this);
   if (!app || !chat || FindUserRow(m_selectedUserId) < 0) return;
   CString text;
@@ -354,7 +352,7 @@ void CGamePlayerView::OnUserDetailsCmd() {
 }
 
 void CGamePlayerView::OnCallPlayerCmd() {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app || !app->FindUser(m_selectedUserId)) return;
   const int chair = app->GetUserChair(m_selectedUserId);
   CGameConnection* connection = app->GetConnection();

@@ -74,7 +74,6 @@ class CGamePlayerView : public CGameFormView, public GamePlayerPane {
 
   // The game's pane answers requests: the permission set follows its answers.
   void SetSeeCardsAllowed(int userId, bool allowed);
-  CGameApp* App() const;
   // The cell of a row under the column of that title ("" when there is no such column).
   CString GetCell(int row, const char* title) const;
   void SetCell(int row, const char* title, const char* text);

@@ -31,7 +31,7 @@ void CGameFormView::Redraw() {
   UpdateWindow();
 }
 
-CGameApp* CGameFormView::GetApp() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
+CGameApp* CGameFormView::GetApp() { return GameApp(); }
 
 void CGameFormView::OnWindowPosChanging(WINDOWPOS* position) {
   Default();

@@ -1,11 +1,11 @@
 #include "game/win32/app/timed_box.h"
 
 #include "framework/win32/dialogs/timed_msg_box.h"
+#include "framework/win32/util/app_main_window.h"
 #include "resources/resource_ids.h"
 
 int ShowTimedBox(const char* text, int seconds, int style) {
-  CWinApp* app = AfxGetApp();
-  CTimedMsgBox box(IDD_MESSAGE_BOX, app ? app->m_pMainWnd : nullptr);
+  CTimedMsgBox box(IDD_MESSAGE_BOX, AppMainWindow());
   box.SetMessage(text);
   box.SetOkCaption("确定");
   box.SetCancelCaption("取消");

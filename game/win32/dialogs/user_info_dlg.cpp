@@ -10,7 +10,6 @@
 namespace {
 constexpr UINT kLinkSound = 29010;
 constexpr int kFaceSize = 32;
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CUserInfoDlg, CDialog)
@@ -42,7 +41,7 @@ BOOL CUserInfoDlg::OnInitDialog() {
 void CUserInfoDlg::SetFace(int faceId) {
   if (!m_faces.m_hImageList) return;
   if (m_faces.GetImageCount() > 0) ImageList_Remove(m_faces, 0);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CString file;
   if (app) file.Format("%s%d_0.bmp", static_cast<const char*>(app->GetPortraitDir()), faceId);
   CBitmap portrait;
@@ -93,7 +92,7 @@ void CUserInfoDlg::OnClose() {
 void CUserInfoDlg::OnRefresh() {
   ::ReleaseCapture();
   PlaySoundRes(kLinkSound);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   CWinThread* thread = AfxGetThread();
   CWnd* main = thread ? thread->m_pMainWnd : nullptr;
   if (app && main) app->PostHallShowUser(main->m_hWnd, m_user.userId);

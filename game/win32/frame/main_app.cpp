@@ -10,13 +10,15 @@
 
 IMPLEMENT_DYNAMIC(CMainApp, CGameApp)
 
+CMainApp* MainApp() { return dynamic_cast<CMainApp*>(AfxGetApp()); }
+
 namespace {
 constexpr int kDefaultPort = 21310;
 constexpr int kVersionMajor = 3;
 constexpr int kVersionMinor = 2;
 }  // namespace
 
-CMainApp::CMainApp() : CGameApp("trud", kDefaultPort, kVersionMajor, kVersionMinor) {
+CMainApp::CMainApp() : CGameApp("trud", kDefaultPort, kVersionMajor, kVersionMinor), m_notifyHandler(*this) {
   // The game's requests change the table state (the status word after an answer, the table
   // record of a resynchronisation).
   m_connection.SetTableState(&m_tableState);

@@ -95,3 +95,7 @@ class CMainApp : public CGameApp,
   CNotifyHandler m_notifyHandler;
   CTableState m_tableState;
 };
+
+// The running application as this game's class; null while the application is another (the
+// tests of the table and the panes run on applications of their own).
+CMainApp* MainApp();

@@ -53,8 +53,6 @@ constexpr char kOk[] = "确定";
 constexpr char kCancel[] = "取消";
 constexpr int kStyleQuestion = 33;
 
-CMainApp* MainApp() { return dynamic_cast<CMainApp*>(AfxGetApp()); }
-
 // A block of this process's memory that can be read whole.
 bool IsReadableBlock(WPARAM word, size_t size) {
   if (!word) return false;

@@ -21,8 +21,6 @@ namespace {
 constexpr int kLeftBoxSeconds = 10;
 constexpr int kStyleInfoOkCancel = 65;
 
-CMainApp* MainApp() { return dynamic_cast<CMainApp*>(AfxGetApp()); }
-
 }  // namespace
 
 // The table view as the game's half of the handler sees it.
@@ -119,8 +117,6 @@ GameNoticePlayers* CNotifyHandler::NoticePlayers() {
   CMainFrame* frame = Frame();
   return frame ? frame->PlayerPane() : nullptr;
 }
-
-GameNoticeApp& CNotifyHandler::NoticeApp() { return *MainApp(); }
 
 void CNotifyHandler::OnGameNotify(DWORD code, const BYTE* body, int length) {
   if (length < 0 || (length > 0 && !body)) {

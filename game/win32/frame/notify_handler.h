@@ -13,7 +13,8 @@ class CTableView;
 
 class CNotifyHandler : public CGameNotifyHandler, public CGameNoticeHandler {
  public:
-  CNotifyHandler() = default;
+  // app: the game's application, which owns the handler.
+  explicit CNotifyHandler(GameNoticeApp& app) : m_app(app) {}
   ~CNotifyHandler() override;
 
   void OnGameNotify(DWORD code, const BYTE* body, int length) override;
@@ -33,7 +34,7 @@ class CNotifyHandler : public CGameNotifyHandler, public CGameNoticeHandler {
   GameNoticeChat* NoticeChat() override;
   GameNoticeScoreBoard* NoticeScoreBoard() override;
   GameNoticePlayers* NoticePlayers() override;
-  GameNoticeApp& NoticeApp() override;
+  GameNoticeApp& NoticeApp() override { return m_app; }
 
   static CMainFrame* Frame();
 
@@ -41,4 +42,5 @@ class CNotifyHandler : public CGameNotifyHandler, public CGameNoticeHandler {
   class CTableTarget;
   CTableTarget* m_tableTarget = nullptr;  // made for the frame's table view
   CTableView* m_tableTargetView = nullptr;
+  GameNoticeApp& m_app;
 };

@@ -31,8 +31,6 @@ constexpr int kRefreshCompletely = 3;
 constexpr char kWebTabTitle[] = "公告";
 constexpr char kScoreTabTitle[] = "战绩榜";
 
-CGameApp* App() { return DYNAMIC_DOWNCAST(CGameApp, AfxGetApp()); }
-
 bool ContainsLower(const char* text, const char* part) {
   std::string lower = text ? text : "";
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -72,7 +70,8 @@ void CAdWebCtrl::OnDocumentComplete(const char* url) {
 
 // ---- the board ----------------------------------------------------------------------------
 
-CAdHistoryView::CAdHistoryView() : CGameFormView(IDD_SCORE_BOARD), m_web(this) {}
+CAdHistoryView::CAdHistoryView()
+    : CGameFormView(IDD_SCORE_BOARD), m_web(this), m_services(dynamic_cast<CGamePaneServices*>(GameApp())) {}
 
 CAdHistoryView::~CAdHistoryView() {
   for (std::string* block : m_issued) delete block;
@@ -247,7 +246,7 @@ void CAdHistoryView::RemovePlayer(const UserRecord& record) {
 }
 
 void CAdHistoryView::ResetPlayers() {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   ScoreSeat seats[8];
   for (int chair = 0; chair < 8 && app; ++chair)
     if (const UserRecord* record = app->GetSeatRecord(chair)) seats[chair] = {record->userId, RecordName(*record)};
@@ -256,7 +255,7 @@ void CAdHistoryView::ResetPlayers() {
 }
 
 void CAdHistoryView::AddRoundScore(const TableResult& result) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   int seatIds[4] = {};
   for (int chair = 0; chair < 4 && app; ++chair) seatIds[chair] = app->GetSeatUserId(chair);
   m_model.AddRoundScore(result, seatIds);
@@ -264,13 +263,12 @@ void CAdHistoryView::AddRoundScore(const TableResult& result) {
 }
 
 void CAdHistoryView::RebuildScoreBoard() {
-  CGameApp* app = App();
-  auto* services = dynamic_cast<CGamePaneServices*>(AfxGetApp());
-  if (!app || !services) return;
+  CGameApp* app = GameApp();
+  if (!app || !m_services) return;
   ScoreSeat seats[4];
   for (int chair = 0; chair < 4; ++chair)
     seats[chair] = {app->GetSeatUserId(chair), static_cast<const char*>(app->GetSeatUserName(chair))};
-  m_model.RebuildScoreBoard(services->PaneTableState().Info(), seats);
+  m_model.RebuildScoreBoard(m_services->PaneTableState().Info(), seats);
   RenderList();
 }
 
@@ -325,7 +323,7 @@ LRESULT CAdHistoryView::OnGameEntered(WPARAM word, LPARAM) {
   if (!address) return 0;
   if (m_web.m_hWnd && !address->empty()) m_web.Navigate(address->c_str());
   delete address;
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return 0;
   for (int chair = 0; chair < 8; ++chair)
     if (const UserRecord* record = app->GetSeatRecord(chair)) m_model.AddPlayer(record->userId, RecordName(*record));

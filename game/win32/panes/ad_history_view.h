@@ -21,6 +21,7 @@
 constexpr UINT WM_ADVERT_URL = 0x85BA;
 
 class CAdHistoryView;
+class CGamePaneServices;
 
 class CAdWebCtrl : public CGameHtmlCtrl {
   DECLARE_DYNAMIC(CAdWebCtrl)
@@ -115,4 +116,7 @@ class CAdHistoryView : public CGameFormView, public GameNoticeScoreBoard {
 
  private:
   std::set<std::string*> m_issued;
+  // The game's pane services of the running application, taken when the view is made (null on
+  // an application without them).
+  CGamePaneServices* const m_services;
 };

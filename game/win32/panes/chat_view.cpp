@@ -29,12 +29,12 @@ void CChatView::OnInitialUpdate() {
 void CChatView::ShowRoundBanner(int round, int baseScore) { AppendLine(RoundBannerLine(round, baseScore)); }
 
 void CChatView::ShowPlayerReady(int userId) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   AppendLine(PlayerReadyLine(app ? static_cast<const char*>(app->GetUserDisplayName(userId)) : ""));
 }
 
 void CChatView::ShowSeeCardsAnswer(int playerId, int watcherId, int allow) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return;
   AppendLine(SeeCardsAnswerLine(static_cast<const char*>(app->GetUserName(playerId)), allow != 0,
                                 static_cast<const char*>(app->GetUserName(watcherId))));

@@ -39,7 +39,7 @@ void COperateView::OnInitialUpdate() { CFormView::OnInitialUpdate(); }
 void COperateView::LoadSkin() {
   m_hBackground = skinppGetBitmapRes("OperateBK");
   m_hCorner = skinppGetBitmapRes("CornerRightTop");
-  CGameApp* app = DYNAMIC_DOWNCAST(CGameApp, AfxGetApp());
+  CGameApp* app = GameApp();
   CGameSkinManager* skins = app ? app->GetSkinManager() : nullptr;
   m_nButtonWidth = skins ? skins->GetButtonWidth() : 0;
   m_nButtonHeight = skins ? skins->GetButtonHeight() : 0;

@@ -29,7 +29,8 @@ constexpr UINT kRequestSound = 29015;
 constexpr int kPopupSeconds = 30;
 }  // namespace
 
-CPlayerView::CPlayerView() : CGamePlayerView(IDD_PLAYER_PANE) {}
+CPlayerView::CPlayerView()
+    : CGamePlayerView(IDD_PLAYER_PANE), m_services(dynamic_cast<CGamePaneServices*>(GameApp())) {}
 
 void CPlayerView::OnInitialUpdate() {
   CGamePlayerView::OnInitialUpdate();
@@ -40,17 +41,16 @@ void CPlayerView::OnInitialUpdate() {
 }
 
 CConnection* CPlayerView::Connection() const {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   return app ? dynamic_cast<CConnection*>(app->GetConnection()) : nullptr;
 }
 
 int CPlayerView::OwnHandCount() const {
-  auto* services = dynamic_cast<CGamePaneServices*>(AfxGetApp());
-  return services ? services->OwnHandCount() : 0;
+  return m_services ? m_services->OwnHandCount() : 0;
 }
 
 void CPlayerView::CustomizeContextMenu(int row, CBitmapMenu* menu) {
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app || !menu) return;
   const int userId = m_selectedUserId;
   SeeCardsItemInput input{};
@@ -81,7 +81,7 @@ LRESULT CPlayerView::OnSeeCardsAnswer(WPARAM watcherWord, LPARAM allowWord) {
     return 0;
   }
   SetSeeCardsAllowed(watcherId, allow != 0);
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (CChatView* chat = FindPane<CChatView>(); chat && app)
     chat->ShowSeeCardsAnswer(app->GetUserId(), watcherId, allow);
   return 0;
@@ -104,7 +104,7 @@ void CPlayerView::ShowExitRequest(int requesterId, const char reason[kExitReason
 LRESULT CPlayerView::OnExitAnswer(WPARAM requesterWord, LPARAM agreeWord) {
   const int requesterId = static_cast<int>(requesterWord);
   const bool agree = agreeWord != 0;
-  CGameApp* app = App();
+  CGameApp* app = GameApp();
   if (!app) return 0;
   app->AppendChatLine(AnswerExitLine(static_cast<const char*>(app->GetUserName(app->GetUserId())), agree,
                                      static_cast<const char*>(app->GetUserName(requesterId)))

@@ -9,6 +9,8 @@
 #include "framework/win32/panes/game_player_view.h"
 #include "game/panes/notice_targets.h"
 
+class CGamePaneServices;
+
 class CPlayerView : public CGamePlayerView, public GameNoticePlayers {
   DECLARE_DYNCREATE(CPlayerView)
 
@@ -33,4 +35,9 @@ class CPlayerView : public CGamePlayerView, public GameNoticePlayers {
   int OwnHandCount() const;
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The game's pane services of the running application, taken when the view is made (null on
+  // an application without them).
+  CGamePaneServices* const m_services;
 };

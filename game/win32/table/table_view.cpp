@@ -6,6 +6,7 @@
 #include "framework/win32/app/game_app.h"
 #include "framework/win32/skin/game_skin_manager.h"
 #include "framework/records/user_records.h"
+#include "framework/win32/util/app_main_window.h"
 #include "game/win32/bid/button_font.h"
 #include "game/win32/connection/connection.h"
 #include "game/win32/app/game_settings.h"
@@ -90,7 +91,11 @@ int TableMessageBox(HWND owner, const char* text, UINT style) { return g_message
 
 // ---- construction ------------------------------------------------------------------------------
 
-CTableView::CTableView() : CGameTableView(IDD_TABLE_VIEW) {
+CTableView::CTableView()
+    : CGameTableView(IDD_TABLE_VIEW),
+      m_app(GameApp()),
+      m_services(dynamic_cast<CTableAppServices*>(m_app)),
+      m_settings(m_services ? &m_services->GetGameSettings() : nullptr) {
   std::fill(std::begin(m_EffectCards), std::end(m_EffectCards), -1);
   m_CardBoard = std::make_unique<CCardBoard>(this);
   m_SeatPainter = std::make_unique<CSeatPainter>(this);
@@ -122,81 +127,57 @@ void CTableView::DoDataExchange(CDataExchange* dx) {
 
 // ---- the application -----------------------------------------------------------------------------
 
-CGameApp* CTableView::App() const { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-CTableAppServices* CTableView::Services() const { return dynamic_cast<CTableAppServices*>(AfxGetApp()); }
-
 CConnection* CTableView::Connection() const {
-  CGameApp* app = App();
-  return app ? dynamic_cast<CConnection*>(app->GetConnection()) : nullptr;
-}
-
-CGameSettingsStore* CTableView::Settings() const {
-  CTableAppServices* services = Services();
-  return services ? &services->GetGameSettings() : nullptr;
-}
-
-CWnd* CTableView::MainWindow() const {
-  CWinApp* app = AfxGetApp();
-  return app ? app->m_pMainWnd : nullptr;
+  return m_app ? dynamic_cast<CConnection*>(m_app->GetConnection()) : nullptr;
 }
 
 CTableState& CTableView::TableState() {
-  CTableAppServices* services = Services();
-  if (services) return services->GetTableState();
+  if (m_services) return m_services->GetTableState();
   static CTableState none;  // a view without the game's application draws an empty table
   return none;
 }
 
 BOOL CTableView::IsWatching() const {
-  CGameApp* app = App();
-  return app ? app->IsWatching() : FALSE;
+  return m_app ? m_app->IsWatching() : FALSE;
 }
 
 int CTableView::OwnChair() const {
-  CGameApp* app = App();
-  return app ? app->GetChair() : -1;
+  return m_app ? m_app->GetChair() : -1;
 }
 
 int CTableView::OwnUserId() const {
-  CGameApp* app = App();
-  return app ? app->GetUserId() : 0;
+  return m_app ? m_app->GetUserId() : 0;
 }
 
 bool CTableView::IsSmallScreen() const {
-  CGameApp* app = App();
-  return app && app->IsSmallScreen();
+  return m_app && m_app->IsSmallScreen();
 }
 
 DWORD CTableView::RoomOptions() const {
-  CGameApp* app = App();
-  return app ? static_cast<DWORD>(app->GetRoomOptions()) : 0;
+  return m_app ? static_cast<DWORD>(m_app->GetRoomOptions()) : 0;
 }
 
 CString CTableView::SkinIniPath() const {
-  CGameApp* app = App();
-  return app ? app->GetSkinPath() : CString();
+  return m_app ? m_app->GetSkinPath() : CString();
 }
 
 int CTableView::SortFlag() const {
-  CGameSettingsStore* settings = Settings();
-  return settings ? settings->Settings().SortFlag : 0;
+  return m_settings ? m_settings->Settings().SortFlag : 0;
 }
 
 BOOL CTableView::GetSeatUser(int chair, DWORD& userId, CString& name) const {
-  CGameApp* app = App();
-  if (!app || !IsChair(chair)) return FALSE;
-  userId = static_cast<DWORD>(app->GetSeatUserId(chair));
-  name = app->GetSeatUserName(chair);
+  if (!m_app || !IsChair(chair)) return FALSE;
+  userId = static_cast<DWORD>(m_app->GetSeatUserId(chair));
+  name = m_app->GetSeatUserName(chair);
   return TRUE;
 }
 
 CString CTableView::SeatUserName(int chair) const {
-  CGameApp* app = App();
-  return app && IsChair(chair) ? app->GetSeatUserName(chair) : CString();
+  return m_app && IsChair(chair) ? m_app->GetSeatUserName(chair) : CString();
 }
 
 void CTableView::PlayGameSound(UINT id, UINT flags) {
-  if (CGameApp* app = App()) app->PlayGameSound(static_cast<int>(id), static_cast<int>(flags));
+  if (m_app) m_app->PlayGameSound(static_cast<int>(id), static_cast<int>(flags));
 }
 
 void CTableView::Pause(DWORD milliseconds) { TablePause(milliseconds); }
@@ -207,12 +188,12 @@ BOOL CTableView::SendDealOk() {
 }
 
 void CTableView::ShowError(const char* text) {
-  CWnd* main = MainWindow();
+  CWnd* main = AppMainWindow();
   TableMessageBox(main ? main->m_hWnd : m_hWnd, text, MB_OK | MB_ICONERROR);
 }
 
 void CTableView::ShowInfoBox(const char* text) {
-  CWnd* main = MainWindow();
+  CWnd* main = AppMainWindow();
   TableMessageBox(main ? main->m_hWnd : m_hWnd, text, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -238,8 +219,7 @@ void CTableView::OnBidDialogGone(CBidDialog* dialog) {
 // ---- skin ------------------------------------------------------------------------------------------
 
 void CTableView::LoadSkinResources() {
-  CGameApp* app = App();
-  CGameSkinManager* skins = app ? app->GetSkinManager() : nullptr;
+  CGameSkinManager* skins = m_app ? m_app->GetSkinManager() : nullptr;
   SetBackgroundColor(skins ? skins->ReadColor("CommColors", "TableColor", kDefaultTableColour) : kDefaultTableColour);
   SetBackgroundPicture(skinppGetBitmapRes("TableCloth"), FALSE);
   m_CardBoard->LoadEffectPictures();
@@ -259,7 +239,7 @@ void CTableView::LoadSkinResources() {
   m_hBase2 = skinppGetBitmapRes("base2");
   m_hBase3 = skinppGetBitmapRes("base3");
   // The banner's frames come from the default skin whatever skin is chosen.
-  const CString folder = app ? app->GetExeDir() : CString();
+  const CString folder = m_app ? m_app->GetExeDir() : CString();
   for (int i = 0; i < 4; ++i) {
     CString path;
     path.Format("%sskins\\skin1\\waitsolo%d.png", static_cast<const char*>(folder), i);
@@ -290,16 +270,15 @@ void CTableView::OnInitialUpdate() {
 }
 
 LRESULT CTableView::OnGameEntered(WPARAM, LPARAM) {
-  CGameApp* app = App();
   m_SeatPainter->LoadSeatNames();
   m_CardBoard->LayoutThrownSlots();
   const BOOL watching = IsWatching();
-  if ((app && app->IsRejoinedPlayer()) || watching) {
+  if ((m_app && m_app->IsRejoinedPlayer()) || watching) {
     RestoreTable();
   } else {
     m_CardBoard->LayoutPile();
     m_CardBoard->FillPile();
-    if (app && app->IsAutoStartRoom() && !app->IsRelaunched()) {
+    if (m_app && m_app->IsAutoStartRoom() && !m_app->IsRelaunched()) {
       SetWaitBanner(TRUE);
     } else {
       SetWaitBanner(FALSE);

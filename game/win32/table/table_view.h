@@ -229,11 +229,8 @@ class CTableView : public CGameTableView,
  private:
   friend class CTableViewProbe;  // the tests' window on the view's state
 
-  CGameApp* App() const;
-  CTableAppServices* Services() const;
+  // The application's connection as the game's; null without one.
   CConnection* Connection() const;
-  CGameSettingsStore* Settings() const;
-  CWnd* MainWindow() const;
   CWnd* Control(int id) const { return GetDlgItem(id); }
   void ShowPlayerControl(int id, BOOL show);
 
@@ -311,4 +308,9 @@ class CTableView : public CGameTableView,
   UINT_PTR m_nSeeCardsTimer = 0;
   CPlayCorrections m_corrections;  // corrected plays resent in a row
   const CDrawContext* m_previousContext = nullptr;
+  // The running application, taken once when the view is made (null in tests without one): as
+  // the framework's, as the game's services and the game settings of those.
+  CGameApp* const m_app;
+  CTableAppServices* const m_services;
+  CGameSettingsStore* const m_settings;
 };

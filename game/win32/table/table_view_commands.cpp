@@ -6,6 +6,7 @@
 #include "framework/panes/chat_lines.h"
 #include "framework/win32/app/game_app.h"
 #include "framework/records/request_bodies.h"
+#include "framework/win32/util/app_main_window.h"
 #include "game/win32/connection/connection.h"
 #include "game/win32/table/detail/table_view_internal.h"
 #include "game/win32/app/game_settings.h"
@@ -48,42 +49,40 @@ void CTableView::OnStartButton() {
   PlayGameSound(kSoundClick, kSoundAsync);
   ShowControl(&m_btnStart, FALSE);
   // The user's own ready line and sign, without waiting for the server.
-  if (CTableAppServices* services = Services()) services->ShowOwnReady(block.data(), block.size());
+  if (m_services) m_services->ShowOwnReady(block.data(), block.size());
 }
 
 BOOL CTableView::SendReady(std::vector<BYTE>& block) {
-  CGameApp* app = App();
   CConnection* connection = Connection();
   RequestIdentity who;
-  if (app) {
-    who.userId = app->GetUserId();
-    who.roomId = app->GetRoomId();
-    who.tableNo = app->GetTableNo();
-    who.chair = app->GetChair();
+  if (m_app) {
+    who.userId = m_app->GetUserId();
+    who.roomId = m_app->GetRoomId();
+    who.tableNo = m_app->GetTableNo();
+    who.chair = m_app->GetChair();
   }
   block = BuildHeaderBody(who, kHeaderBodyBytes);
   CString error;
   if (connection && connection->REQ_Ready(error, block.data())) return TRUE;
   // Without the ready the table cannot go on: the user is told why and the program ends.
   ShowInfoBox(error);
-  if (CWnd* main = MainWindow()) main->PostMessage(WM_CLOSE);
+  if (CWnd* main = AppMainWindow()) main->PostMessage(WM_CLOSE);
   return FALSE;
 }
 
 void CTableView::OnSeeCardsButton() {
-  CGameApp* app = App();
   CConnection* connection = Connection();
-  if (!app || !connection || !IsWatching()) return;
+  if (!m_app || !connection || !IsWatching()) return;
   if (m_CardBoard->CountCardsInHand(kOwnSeat) == 0 || m_CardBoard->IsFaceUp(kOwnSeat)) return;
   PlayGameSound(kSoundClick, kSoundAsync);
   m_nSeeCardsTimer = SetTimer(kSeeCardsTimer, kSeeCardsMillis);
   m_btnSeeCards.EnableWindow(FALSE);
   connection->REQ_SeeCardsAsk();
   // The watched player's name is made literal: it must not open a tag of its own.
-  const std::string name = ChatTagLiteral(static_cast<const char*>(app->GetSeatDisplayName(app->GetChair())));
+  const std::string name = ChatTagLiteral(static_cast<const char*>(m_app->GetSeatDisplayName(m_app->GetChair())));
   CString line;
   line.Format(" <c=%d>请求%s给我看牌\r\n", static_cast<int>(kSeeCardsLineColour), name.c_str());
-  app->AppendChatLine(line);
+  m_app->AppendChatLine(line);
 }
 
 // ---- the show questions --------------------------------------------------------------------------
@@ -162,8 +161,8 @@ void CTableView::OnSortMode(int mode, int seat) {
     default: board.SortNormal(seat); break;
   }
   board.RepaintSeat(seat);
-  if (CGameSettingsStore* settings = Settings()) {
-    (seat == kOwnSeat ? settings->Settings().SortFlag : settings->Settings().SortFlag1) = mode;
+  if (m_settings) {
+    (seat == kOwnSeat ? m_settings->Settings().SortFlag : m_settings->Settings().SortFlag1) = mode;
   }
   // Normal and reversed order share one place: the button of the other order shows.
   if (mode == 2) return;
@@ -175,8 +174,7 @@ void CTableView::OnSortMode(int mode, int seat) {
 }
 
 void CTableView::SortPartnerRow() {
-  CGameSettingsStore* settings = Settings();
-  OnSortMode(settings ? settings->Settings().SortFlag1 : 0, kOppositeSeat);
+  OnSortMode(m_settings ? m_settings->Settings().SortFlag1 : 0, kOppositeSeat);
 }
 
 void CTableView::ShowHandButtons(BOOL show) {
@@ -185,8 +183,7 @@ void CTableView::ShowHandButtons(BOOL show) {
   for (int id : kOwnRow) ShowControl(Control(id), show);
   for (int id : kPartnerRow) ShowControl(Control(id), show && partnerRow);
   if (!show) return;
-  CGameSettingsStore* settings = Settings();
-  const int sortFlag = settings ? settings->Settings().SortFlag : 0;
+  const int sortFlag = m_settings ? m_settings->Settings().SortFlag : 0;
   if (sortFlag == 1) {
     ShowControl(Control(IDC_OWN_SORT_REVERSE), FALSE);
     ShowControl(Control(IDC_OWN_SORT_NORMAL), TRUE);

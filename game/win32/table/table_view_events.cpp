@@ -9,6 +9,7 @@
 #include "framework/win32/app/game_app.h"
 #include "framework/records/request_bodies.h"
 #include "framework/records/user_records.h"
+#include "framework/win32/util/app_main_window.h"
 #include "game/win32/connection/connection.h"
 #include "game/win32/table/detail/table_view_internal.h"
 #include "game/model/game_notices.h"
@@ -194,7 +195,7 @@ void CTableView::OnGameEventSeatScores(const SeatScoresNotice& scores) {
 CBidDialog* CTableView::CreateBidDialog() {
   if (m_pBidDialog && m_pBidDialog->m_hWnd) return m_pBidDialog;
   m_pBidDialog = nullptr;
-  auto* dialog = new CBidDialog(this, MainWindow());
+  auto* dialog = new CBidDialog(this, AppMainWindow());
   if (!dialog->Create()) {
     if (!dialog->m_hWnd) delete dialog;  // no window: nothing will delete it
     LogPrintf("bid dialog: its window could not be made");
@@ -280,10 +281,9 @@ void CTableView::OnGameEventOver(const TableResult& result) {
 }
 
 void CTableView::ShowGameResult(const TableResult& result) {
-  CGameApp* app = App();
   ResultTextInput in;
   for (int chair = 0; chair < kTableChairs; ++chair)
-    in.chairNames[chair] = app ? static_cast<const char*>(app->GetSeatUserName(chair)) : "";
+    in.chairNames[chair] = m_app ? static_cast<const char*>(m_app->GetSeatUserName(chair)) : "";
   for (int seat = 0; seat < kTableChairs; ++seat) {
     in.plateNames[seat] = static_cast<const char*>(m_SeatPainter->GetName(seat));
     in.seatChairs[seat] = m_CardBoard->SeatToChair(seat);
@@ -302,7 +302,7 @@ void CTableView::ShowGameResult(const TableResult& result) {
 
 LRESULT CTableView::OnResultClosed(WPARAM, LPARAM) {
   if (!IsWatching()) ShowPlayerControl(IDC_TABLE_START, TRUE);
-  if (MainWindow()) EndRound();
+  if (AppMainWindow()) EndRound();
   return 0;
 }
 

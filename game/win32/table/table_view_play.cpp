@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/win32/app/game_app.h"
+#include "framework/win32/util/app_main_window.h"
 #include "game/win32/connection/connection.h"
 #include "game/win32/app/game_settings.h"
 #include "game/model/table_state.h"
@@ -175,12 +176,11 @@ void CTableView::ResyncTableInfo() {
   }
   // The client gives up its state and starts again with the same hand-over; the hall gets no
   // status report.
-  CGameApp* app = App();
-  if (app) {
-    app->SetRelaunchOnExit(TRUE);
-    app->CloseConnection();
+  if (m_app) {
+    m_app->SetRelaunchOnExit(TRUE);
+    m_app->CloseConnection();
   }
-  if (CWnd* main = MainWindow()) main->PostMessage(WM_CLOSE);
+  if (CWnd* main = AppMainWindow()) main->PostMessage(WM_CLOSE);
 }
 
 void CTableView::RestoreTable() {
@@ -236,10 +236,9 @@ void CTableView::OnLButtonDown(UINT, CPoint point) {
   const int slot = OwnCardAt(*m_CardBoard, point);
   if (slot < 0) return;
   CCardBoard& board = *m_CardBoard;
-  CGameSettingsStore* settings = Settings();
   if (board.HandSlot(kOwnSeat, slot).selected) {
     board.SetSelected(kOwnSeat, slot, FALSE);
-  } else if (!settings || !settings->Settings().SelectSame) {
+  } else if (!m_settings || !m_settings->Settings().SelectSame) {
     board.SetSelected(kOwnSeat, slot, TRUE);
   } else if (board.CountIdentical(kOwnSeat, board.GetSlotCode(kOwnSeat, slot)) == 3) {
     board.SelectIdentical(kOwnSeat, slot);

@@ -1,5 +1,6 @@
 #include "game/win32/table_dialogs/timed_notice_dialog.h"
 
+#include "framework/win32/util/app_main_window.h"
 #include "game/win32/test_seams.h"
 #include "resources/resource_ids.h"
 
@@ -36,8 +37,7 @@ BOOL CTimedNoticeDialog::OnInitDialog() {
 
 HWND CTimedNoticeDialog::Create(const char* text, int seconds, const RECT& rect, HWND notify) {
   m_rcWindow = rect;
-  CWinApp* app = AfxGetApp();
-  CWnd* parent = app ? app->m_pMainWnd : nullptr;
+  CWnd* parent = AppMainWindow();
   m_bCreating = true;
   BOOL created = CDialog::Create(IDD_TIMED_NOTICE, parent);
   m_bCreating = false;

@@ -1,6 +1,7 @@
 #include "netlib/win32/connection/net_connection.h"
 
 #include "netlib/core/codec_flags.h"
+#include "netlib/core/message_items.h"
 #include "netlib/core/net_message_blocks.h"
 #include "netlib/win32/connection/detail/socket_address.h"
 #include "netlib/win32/connection/socket_window.h"
@@ -832,16 +833,12 @@ BOOL CNetConnection::SendPieces(const CByteBuffer& pieces, DWORD requestId, BOOL
   header.kind = PIECE_MESSAGE;
   header.requestId = requestId;
   header.needReply = needReply ? 1 : 0;
-  DWORD offset = 0, n = 0;
-  const BYTE* data = nullptr;
-  bool last = false;
-  while (NextPiece(pieces, offset, data, n, last)) {
-    header.sequence = static_cast<DWORD>(InterlockedIncrement(&peer->pieceCounter));
-    ++header.pieceIndex;
-    header.lastPiece = last ? 1 : 0;
-    if (!SendPiece(data, n, header, crc, host, port)) return FALSE;
-  }
-  return TRUE;
+  const bool sent = ForEachMessagePiece(
+      pieces, header, [peer] { return static_cast<DWORD>(InterlockedIncrement(&peer->pieceCounter)); },
+      [&](const PieceHeader& pieceHeader, const BYTE* data, DWORD n) {
+        return SendPiece(data, n, pieceHeader, crc, host, port) != FALSE;
+      });
+  return sent ? TRUE : FALSE;
 }
 
 BOOL CNetConnection::SendPiece(const BYTE* data, DWORD n, const PieceHeader& header, int crc, const char* host,

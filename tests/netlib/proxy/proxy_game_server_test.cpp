@@ -18,18 +18,11 @@
 
 #include "tests/support/message_pump.h"
 #include "tests/support/proxy_peers.h"
+#include "tests/support/sockets_environment.h"
 
 namespace {
 
-class SocketsEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(RegisterSocketWindowClass());
-  }
-  void TearDown() override { UnregisterSocketWindowClass(); }
-};
-const auto* const kSockets = testing::AddGlobalTestEnvironment(new SocketsEnvironment);
+const auto* const kSockets = testing::AddGlobalTestEnvironment(new CSocketsEnvironment);
 
 // A version the client doesn't have itself, so that the reply can only be the server's.
 constexpr DWORD kServerMajor = 3;

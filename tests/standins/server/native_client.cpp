@@ -1,6 +1,7 @@
 #include "tests/standins/server/native_client.h"
 
 #include "netlib/core/codec_flags.h"
+#include "netlib/core/message_items.h"
 #include "netlib/core/piece_assembly.h"
 
 #include <arpa/inet.h>
@@ -47,24 +48,15 @@ bool CNativeClient::SendRaw(const std::vector<BYTE>& bytes) {
 }
 
 DWORD CNativeClient::Send(DWORD code, const std::vector<BYTE>& data, bool needReply) {
-  CByteBuffer pieces, item;
+  CByteBuffer pieces;
   EncodeBody(code, data.data(), static_cast<DWORD>(data.size()), m_settings.connectionKey.data(), 128, CODEC_AES, 0,
              kMaxPieceLimit, pieces);
   PieceHeader header = {};
   header.kind = PIECE_MESSAGE;
   header.requestId = ++m_requestId;
   header.needReply = needReply;
-  DWORD offset = 0, n = 0;
-  const BYTE* piece = nullptr;
-  bool last = false;
   std::vector<BYTE> stream;
-  while (NextPiece(pieces, offset, piece, n, last)) {
-    header.sequence = ++m_sequence;
-    ++header.pieceIndex;
-    header.lastPiece = last;
-    BuildItem(header, piece, n, true, item);
-    stream.insert(stream.end(), item.GetPtr(), item.GetPtr() + item.GetSize());
-  }
+  AppendMessageItems(pieces, header, true, [this] { return ++m_sequence; }, stream);
   SendRaw(stream);
   return header.requestId;
 }

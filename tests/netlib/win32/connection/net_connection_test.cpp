@@ -1,8 +1,8 @@
 #include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 #include "netlib/core/net_message_blocks.h"
 #include "tests/support/net_receiver.h"
-#include "netlib/win32/connection/socket_window.h"
 #include "netlib/core/test_seams.h"
+#include "tests/support/sockets_environment.h"
 #include "tests/support/stand_in_server.h"
 
 #include "netlib/core/codec_flags.h"
@@ -15,19 +15,7 @@
 #include <thread>
 
 namespace {
-class WinsockEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    WSADATA data;
-    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-    ASSERT_TRUE(RegisterSocketWindowClass());
-  }
-  void TearDown() override {
-    UnregisterSocketWindowClass();
-    WSACleanup();
-  }
-};
-const auto* const kWinsock = ::testing::AddGlobalTestEnvironment(new WinsockEnvironment);
+const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new CSocketsEnvironment);
 
 struct Outcome {
   BOOL ok;
