@@ -6,6 +6,8 @@
 #include <cstdint>
 
 inline constexpr int kNoCard = -1;
+// A shown hand's hidden slot: a card that the chair holds and did not show (drawn as a back).
+inline constexpr int kHiddenCard = -2;
 inline constexpr int kDeckSize = 162;        // three packs with their jokers
 inline constexpr int kCardsPerPack = 54;
 inline constexpr int kLowJoker = 52;         // n of the lower joker within its pack

@@ -38,7 +38,6 @@ static_assert(offsetof(BaseCardEntry, code) == 0 && offsetof(BaseCardEntry, weig
               offsetof(BaseCardEntry, rankValue) == 16);
 
 inline constexpr int kNotInRun = -99;    // straight value of the 2 and the jokers
-inline constexpr int kMaxPlaySlots = 41; // the most slots a play is classified over
 
 using CardTable = std::array<CardEntry, kDeckSize>;
 using BaseCardTable = std::array<BaseCardEntry, kDeckSize>;

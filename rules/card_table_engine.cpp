@@ -563,45 +563,38 @@ int CCardTableEngine::StartPlay() {
 
 // ---- snapshot ----
 
-int CCardTableEngine::FillSnapshot(void* out, int size, int seat, BOOL watcher) {
-  if (!out || size < kSnapshotSizeCards) return 0;
-  std::memset(out, 0, kSnapshotSizeCards);
-  CTableEngine::FillSnapshot(out, size, seat, watcher);
+int CCardTableEngine::FillSnapshot(void* outBytes, int size, int seat, BOOL watcher) {
+  if (!outBytes || size < kSnapshotSizeCards) return 0;
+  CardTableSnapshot* out = static_cast<CardTableSnapshot*>(outBytes);
+  std::memset(out, 0, sizeof *out);
+  CTableEngine::FillSnapshot(&out->table, size, seat, watcher);
   const int sizes[7] = {m_cardCount, m_copies, m_handSlots, m_bottomCount, m_faceSpace, m_facesPerSuit, m_rankSlots};
-  for (int i = 0; i < 7; ++i) PutRecordInt(out, 444 + 4 * i, sizes[i]);
-  for (int i = 0; i < 16; ++i) PutRecordInt(out, 472 + 4 * i, m_minLengths[i]);
-  PutRecordInt(out, 536, m_turnSeconds);
-  PutRecordInt(out, 540, m_arg17);
-  PutRecordInt(out, 544, m_arg18);
-  PutRecordInt(out, 548, m_instantWinBid);
-  PutRecordInt(out, 552, m_lowInstantWinBid);
-  PutRecordInt(out, 556, m_allPassBid);
-  PutRecordInt(out, 560, m_dealStartSeat);
-  PutRecordInt(out, 564, m_firstPlayer);
+  static_assert(sizeof sizes == sizeof out->sizes);
+  std::memcpy(out->sizes, sizes, sizeof sizes);
+  std::memcpy(out->minLengths, m_minLengths, sizeof out->minLengths);
+  out->turnSeconds = m_turnSeconds;
+  out->arg17 = m_arg17;
+  out->arg18 = m_arg18;
+  out->instantWinBid = m_instantWinBid;
+  out->lowInstantWinBid = m_lowInstantWinBid;
+  out->allPassBid = m_allPassBid;
+  out->dealStartSeat = m_dealStartSeat;
+  out->firstPlayer = m_firstPlayer;
   const bool bankerSees = !watcher && seat == m_banker;
-  for (int i = 0; i < kMaxBottomCards; ++i) PutRecordInt(out, 568 + 4 * i, bankerSees ? m_bottom[i] : -1);
+  for (int i = 0; i < kMaxBottomCards; ++i) out->bottom[i] = bankerSees ? m_bottom[i] : -1;
   for (int s = 0; s < kMaxSeats; ++s) {
-    int hand[kPlaySlots];
-    FillMinusOne(hand, kPlaySlots);
-    if (!watcher && s == seat) GetSeatCards(s, hand, kPlaySlots);
-    for (int i = 0; i < kPlaySlots; ++i) PutRecordInt(out, 696 + 256 * s + 4 * i, hand[i]);
+    FillMinusOne(out->hands[s], kPlaySlots);
+    if (!watcher && s == seat) GetSeatCards(s, out->hands[s], kPlaySlots);
   }
-  PutRecordInt(out, 2744, m_bidCount);
-  for (int b = 0; b < kMaxBids; ++b) {
-    int fields[7];
-    static_assert(sizeof fields == sizeof(BidRecord));
-    std::memcpy(fields, &m_bids[b], sizeof fields);
-    for (int f = 0; f < 7; ++f) PutRecordInt(out, 2748 + 28 * b + 4 * f, fields[f]);
-  }
-  PutRecordInt(out, 3644, m_winningBid);
-  PutRecordInt(out, 3648, m_dealPosition);
-  PutRecordInt(out, 3652, m_turnedIndex);
-  PutRecordInt(out, 3656, m_turnedCard);
-  PutRecordInt(out, 3660, TablePoints);
-  for (int s = 0; s < kMaxSeats; ++s) {
-    for (int i = 0; i < kFaceCounters; ++i) PutRecordInt(out, 3664 + 256 * s + 4 * i, m_reservedA[s][i]);
-    PutRecordInt(out, 3664 + 2048 + 4 * s, m_reservedB[s]);
-  }
-  PutRecordInt(out, 5744, m_trickPlays);
+  out->bidCount = m_bidCount;
+  std::memcpy(out->bids, m_bids, sizeof out->bids);
+  out->winningBid = m_winningBid;
+  out->dealPosition = m_dealPosition;
+  out->turnedIndex = m_turnedIndex;
+  out->turnedCard = m_turnedCard;
+  out->tablePoints = TablePoints;
+  std::memcpy(out->reservedA, m_reservedA, sizeof out->reservedA);
+  std::memcpy(out->reservedB, m_reservedB, sizeof out->reservedB);
+  out->trickPlays = m_trickPlays;
   return kSnapshotSizeCards;
 }

@@ -9,11 +9,6 @@
 #include <bit>
 #include <cstdint>
 
-constexpr int kFaceCounters = 64;
-constexpr int kPlaySlots = 64;
-constexpr int kMaxBids = 32;
-constexpr int kMaxBottomCards = 32;
-
 class CCardTableEngine : public CTableEngine {
  public:
   explicit CCardTableEngine(const TableEngineArgs& args = TableEngineArgs());

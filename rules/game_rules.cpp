@@ -8,7 +8,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kHand = kRecordHandSlots;  // 41
 const int kBidValues[4] = {1, 2, 3, 4};
 
 void SetText(char (&text)[15], const char* value) {
@@ -55,7 +54,7 @@ void CGameRules::Reset(BOOL full) {
   m_allPassBidValue = 0;
   std::memset(m_savedPoints, 0, sizeof m_savedPoints);
   m_shownSeats[0] = m_shownSeats[1] = -1;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     ChairState& s = m_chairStates[c];
     s = {};
     s.chair = c;
@@ -72,7 +71,7 @@ void CGameRules::Reset(BOOL full) {
 }
 
 int CGameRules::InitSeatPoints() {
-  for (int c = 0; c < 4; ++c) m_pointsWon[c] = m_savedPoints[c];
+  for (int c = 0; c < kTableChairs; ++c) m_pointsWon[c] = m_savedPoints[c];
   return 1;
 }
 
@@ -135,7 +134,7 @@ int CGameRules::GetCardPoints(int code) const {
   return rank == 10 || rank == 13 ? 10 : 0;
 }
 
-int CGameRules::CountCardPoints(int, const int* cards, int) const { return SumCardPoints(cards, kHand); }
+int CGameRules::CountCardPoints(int, const int* cards, int) const { return SumCardPoints(cards, kHandSlots); }
 
 int CGameRules::GetHandPoints(int chair) const {
   int points = 0;
@@ -146,21 +145,21 @@ int CGameRules::GetHandPoints(int chair) const {
 int CGameRules::GetTeamPoints(int chair) const {
   const int team = m_chairStates[chair & 3].team;
   int points = 0;
-  for (int c = 0; c < 4 && c < m_chairs; ++c) {
+  for (int c = 0; c < kTableChairs && c < m_chairs; ++c) {
     if (m_chairStates[c].team == team) points += m_pointsWon[c];
   }
   return points;
 }
 
 int CGameRules::GetLargeGroupCards(int chair, int* out, int n) const {
-  LargeGroups* kept = chair >= 0 && chair < 4 ? &m_largeGroups[chair] : nullptr;
+  LargeGroups* kept = chair >= 0 && chair < kTableChairs ? &m_largeGroups[chair] : nullptr;
   if (kept && kept->valid && kept->handVersion == HandVersion(chair)) {
     const int count = std::min(kept->count, n);
     std::copy(kept->cards, kept->cards + count, out);
     return count;
   }
-  int hand[kHand], ranks[kHand];
-  const int cards = GetSeatCards(chair, hand, kHand);  // the slots after them hold -1
+  int hand[kHandSlots], ranks[kHandSlots];
+  const int cards = GetSeatCards(chair, hand, kHandSlots);  // the slots after them hold -1
   // The lower jokers count as higher ones (PromoteLowJokers), whose rank is looked up once.
   const CardTable& table = m_cardRule.CurrentTable();
   const int promotedRank = CCardRule::GetRankValue(table, CCardRule::FindCodeByRankValue(table, 16));
@@ -177,7 +176,7 @@ int CGameRules::GetLargeGroupCards(int chair, int* out, int n) const {
     if (joker ? held[16] > 3 : held[ranks[i]] > 5) out[count++] = hand[i];
   }
   // Kept only when the answer is whole: at most 41 cards came from the hand.
-  if (kept && n >= kHand) {
+  if (kept && n >= kHandSlots) {
     kept->valid = true;
     kept->handVersion = HandVersion(chair);
     kept->count = count;
@@ -225,12 +224,12 @@ int CGameRules::CountFirstRound() {
 }
 
 int CGameRules::AssignTeams() {
-  for (int c = 0; c < 4; ++c) m_chairStates[c].team = static_cast<BYTE>(c % 2);
+  for (int c = 0; c < kTableChairs; ++c) m_chairStates[c].team = static_cast<BYTE>(c % 2);
   return 2;
 }
 
 int CGameRules::AssignBankerTeams() {
-  for (int c = 0; c < 4 && c < m_chairs; ++c) {
+  for (int c = 0; c < kTableChairs && c < m_chairs; ++c) {
     const int team = c == m_banker ? 0 : 1;
     m_chairStates[c].team = static_cast<BYTE>(team);
     m_teamId[c] = team;
@@ -245,7 +244,7 @@ int CGameRules::IsOpponentSeat(int a, int b, int v) const {
 }
 
 int CGameRules::OpponentOf(int chair) const {
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     if (m_chairStates[c].team != m_chairStates[chair & 3].team) return c;
   }
   return chair;
@@ -259,7 +258,7 @@ void CGameRules::SetTeamWinFlag(int chair, int flag) {
 }
 
 int CGameRules::SeatByFinishPos(int k) const {
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     if (m_chairStates[c].finishPos == k) return c;
   }
   return -1;
@@ -274,7 +273,7 @@ void CGameRules::SetWinningTeam(const int* order) {
 }
 
 BOOL CGameRules::IsInSeatList(const int* list, int chair) const {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kTableChairs; ++i) {
     if (list[i] == chair) return TRUE;
   }
   return FALSE;
@@ -324,7 +323,8 @@ int CGameRules::PlaceBid(const BidRequest& bid, int& done) {
   } else {
     int passes = 0;
     for (int i = 0; i < m_bidCount; ++i) passes += m_bids[i].pass != 0;
-    if ((!bid.pass && bid.points >= m_instantWinBid) || (passes >= 3 && m_bidCount >= 4)) done = 1;
+    if ((!bid.pass && bid.points >= m_instantWinBid) || (passes >= kTableChairs - 1 && m_bidCount >= kTableChairs))
+      done = 1;
   }
   if (!done) {
     const int next = NextBidder();
@@ -364,7 +364,7 @@ int CGameRules::StartPlay() {
 int CGameRules::CheckPlayRequest(int seat, const int* cards, int n) const {
   if (!IsPlaying() || (m_status & TS_BIDDING) || !(m_status & TS_WAITING_PLAY)) return PLAY_REQUEST_NOT_PLAYING;
   if (!IsValidSeat(seat) || seat != m_activeSeat) return PLAY_REQUEST_NOT_YOUR_TURN;
-  if (!cards || n < 0 || n > kHand) return PLAY_REQUEST_BAD_COUNT;
+  if (!cards || n < 0 || n > kHandSlots) return PLAY_REQUEST_BAD_COUNT;
   // The slots that hold something, packed: the same answers as the 64 slots, from fewer.
   int codes[kPlaySlots];
   const int filled = GatherFilledSlots(cards, kPlaySlots, codes);
@@ -382,7 +382,7 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
   int count = 0;
   const bool inHand = ForEachFilledSlot(cards, kPlaySlots, [&](int slot, int code) {
     ++count;
-    return code >= 0 && slot < kHand;
+    return code >= 0 && slot < kHandSlots;
   });
   if (!inHand || count != n) return FALSE;
   if (type == 0) {
@@ -392,7 +392,7 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
   if (count == 0) return FALSE;
   // The type ClassifyCards gives, with the record the comparison needs.
   PlayRecord play;  // type and card string written when the cards are a play
-  if (m_cardRule.ClassifyPlay(kHand, cards, m_cardRule.CurrentTable(), &play) != type) return FALSE;
+  if (m_cardRule.ClassifyPlay(kHandSlots, cards, m_cardRule.CurrentTable(), &play) != type) return FALSE;
   if ((m_status & TS_MUST_BEAT) &&
       CCardRule::ComparePlayRecordsAs(ClassifiedLastPlay(), &play, m_requiredType, m_announcer, m_lastPlayChair) != 1) {
     return FALSE;
@@ -400,19 +400,19 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
   // Likely the next play on the table.
   m_classified.valid = true;
   m_classified.isPlay = true;
-  std::copy(cards, cards + kHand, m_classified.cards);
+  std::copy(cards, cards + kHandSlots, m_classified.cards);
   m_classified.record = play;
   std::memcpy(out, cards, sizeof(int) * kPlaySlots);
   return TRUE;
 }
 
 const PlayRecord* CGameRules::ClassifiedLastPlay() const {
-  if (!m_classified.valid || !std::equal(m_lastCards, m_lastCards + kHand, m_classified.cards)) {
+  if (!m_classified.valid || !std::equal(m_lastCards, m_lastCards + kHandSlots, m_classified.cards)) {
     m_classified.valid = true;
-    std::copy(m_lastCards, m_lastCards + kHand, m_classified.cards);
+    std::copy(m_lastCards, m_lastCards + kHandSlots, m_classified.cards);
     m_classified.record = PlayRecord{};
     m_classified.isPlay =
-        m_cardRule.ClassifyPlay(kHand, m_lastCards, m_cardRule.CurrentTable(), &m_classified.record) != kTypeInvalid;
+        m_cardRule.ClassifyPlay(kHandSlots, m_lastCards, m_cardRule.CurrentTable(), &m_classified.record) != kTypeInvalid;
   }
   return m_classified.isPlay ? &m_classified.record : nullptr;
 }
@@ -469,10 +469,10 @@ int CGameRules::CheckSeatFinished(int seat, int) {
 
 int CGameRules::CheckThrowHands() {
   int flagged = 0;
-  for (int c = 0; c < 4 && c < m_chairs; ++c) {
-    int hand[kHand];
-    GetSeatCards(c, hand, kHand);
-    if (m_cardRule.IsThrowHand(hand, kHand)) {
+  for (int c = 0; c < kTableChairs && c < m_chairs; ++c) {
+    int hand[kHandSlots];
+    GetSeatCards(c, hand, kHandSlots);
+    if (m_cardRule.IsThrowHand(hand, kHandSlots)) {
       m_chairStates[c].winFlag = 1;
       ++flagged;
     }
@@ -487,7 +487,7 @@ int CGameRules::CheckThrowHands() {
 void CGameRules::SettleLastSeat(int first, int second) {
   CollectTablePoints();
   int u = -1;
-  for (int c = 0; c < 4 && c < m_chairs; ++c) {
+  for (int c = 0; c < kTableChairs && c < m_chairs; ++c) {
     if (!m_chairStates[c].finished) {
       u = c;
       break;
@@ -503,8 +503,8 @@ void CGameRules::SettleLastSeat(int first, int second) {
 }
 
 int CGameRules::EndJudged(int kind, int multiplier) {
-  int order[4];
-  for (int k = 0; k < 4; ++k) order[k] = SeatByFinishPos(k);
+  int order[kTableChairs];
+  for (int k = 0; k < kTableChairs; ++k) order[k] = SeatByFinishPos(k);
   m_resultKind = kind;
   SetWinningTeam(order);
   m_singleMultiplier = multiplier;
@@ -513,8 +513,8 @@ int CGameRules::EndJudged(int kind, int multiplier) {
 
 int CGameRules::EvaluateWinner() {
   m_resultKind = 0;
-  int order[4];
-  for (int k = 0; k < 4; ++k) order[k] = SeatByFinishPos(k);
+  int order[kTableChairs];
+  for (int k = 0; k < kTableChairs; ++k) order[k] = SeatByFinishPos(k);
   const int first = order[0];
   if (first < 0) return 0;
   m_roundWinner = first;
@@ -531,7 +531,7 @@ int CGameRules::EvaluateWinner() {
   const int finished = m_finishedCount;
   const int P = GetTeamPoints(first);
   int B = 0;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     if (m_chairStates[c].finished && m_chairStates[c].team == m_chairStates[second].team) B += m_pointsWon[c];
   }
   if (P >= 200) {
@@ -554,23 +554,23 @@ int CGameRules::EvaluateWinner() {
 int CGameRules::ComputeScores(TableResult*, int, int* scores, int* scores2) {
   if (m_resultKind == 0) return 0;
   const int a = GetBidMultiplier();
-  int raw[4] = {};
+  int raw[kTableChairs] = {};
   int flagged = 0;
   for (const ChairState& s : m_chairStates) flagged += s.winFlag != 0;
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < kTableChairs; ++c)
     raw[c] = ResultKindScore(m_resultKind, a, m_singleMultiplier, flagged, m_chairStates[c].winFlag != 0);
   switch (m_resultKind) {
     case RESULT_SINGLE: SetText(m_resultText, "单扣"); break;
     case RESULT_DOUBLE: SetText(m_resultText, "双扣"); break;
     case RESULT_DRAW: SetText(m_resultText, "平局"); break;
-    case RESULT_THROW: SetText(m_resultText, flagged == 4 ? "全抛" : "抛牌"); break;
+    case RESULT_THROW: SetText(m_resultText, flagged == kTableChairs ? "全抛" : "抛牌"); break;
     default: break;
   }
   int rewardSum = 0;
   for (const ChairState& s : m_chairStates) rewardSum += s.rewards;
-  for (int c = 0; c < 4; ++c) raw[c] += 3 * m_chairStates[c].rewards - (rewardSum - m_chairStates[c].rewards);
+  for (int c = 0; c < kTableChairs; ++c) raw[c] += 3 * m_chairStates[c].rewards - (rewardSum - m_chairStates[c].rewards);
   const bool deposit = m_startFlag4 && m_secondMultiplier;
-  for (int c = 0; c < 4 && c < m_chairs; ++c) {
+  for (int c = 0; c < kTableChairs && c < m_chairs; ++c) {
     scores[c] = raw[c] * m_baseScore;
     if (deposit) scores2[c] = m_baseScore ? scores[c] * m_secondMultiplier / m_baseScore : raw[c] * m_secondMultiplier;
   }
@@ -581,7 +581,7 @@ int CGameRules::ComputeScores(TableResult*, int, int* scores, int* scores2) {
 
 void CGameRules::RecordHistory(const TableResult* result) {
   if (m_round < 1) return;  // no round has started: there is no slot to record into
-  for (int c = 0; c < 4 && c < m_chairs; ++c) {
+  for (int c = 0; c < kTableChairs && c < m_chairs; ++c) {
     const int value = m_secondMultiplier ? result->depositChange[c] : result->scoreChange[c];
     if (m_round <= kHistoryRounds) {
       m_history[c][m_round - 1] = value;
@@ -597,8 +597,8 @@ int CGameRules::FillResult(TableResult* out, int seat, int flag) {
   if (!out) return 0;
   CPlayTypeRules::FillResult(out, seat, flag);
   out->counter = m_counter;
-  for (int c = 0; c < 4; ++c) {
-    GetSeatCards(c, out->cardsLeft[c], kHand);
+  for (int c = 0; c < kTableChairs; ++c) {
+    GetSeatCards(c, out->cardsLeft[c], kHandSlots);
     out->gamePointsWon[c] = m_pointsWon[c];
     out->chairStates[c] = m_chairStates[c];
   }
@@ -616,7 +616,7 @@ int CGameRules::FillStartInfo(void* outBytes, int size, int seat, BOOL watcher) 
   m_five = 5;
   m_bidSeconds = 15;
   m_firstPlayer = m_banker;
-  for (int c = 0; c < 4; ++c) m_chairStates[c].cardsLeft = static_cast<BYTE>(CountSeatCards(c));
+  for (int c = 0; c < kTableChairs; ++c) m_chairStates[c].cardsLeft = static_cast<BYTE>(CountSeatCards(c));
 
   StartGameInfo* out = static_cast<StartGameInfo*>(outBytes);
   std::memset(out, 0, sizeof *out);
@@ -635,17 +635,17 @@ int CGameRules::FillStartInfo(void* outBytes, int size, int seat, BOOL watcher) 
   std::copy(std::begin(kBidValues), std::end(kBidValues), out->bidValues);
   out->anyFlag4000 = AnyHasBits(m_seatFlags, m_chairs, 0x4000);
   out->counter = m_counter;
-  FillMinusOne(out->ownHand, kHand);
-  FillMinusOne(out->partnerHand, kHand);
+  FillMinusOne(out->ownHand, kHandSlots);
+  FillMinusOne(out->partnerHand, kHandSlots);
   if (!watcher && IsValidSeat(seat)) {
-    GetSeatCards(seat, out->ownHand, kHand);
-    GetSeatCards((seat + 2) % 4, out->partnerHand, kHand);
+    GetSeatCards(seat, out->ownHand, kHandSlots);
+    GetSeatCards((seat + 2) % kTableChairs, out->partnerHand, kHandSlots);
   }
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     out->pointsWon[c] = m_pointsWon[c];
     out->chairs[c] = m_chairStates[c];
-    FillMinusOne(out->largeGroups[c], kHand);
-    GetLargeGroupCards(c, out->largeGroups[c], kHand);
+    FillMinusOne(out->largeGroups[c], kHandSlots);
+    GetLargeGroupCards(c, out->largeGroups[c], kHandSlots);
   }
   out->status = static_cast<int>(m_status);
   out->firstBottomCard = m_bottomCount > 0 ? m_bottom[0] : 0;
@@ -675,27 +675,27 @@ int CGameRules::FillTableInfo(void* outBytes, int size, int seat, BOOL watcher) 
   out->trickPlays = m_trickPlays;
   out->lastPlaySeat = m_lastSeat;
   out->lastPlayType = m_lastType;
-  std::copy(m_lastCards, m_lastCards + kHand, out->lastPlayCards);
-  for (int c = 0; c < 4; ++c) out->cardsHeld[c] = CountSeatCards(c);
-  FillMinusOne(out->ownHand, kHand);
-  FillMinusOne(out->partnerHand, kHand);
+  std::copy(m_lastCards, m_lastCards + kHandSlots, out->lastPlayCards);
+  for (int c = 0; c < kTableChairs; ++c) out->cardsHeld[c] = CountSeatCards(c);
+  FillMinusOne(out->ownHand, kHandSlots);
+  FillMinusOne(out->partnerHand, kHandSlots);
   const bool player = !watcher && IsValidSeat(seat);
   if (player) {
-    GetSeatCards(seat, out->ownHand, kHand);
-    GetSeatCards((seat + 2) % 4, out->partnerHand, kHand);
+    GetSeatCards(seat, out->ownHand, kHandSlots);
+    GetSeatCards((seat + 2) % kTableChairs, out->partnerHand, kHandSlots);
   }
   out->shownSeat1 = m_shownSeats[0];
   out->shownSeat2 = m_shownSeats[1];
   for (int shown : m_shownSeats) {
     if (!IsValidSeat(shown)) continue;
-    GetSeatCards(shown, out->shownHands[shown], kHand);
+    GetSeatCards(shown, out->shownHands[shown], kHandSlots);
     if (player && m_chairStates[seat & 3].team == m_chairStates[shown].team) {
-      const int opposite = (shown + 2) % 4;
-      GetSeatCards(opposite, out->shownHands[opposite], kHand);
+      const int opposite = (shown + 2) % kTableChairs;
+      GetSeatCards(opposite, out->shownHands[opposite], kHandSlots);
     }
   }
   out->tablePoints = TablePoints;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     out->pointsWon[c] = m_pointsWon[c];
     out->chairs[c] = m_chairStates[c];
     out->totals[c] = m_totals[c];

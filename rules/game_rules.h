@@ -5,6 +5,7 @@
 
 #include "rules/card_rule.h"
 #include "rules/play_type_rules.h"
+#include "rules/table_sizes.h"
 
 // Result kinds of a round (0: the round goes on).
 enum ResultKind {
@@ -139,18 +140,18 @@ class CGameRules : public CPlayTypeRules {
   int m_singleMultiplier = 1;
   int m_shownSeats[2] = {-1, -1};
   char m_resultText[15] = {};
-  int m_savedPoints[4] = {};
-  ChairState m_chairStates[4] = {};
-  int m_history[4][kHistoryRounds] = {};
-  int m_totals[4] = {};
-  int m_extraTotals[4] = {};
+  int m_savedPoints[kTableChairs] = {};
+  ChairState m_chairStates[kTableChairs] = {};
+  int m_history[kTableChairs][kHistoryRounds] = {};
+  int m_totals[kTableChairs] = {};
+  int m_extraTotals[kTableChairs] = {};
 
   // A play classified by ValidatePlay, kept with its cards: the next play is compared with it, so
   // the play on the table is classified once, not once for every answer.
   struct ClassifiedPlay {
     bool valid = false;
     bool isPlay = false;
-    int cards[kRecordHandSlots];
+    int cards[kHandSlots];
     PlayRecord record;
   };
   mutable ClassifiedPlay m_classified;
@@ -161,7 +162,7 @@ class CGameRules : public CPlayTypeRules {
     bool valid = false;
     DWORD handVersion = 0;
     int count = 0;
-    int cards[kRecordHandSlots];
+    int cards[kHandSlots];
   };
-  mutable LargeGroups m_largeGroups[4];
+  mutable LargeGroups m_largeGroups[kTableChairs];
 };

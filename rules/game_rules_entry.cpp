@@ -1,5 +1,7 @@
 #include "rules/game_rules_entry.h"
 
+#include "rules/table_sizes.h"
+
 #include <algorithm>
 
 namespace {
@@ -13,13 +15,13 @@ CardType GameRulesClassifyCards(const CCardRule& rule, int n, const int* cards, 
   // The first n codes in 64 slots of -1, of which the first 41 are classified: the same as the
   // first min(n, 41) codes themselves. The type needs no card string.
   if (cards == nullptr) return kTypeInvalid;
-  return rule.ClassifyPlay(std::min(std::clamp(n, 0, kClassifySlots), kMaxPlaySlots), cards, rule.CurrentTable(),
+  return rule.ClassifyPlay(std::min(std::clamp(n, 0, kClassifySlots), kHandSlots), cards, rule.CurrentTable(),
                            nullptr);
 }
 
 int GameRulesCannotBeatPlay(const CCardRule& rule, const int* hand, int n, const int* play) {
-  const int playSlots = std::clamp(n, 0, kMaxPlaySlots);
-  const int handCards = CountValid(hand, kMaxPlaySlots);
+  const int playSlots = std::clamp(n, 0, kHandSlots);
+  const int handCards = CountValid(hand, kHandSlots);
   const int playCards = CountValid(play, playSlots);
   // Only the slots that are classified can lead the play.
   const bool leadsWithHighJoker =

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rules/card_rule.h"
+#include "rules/table_sizes.h"
 
 namespace {
 
@@ -95,14 +96,14 @@ CardType CCardRule::ClassifyPlay(int n, const int* cards, const CardTable& table
 
   // Work copy of the cards, packed. A code that is no card of the deal, or one card held twice,
   // makes no play, and no play has more than 41 cards.
-  int work[kMaxPlaySlots];
+  int work[kHandSlots];
   int count = 0;
   RankHistogram histogram;
   std::uint64_t seen[(kDeckSize + 63) / 64] = {};
   int ranks[kRankSlots];  // the ranks present, in the order they first appear
   const bool valid = ForEachFilledSlot(cards, n, [&](int, int code) {
     const CardEntry* entry = LookupCardEntry(table, code);
-    if (entry == nullptr || count == kMaxPlaySlots) return false;
+    if (entry == nullptr || count == kHandSlots) return false;
     const std::size_t index = static_cast<std::size_t>(entry - table.data());
     const std::uint64_t bit = std::uint64_t{1} << (index % 64);
     if (seen[index / 64] & bit) return false;

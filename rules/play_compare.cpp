@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rules/card_rule.h"
+#include "rules/table_sizes.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ int CCardRule::IsThrowHand(const int* cards, int n) const {
 int CCardRule::IsJokerTriple(const int* cards, int n) const {
   if (cards == nullptr || n <= 0) return 0;
   Interpretations plays;
-  plays.count = ClassifyInto(std::min(n, kMaxPlaySlots), cards, plays.records[0]);
+  plays.count = ClassifyInto(std::min(n, kHandSlots), cards, plays.records[0]);
   if (GetStrongestType(plays.List()) != kTypeSameSuitTriple) return 0;
   const int first = NormalizeCard(cards[0]);
   return first == kLowJoker || first == kHighJoker ? 1 : 0;

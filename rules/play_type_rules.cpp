@@ -139,15 +139,16 @@ int CPlayTypeRules::FillResult(TableResult* out, int seat, int flag) {
   return CCardTableEngine::FillResult(out, seat, flag);
 }
 
-int CPlayTypeRules::FillSnapshot(void* out, int size, int seat, BOOL watcher) {
-  if (!out || size < kSnapshotSizePlays) return 0;
-  std::memset(out, 0, kSnapshotSizePlays);
-  CCardTableEngine::FillSnapshot(out, size, seat, watcher);
-  PutRecordInt(out, 5764, m_lastSeat);
-  PutRecordInt(out, 5768, m_lastType);
-  for (int i = 0; i < kPlaySlots; ++i) PutRecordInt(out, 5772 + 4 * i, m_lastCards[i]);
-  for (int k = 0; k < kMaxSeats; ++k) PutRecordInt(out, 6028 + 4 * k, m_finishOrder[k]);
-  PutRecordInt(out, 6060, m_finishedCount);
+int CPlayTypeRules::FillSnapshot(void* outBytes, int size, int seat, BOOL watcher) {
+  if (!outBytes || size < kSnapshotSizePlays) return 0;
+  PlayTypeSnapshot* out = static_cast<PlayTypeSnapshot*>(outBytes);
+  std::memset(out, 0, sizeof *out);
+  CCardTableEngine::FillSnapshot(&out->cards, size, seat, watcher);
+  out->lastSeat = m_lastSeat;
+  out->lastType = m_lastType;
+  std::memcpy(out->lastCards, m_lastCards, sizeof out->lastCards);
+  std::memcpy(out->finishOrder, m_finishOrder, sizeof out->finishOrder);
+  out->finishedCount = m_finishedCount;
   return kSnapshotSizePlays;
 }
 

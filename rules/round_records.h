@@ -5,10 +5,10 @@
 
 #include "base/little_endian.h"
 #include "platform/compat/wintypes.h"
+#include "rules/table_sizes.h"
 
 #include <cstddef>
 
-constexpr int kRecordHandSlots = 41;
 constexpr int kHistoryRounds = 100;
 
 struct ChairState {
@@ -47,14 +47,14 @@ struct StartGameInfo {
   int bidValues[4];
   int anyFlag4000;
   int counter;
-  int ownHand[kRecordHandSlots];
-  int partnerHand[kRecordHandSlots];
-  int pointsWon[4];
-  ChairState chairs[4];
+  int ownHand[kHandSlots];
+  int partnerHand[kHandSlots];
+  int pointsWon[kTableChairs];
+  ChairState chairs[kTableChairs];
   int status;
   int zero520[2];
   int firstBottomCard;
-  int largeGroups[4][kRecordHandSlots];
+  int largeGroups[kTableChairs][kHandSlots];
 };
 static_assert(sizeof(StartGameInfo) == 1188);
 static_assert(offsetof(StartGameInfo, secondMultiplier) == 4 && offsetof(StartGameInfo, baseScore) == 8 &&
@@ -89,28 +89,28 @@ struct TableInfo {
   int trickPlays;
   int lastPlaySeat;
   int lastPlayType;
-  int lastPlayCards[kRecordHandSlots];
-  int cardsHeld[4];
-  int ownHand[kRecordHandSlots];
-  int partnerHand[kRecordHandSlots];
+  int lastPlayCards[kHandSlots];
+  int cardsHeld[kTableChairs];
+  int ownHand[kHandSlots];
+  int partnerHand[kHandSlots];
   int shownSeat1;
   int shownSeat2;
-  int shownHands[4][kRecordHandSlots];
+  int shownHands[kTableChairs][kHandSlots];
   int tablePoints;
-  int pointsWon[4];
+  int pointsWon[kTableChairs];
   int bidValues[4];
   int zero1280;
-  ChairState chairs[4];
+  ChairState chairs[kTableChairs];
   int winningBid;
   int zero1384;
   int firstBottomCard;
   int announcerChair;  // first marker of the restricted comparison, -1 none
   int requiredType;    // -1 none
   int furtherValue;
-  int history[4][kHistoryRounds];
-  int totals[4];
+  int history[kTableChairs][kHistoryRounds];
+  int totals[kTableChairs];
   int lastPlayChair;  // second marker of the restricted comparison
-  int extraTotals[4];
+  int extraTotals[kTableChairs];
 };
 static_assert(sizeof(TableInfo) == 3040);
 static_assert(offsetof(TableInfo, counter) == 4 && offsetof(TableInfo, secondMultiplier) == 8 &&
@@ -155,7 +155,7 @@ struct TableResult {
   int depositChange[8];
   int fees[8];
   int levelAfter[8];
-  char levelTitles[4][16];
+  char levelTitles[kTableChairs][16];
   BYTE zero480[64];
   int stake;
   int zero548[3];
@@ -167,10 +167,10 @@ struct TableResult {
   int zero588[4];
   // Game layer.
   int counter;
-  int cardsLeft[4][kRecordHandSlots];
-  int gamePointsWon[4];
+  int cardsLeft[kTableChairs][kHandSlots];
+  int gamePointsWon[kTableChairs];
   int zero1280[4];
-  ChairState chairStates[4];
+  ChairState chairStates[kTableChairs];
   char text[15];  // GBK, NUL-padded
   BYTE zero1407;
 };
@@ -253,11 +253,6 @@ struct SeatList {
   SeatListEntry entries[8];
 };
 static_assert(offsetof(SeatList, entries) == 20);
-
-// Sizes of the table snapshot by layer.
-constexpr int kSnapshotSizeBase = 444;
-constexpr int kSnapshotSizeCards = 5764;
-constexpr int kSnapshotSizePlays = 6080;
 
 // Writes one little-endian 32-bit field at a byte offset of a record laid out by offsets.
 inline void PutRecordInt(void* record, int offset, int value) {

@@ -9,7 +9,6 @@
 #include <memory>
 
 namespace {
-constexpr int kHand = kRecordHandSlots;
 
 void ClearRequest(PlayRequest& r, int chair) {
   std::memset(&r, 0, sizeof r);
@@ -56,7 +55,7 @@ int CRoundSimulator::StartRound(int* outSeat) {
   if (started != 1) return started;
   m_settled = false;
   for (BotHand& hand : m_botHands) hand.valid = false;  // a new deal
-  for (int c = 0; c < 4; ++c) m_rules.FillStartInfo(&m_startInfo[c], sizeof m_startInfo[c], c, FALSE);
+  for (int c = 0; c < kTableChairs; ++c) m_rules.FillStartInfo(&m_startInfo[c], sizeof m_startInfo[c], c, FALSE);
   m_rules.FillStartInfo(&m_watcherStart, sizeof m_watcherStart, 0, TRUE);
   m_rules.CheckThrowHands();
   return 1;
@@ -94,7 +93,7 @@ TurnResult CRoundSimulator::SubmitPlay(const PlayRequest& request) {
     reply = TURN_CORRECTED;
   }
   const PlayRequest& play = *chosen;
-  if (play.count < 0 || play.count > kHand) return Refused(TURN_BAD_CARDS);
+  if (play.count < 0 || play.count > kHandSlots) return Refused(TURN_BAD_CARDS);
   switch (r.CheckPlayRequest(chair, play.cards, play.count)) {
     case PLAY_REQUEST_OK: break;
     case PLAY_REQUEST_NOT_PLAYING: return Refused(TURN_NOT_PLAYING);
@@ -163,8 +162,8 @@ int CRoundSimulator::BotBid(int chair) {
 
 void CRoundSimulator::ReadBotHand(int chair, BotHand& hand) const {
   const CardTable& table = m_rules.CardRule().CurrentTable();
-  int cards[kHand];
-  const int held = m_rules.GetSeatCards(chair, cards, kHand);
+  int cards[kHandSlots];
+  const int held = m_rules.GetSeatCards(chair, cards, kHandSlots);
   constexpr int kRanks = kBotRanks;
   BotGroup groups[kRanks];
   int groupOfRank[kRanks];
@@ -258,7 +257,7 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
   int lastCount = 0, sameRank = 0;
   const CardEntry* lastEntry = nullptr;
   bool first = true;
-  ForEachFilledSlot(m_rules.LastPlayCards(), kHand, [&](int, int code) {
+  ForEachFilledSlot(m_rules.LastPlayCards(), kHandSlots, [&](int, int code) {
     lastCount += code >= 0;
     const CardEntry* e = LookupCardEntry(table, code);
     if (first) lastEntry = e, first = false;
@@ -306,7 +305,7 @@ bool CRoundSimulator::CheckInvariants(std::string& failure) const {
     played += c.state == CARD_PLAYED;
   }
   int counted = 0;
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < kTableChairs; ++s) {
     counted += r.CountSeatCards(s);
     handPoints += r.GetHandPoints(s);
     won += r.PointsWon(s);
@@ -316,7 +315,7 @@ bool CRoundSimulator::CheckInvariants(std::string& failure) const {
     return false;
   }
   // The bots' view of the hands against the engine's.
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     const BotHand& kept = m_botHands[c];
     if (!kept.valid) continue;
     BotHand fresh;
@@ -335,7 +334,7 @@ bool CRoundSimulator::CheckInvariants(std::string& failure) const {
     }
   }
   // The engine's per-seat index of the hands against the records themselves.
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < kTableChairs; ++s) {
     int hand[kDeckSize];
     const int n = r.GetSeatCards(s, hand, kDeckSize);
     int k = 0;
@@ -354,7 +353,7 @@ bool CRoundSimulator::CheckInvariants(std::string& failure) const {
   }
   // Judging may settle the first unfinished chair: its hand then counts in the points won.
   int settledHand = 0;
-  for (int s = 0; s < 4 && RoundOver(); ++s) {
+  for (int s = 0; s < kTableChairs && RoundOver(); ++s) {
     if (!r.Chair(s).finished) {
       settledHand = r.GetHandPoints(s);
       break;
@@ -374,7 +373,7 @@ bool ScoresAsTheRulesGive(const TableResult& result, int bidMultiplier, int sing
     flagged += chair.winFlag != 0;
     rewards += chair.rewards;
   }
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     const ChairState& chair = result.chairStates[c];
     const int raw = ResultKindScore(result.kind, bidMultiplier, singleMultiplier, flagged, chair.winFlag != 0) +
                     3 * chair.rewards - (rewards - chair.rewards);
@@ -392,7 +391,7 @@ SimRoundStats CRoundSimulator::RunRound(DWORD seed, bool checks) {
   SimRoundStats stats;
   SetRulesSeedOffset(seed);
   m_botRandom.Seed(seed ^ 0x5bd1e995u);
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     if (!m_rules.SeatedPlayer(c)) SeatPlayer(c, 1000 + c);
   }
   int seat = -1;
@@ -448,7 +447,7 @@ SimRoundStats CRoundSimulator::RunRound(DWORD seed, bool checks) {
   if (stats.ok) {
     const int bidMultiplier = m_rules.GetBidMultiplier(), singleMultiplier = m_rules.SingleMultiplier();
     FinishRound(nullptr);
-    for (int c = 0; c < 4; ++c) stats.scores[c] = m_result.scoreChange[c];
+    for (int c = 0; c < kTableChairs; ++c) stats.scores[c] = m_result.scoreChange[c];
     if (checks && !ScoresAsTheRulesGive(m_result, bidMultiplier, singleMultiplier))
       Fail(stats, "scores are not the figures of the result kind");
   }

@@ -6,6 +6,7 @@
 
 #include "rules/game_rules.h"
 #include "rules/rules_clock.h"
+#include "rules/table_sizes.h"
 
 #include <string>
 
@@ -39,7 +40,7 @@ struct SimRoundStats {
   int refusals = 0;  // bot moves the engine refused (each is a disagreement)
   int banker = -1;
   int winningBid = 0;
-  int scores[4] = {};
+  int scores[kTableChairs] = {};
 };
 
 // The check of a settled round's score changes: each chair's is the figure of the result-kind
@@ -110,10 +111,10 @@ class CRoundSimulator {
 
   CGameRules m_rules;
   CRulesRandom m_botRandom;
-  StartGameInfo m_startInfo[4] = {};
+  StartGameInfo m_startInfo[kTableChairs] = {};
   StartGameInfo m_watcherStart = {};
   TableResult m_result = {};
   TitleMap m_titles;
   bool m_settled = false;
-  BotHand m_botHands[4];
+  BotHand m_botHands[kTableChairs];
 };

@@ -432,47 +432,46 @@ int CTableEngine::StartGame(int* outSeat, int stakeBase, int minDeposit, int fee
 
 // ---- records ----
 
-int CTableEngine::FillSnapshot(void* out, int size, int /*seat*/, BOOL /*watcher*/) {
-  if (!out || size < kSnapshotSizeBase) return 0;
-  std::memset(out, 0, kSnapshotSizeBase);
-  PutRecordInt(out, 0, m_roomValue);
-  PutRecordInt(out, 4, m_levelUnit);
-  PutRecordInt(out, 8, m_chairs);
-  PutRecordInt(out, 12, static_cast<int>(m_options));
-  PutRecordInt(out, 16, m_seatCounterLimit);
+int CTableEngine::FillSnapshot(void* outBytes, int size, int /*seat*/, BOOL /*watcher*/) {
+  if (!outBytes || size < kSnapshotSizeBase) return 0;
+  TableSnapshot* out = static_cast<TableSnapshot*>(outBytes);
+  std::memset(out, 0, sizeof *out);
+  out->roomValue = m_roomValue;
+  out->levelUnit = m_levelUnit;
+  out->chairs = m_chairs;
+  out->options = static_cast<int>(m_options);
+  out->seatCounterLimit = m_seatCounterLimit;
   for (int s = 0; s < kMaxSeats; ++s) {
-    PutRecordInt(out, 20 + 4 * s, m_seatCleared[s]);
-    PutRecordInt(out, 52 + 4 * s, static_cast<int>(m_seatFlags[s]));
-    PutRecordInt(out, 132 + 4 * s, m_teamId[s]);
-    PutRecordInt(out, 188 + 4 * s, static_cast<int>(m_timeUsed[s]));
-    PutRecordInt(out, 220 + 4 * s, m_seatCounters[s][0]);
-    PutRecordInt(out, 252 + 4 * s, m_seatCounters[s][1]);
-    PutRecordInt(out, 284 + 4 * s, static_cast<int>(m_seatState[s]));
-    PutRecordInt(out, 328 + 4 * s, m_pointsWon[s]);
-    PutRecordInt(out, 360 + 4 * s, m_seatFactor[s]);
-    PutRecordInt(out, 392 + 4 * s, m_seatCounter[s]);
+    out->seatCleared[s] = m_seatCleared[s];
+    out->seatFlags[s] = static_cast<int>(m_seatFlags[s]);
+    out->teamId[s] = m_teamId[s];
+    out->timeUsed[s] = static_cast<int>(m_timeUsed[s]);
+    out->seatCountersA[s] = m_seatCounters[s][0];
+    out->seatCountersB[s] = m_seatCounters[s][1];
+    out->seatState[s] = static_cast<int>(m_seatState[s]);
+    out->pointsWon[s] = m_pointsWon[s];
+    out->seatFactor[s] = m_seatFactor[s];
+    out->seatCounter[s] = m_seatCounter[s];
   }
-  PutRecordInt(out, 84, m_startFlag2);
-  PutRecordInt(out, 88, m_startFlag4);
-  PutRecordInt(out, 92, m_startFlag4000);
+  out->startFlag2 = m_startFlag2;
+  out->startFlag4 = m_startFlag4;
+  out->startFlag4000 = m_startFlag4000;
   const int firstSettings[5] = {m_settings.stakeBase, m_settings.minDeposit, m_settings.feeUnit,
                                 m_settings.lossCap, m_settings.feePercent};
-  for (int i = 0; i < 5; ++i) PutRecordInt(out, 96 + 4 * i, firstSettings[i]);
-  PutRecordInt(out, 120, m_counter);
-  PutRecordInt(out, 124, m_round);
-  PutRecordInt(out, 128, m_banker);
-  PutRecordInt(out, 164, m_dice[0][0]);
-  PutRecordInt(out, 168, m_dice[0][1]);
-  PutRecordInt(out, 172, m_dice[1][0]);
-  PutRecordInt(out, 176, m_dice[1][1]);
-  PutRecordInt(out, 180, static_cast<int>(m_status));
-  PutRecordInt(out, 184, m_activeSeat);
-  PutRecordInt(out, 316, m_baseScore);
-  PutRecordInt(out, 320, m_secondMultiplier);
-  PutRecordInt(out, 324, m_resultKind);
-  PutRecordInt(out, 424, IsValidSeat(m_activeSeat) ? static_cast<int>(RulesTickCount() - m_activeSince) : 0);
-  PutRecordInt(out, 428, m_lastResultFlags);
-  PutRecordInt(out, 432, AnySeatFlagSet());
+  static_assert(sizeof firstSettings == sizeof out->startSettings);
+  std::memcpy(out->startSettings, firstSettings, sizeof firstSettings);
+  out->counter = m_counter;
+  out->round = m_round;
+  out->banker = m_banker;
+  std::memcpy(out->dice, m_dice, sizeof out->dice);
+  out->status = static_cast<int>(m_status);
+  out->activeSeat = m_activeSeat;
+  out->baseScore = m_baseScore;
+  out->secondMultiplier = m_secondMultiplier;
+  out->resultKind = m_resultKind;
+  out->activeMillis = IsValidSeat(m_activeSeat) ? static_cast<int>(RulesTickCount() - m_activeSince) : 0;
+  out->lastResultFlags = m_lastResultFlags;
+  out->anySeatFlagSet = AnySeatFlagSet();
   return kSnapshotSizeBase;
 }
 
@@ -676,7 +675,7 @@ void CopyTitleToSlot(char* slot, const char* title) {
 
 int CTableEngine::FillResultNames(TableResult* result, int, const TitleMap& titles) {
   if (!result || AnySeatFlag()) return 0;
-  for (int s = 0; s < m_chairs && s < 4; ++s) {
+  for (int s = 0; s < m_chairs && s < kTableChairs; ++s) {
     char title[32];
     if (FindTitle(titles, result->levelAfter[s], title)) CopyTitleToSlot(result->levelTitles[s], title);
   }
@@ -740,7 +739,7 @@ int CTableEngine::BuildResultRows(const TableResult* result, int, SettlementRow*
     r.scoreChange = result->scoreChange[s];
     r.depositChange = result->depositChange[s];
     r.levelAfter = result->levelAfter[s];
-    if (s < 4) std::memcpy(r.levelTitle, result->levelTitles[s], sizeof r.levelTitle);
+    if (s < kTableChairs) std::memcpy(r.levelTitle, result->levelTitles[s], sizeof r.levelTitle);
     r.fee = result->fees[s];
   }
   return m_chairs;

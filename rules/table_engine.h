@@ -4,6 +4,8 @@
 #pragma once
 
 #include "rules/round_records.h"
+#include "rules/table_sizes.h"
+#include "rules/table_snapshot.h"
 #include "rules/table_types.h"
 #include "platform/compat/wintypes.h"
 
@@ -11,20 +13,18 @@
 #include <memory>
 #include <vector>
 
-constexpr int kMaxSeats = 8;
-
 // The 21 construction values shared by every layer; the defaults are this game's.
 struct TableEngineArgs {
   int tableId = -1;
   int roomValue = -1;
   int levelUnit = 1;
-  int chairs = 4;
+  int chairs = kTableChairs;
   DWORD options = 0;
   int stored = 0;
   int seatCounterLimit = 3;
   int cards = 162;
   int copies = 3;
-  int handSlots = 41;
+  int handSlots = kHandSlots;
   int bottomCards = 0;
   int faceIndexSpace = 57;
   int facesPerSuit = 14;

@@ -7,6 +7,14 @@
 #include <map>
 #include <vector>
 
+// The room the engine's per-seat and per-card arrays have; a table uses as many seats as it has
+// chairs and as many card slots as its deck needs.
+constexpr int kMaxSeats = 8;
+constexpr int kFaceCounters = 64;
+constexpr int kPlaySlots = 64;
+constexpr int kMaxBids = 32;
+constexpr int kMaxBottomCards = 32;
+
 // One card of the deck as the card-table layer tracks it.
 struct CardRecord {
   int code;

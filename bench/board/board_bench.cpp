@@ -107,19 +107,19 @@ void Run(const ViewSize& view) {
     table.Painter().LoadSeatNames();
     // Four full hands, all face up, spread as far as the layout goes, and four thrown areas.
     std::vector<int> own;
-    for (int i = 0; i < 41; ++i) own.push_back(CardCode(i * 3));
+    for (int i = 0; i < kHandSlots; ++i) own.push_back(CardCode(i * 3));
     FillRoundStart(table.State().Info(), own, 3, 2);
     table.Board().StartDealing();
     for (int seat = 0; seat < 3; ++seat) {
       std::vector<int> hand;
-      for (int i = 0; i < 41; ++i) hand.push_back(CardCode(i * 3 + seat + 1));
+      for (int i = 0; i < kHandSlots; ++i) hand.push_back(CardCode(i * 3 + seat + 1));
       table.Board().PlaceHand(seat, 41, hand.data());
       table.Board().SetFaceDown(seat, FALSE);
-      std::vector<int> thrown(41, -1);
+      std::vector<int> thrown(kHandSlots, -1);
       for (int i = 0; i < 8; ++i) thrown[i] = CardCode(120 + i * 4 + seat);
       table.Board().SetThrownCards(seat, 8, thrown.data());
     }
-    std::vector<int> thrown(41, -1);
+    std::vector<int> thrown(kHandSlots, -1);
     for (int i = 0; i < 8; ++i) thrown[i] = CardCode(121 + i * 4);
     table.Board().SetThrownCards(3, 8, thrown.data());
     table.Painter().ResetForRound();

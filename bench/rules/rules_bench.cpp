@@ -78,7 +78,7 @@ void BM_ClassifyPlay(benchmark::State& state) {
   AllocationCounter allocations;
   CardType type = 0;
   for (auto _ : state) {
-    type = Rule().ClassifyPlay(41, slots.data(), Rule().CurrentTable(), &out);
+    type = Rule().ClassifyPlay(kHandSlots, slots.data(), Rule().CurrentTable(), &out);
     benchmark::DoNotOptimize(type);
     benchmark::DoNotOptimize(out);
   }
@@ -115,7 +115,7 @@ void BM_ComparePlays(benchmark::State& state) {
   AllocationCounter allocations;
   for (auto _ : state) {
     // (on the table, answer): 1 when the answer beats it.
-    benchmark::DoNotOptimize(Rule().ComparePlays(onTable.data(), 41, answer.data(), 41));
+    benchmark::DoNotOptimize(Rule().ComparePlays(onTable.data(), kHandSlots, answer.data(), kHandSlots));
   }
   allocations.Finish(state);
   state.SetLabel(play.label);
@@ -128,7 +128,7 @@ void BM_ComparePlaysWholeHand(benchmark::State& state) {
   test_cards::CardRandom random(41);
   const std::vector<int> onTable = Slots(Cards(play.onTable)), hand = test_cards::RandomHand(random, 41);
   AllocationCounter allocations;
-  for (auto _ : state) benchmark::DoNotOptimize(Rule().ComparePlays(onTable.data(), 41, hand.data(), 41));
+  for (auto _ : state) benchmark::DoNotOptimize(Rule().ComparePlays(onTable.data(), kHandSlots, hand.data(), kHandSlots));
   allocations.Finish(state);
   state.SetLabel(play.label);
 }
@@ -139,7 +139,7 @@ void BM_CannotBeatPlay(benchmark::State& state) {
   test_cards::CardRandom random(41);
   const std::vector<int> onTable = Slots(Cards(play.onTable)), hand = test_cards::RandomHand(random, 41);
   AllocationCounter allocations;
-  for (auto _ : state) benchmark::DoNotOptimize(GameRulesCannotBeatPlay(Rule(), hand.data(), 41, onTable.data()));
+  for (auto _ : state) benchmark::DoNotOptimize(GameRulesCannotBeatPlay(Rule(), hand.data(), kHandSlots, onTable.data()));
   allocations.Finish(state);
   state.SetLabel(play.label);
 }
@@ -150,7 +150,7 @@ void BM_CannotBeatJokerTriple(benchmark::State& state) {
   test_cards::CardRandom random(41);
   const std::vector<int> onTable = Slots({53, 153, 253}), hand = test_cards::RandomHand(random, 41);
   AllocationCounter allocations;
-  for (auto _ : state) benchmark::DoNotOptimize(GameRulesCannotBeatPlay(Rule(), hand.data(), 41, onTable.data()));
+  for (auto _ : state) benchmark::DoNotOptimize(GameRulesCannotBeatPlay(Rule(), hand.data(), kHandSlots, onTable.data()));
   allocations.Finish(state);
 }
 BENCHMARK(BM_CannotBeatJokerTriple);
@@ -164,7 +164,7 @@ void BM_SortHand(benchmark::State& state) {
   AllocationCounter allocations;
   for (auto _ : state) {
     std::copy(hand.begin(), hand.end(), cards.begin());
-    Rule().SortHand(cards.data(), 41, mode, bySuit);
+    Rule().SortHand(cards.data(), kHandSlots, mode, bySuit);
     benchmark::DoNotOptimize(cards.data());
   }
   allocations.Finish(state);

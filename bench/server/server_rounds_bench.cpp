@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   CBotClient::Options player;
   player.rounds = rounds;
   Room lone(settings, server.Port());
-  for (int c = 0; c < 4; ++c) lone.Add(kTables + 2, c, player);
+  for (int c = 0; c < kTableChairs; ++c) lone.Add(kTables + 2, c, player);
   double loneSeconds = 0;
   const bool loneDone = lone.Play(rounds, loneSeconds);
   const Figures idleTable = lone.Latencies(refusals, bad);
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   // The load: 16 tables at once.
   Room room(settings, server.Port());
   for (int t = 0; t < kTables; ++t)
-    for (int c = 0; c < 4; ++c) room.Add(t, c, player);
+    for (int c = 0; c < kTableChairs; ++c) room.Add(t, c, player);
   double seconds = 0;
   const bool done = room.Play(rounds, seconds);
   const Figures loaded = room.Latencies(refusals, bad);

@@ -78,7 +78,7 @@ struct HallStatusReport {
   std::int32_t chair;
   std::int32_t requiredMajor;  // the server's major when the client's is lower, else 0
   std::int32_t watcher;
-  std::int32_t droppedWhileClock;  // the clock's timer id (1000) when the connection dropped during a turn
+  std::int32_t droppedWhileClock;  // the clock's timer id (kClockTimerId) when the connection dropped during a turn
   std::int32_t gameId;
   std::int32_t requiredMinor;  // the server's minor when the majors are equal and the client's is lower
   std::int32_t zero[38];

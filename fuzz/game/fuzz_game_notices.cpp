@@ -1,10 +1,12 @@
 // Arbitrary bodies through every decoder of the game's notifications. The body is exactly as
 // long as the bytes given, so a read past it is caught by the sanitizer; a record that a decoder
 // accepts but that breaks its promises (a chair outside 0-3, a count above 41, a card that is no
-// card of the deal, a text without its NUL) aborts.
+// card of the deal, a text without its NUL) aborts. The start record may hold no chair (-1), and
+// the start, the result and the shown hand may keep codes that are no card only with a note.
 //
 // Input: byte 0 picks the notification (modulo the 20 codes), the rest is the body.
 #include "game/model/game_notices.h"
+#include "rules/card_codes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,25 +23,44 @@ const DWORD kCodes[] = {
 void Require(bool condition) {
   if (!condition) std::abort();
 }
-bool Chair(int c) { return c >= 0 && c < 4; }
+bool Chair(int c) { return c >= 0 && c < kTableChairs; }
 
 void RequireCards(const int* cards, int count) {
   Require(count >= 0 && count <= kHandSlots);
   for (int i = 0; i < kHandSlots; ++i) Require(i < count ? IsDealCard(cards[i]) : cards[i] == -1);
 }
 
+bool ChairOrNone(int c) { return c == -1 || Chair(c); }
+
+bool CardsOrEmpty(const int* cards) {
+  for (int i = 0; i < kHandSlots; ++i)
+    if (cards[i] != -1 && !IsDealCard(cards[i])) return false;
+  return true;
+}
+
 void Check(DWORD code, const BYTE* body, size_t size) {
   const char* why = nullptr;
   const bool accepted = CheckGameNotice(code, body, size, &why);
   Require(accepted || why != nullptr);
+  why = nullptr;
   switch (code) {
     case NTF_Ready: { ReadyNotice r; if (DecodeReady(body, size, r, &why)) Require(Chair(r.chair)); break; }
     case NTF_GameStart: {
       StartGameInfo r;
-      if (DecodeGameStart(body, size, r, &why)) Require(Chair(r.activeSeat) && Chair(r.dealStartSeat) && Chair(r.banker));
+      if (DecodeGameStart(body, size, r, &why)) {
+        Require(ChairOrNone(r.activeSeat) && ChairOrNone(r.dealStartSeat) && ChairOrNone(r.banker));
+        Require(why || (CardsOrEmpty(r.ownHand) && CardsOrEmpty(r.partnerHand)));
+      }
       break;
     }
-    case NTF_GameResult: { TableResult r; if (DecodeGameResult(body, size, r, &why)) Require(r.zero1407 == 0); break; }
+    case NTF_GameResult: {
+      TableResult r;
+      if (DecodeGameResult(body, size, r, &why)) {
+        Require(r.zero1407 == 0);
+        for (const auto& hand : r.cardsLeft) Require(why || CardsOrEmpty(hand));
+      }
+      break;
+    }
     case NTF_AdvertUrl: { AdvertUrlNotice r; if (DecodeAdvertUrl(body, size, r, &why)) Require(std::memchr(r.url, 0, sizeof r.url)); break; }
     case NTF_BankerAuction: { BankerAuctionNotice r; if (DecodeBankerAuction(body, size, r, &why)) Require(Chair(r.chair)); break; }
     case NTF_AuctionFinished: {
@@ -78,7 +99,7 @@ void Check(DWORD code, const BYTE* body, size_t size) {
       ShowCardsLLNotice r;
       if (DecodeShowCardsLL(body, size, r, &why)) {
         Require(Chair(r.chair));
-        for (int c : r.cards) Require(c == -1 || c == kHiddenCard || IsDealCard(c));
+        for (int c : r.cards) Require(why || c == -1 || c == kHiddenCard || IsDealCard(c));
       }
       break;
     }

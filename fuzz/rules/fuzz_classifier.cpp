@@ -12,6 +12,7 @@
 
 #include "rules/card_rule.h"
 #include "rules/game_rules_entry.h"
+#include "rules/table_sizes.h"
 #include "tests/rules/test_cards.h"
 
 namespace {
@@ -62,12 +63,12 @@ CardType CheckedClassify(const std::vector<int>& cards) {
   Require(length % 4 == 0 && length > 0);
   if (type != kTypeButterfly) Require(length / 4 == static_cast<std::size_t>(CountValid(cards.data(), static_cast<int>(cards.size()))));
   Require(type == GameRulesClassifyCards(Rule(), static_cast<int>(cards.size()), cards.data(), nullptr, 0) ||
-          cards.size() > static_cast<std::size_t>(kMaxPlaySlots));
+          cards.size() > static_cast<std::size_t>(kHandSlots));
   return type;
 }
 
 std::vector<int> Slots41(const std::vector<int>& cards) {
-  std::vector<int> slots(kMaxPlaySlots, kNoCard);
+  std::vector<int> slots(kHandSlots, kNoCard);
   for (std::size_t i = 0; i < cards.size() && i < slots.size(); ++i) slots[i] = cards[i];
   return slots;
 }

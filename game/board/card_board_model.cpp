@@ -38,10 +38,13 @@ void LogDropped(const char* where, int seat, int dropped) {
   if (dropped > 0) LogPrintf("card board: %s of seat %d left out %d codes that are no card", where, seat, dropped);
 }
 
-// How many of the 41 codes are neither -1 nor a card.
-int CountBadCodes(const int* cards) {
+// How many of the 41 codes are neither -1 nor a card (nor, in a hand, a hidden card).
+int CountBadCodes(const int* cards, bool hiddenIsCard = false) {
   int bad = 0;
-  for (int i = 0; cards && i < kHandSlots; ++i) bad += cards[i] != kNoCard && !IsDealtCardCode(cards[i]) ? 1 : 0;
+  for (int i = 0; cards && i < kHandSlots; ++i) {
+    const int code = cards[i];
+    bad += code != kNoCard && !IsDealtCardCode(code) && !(hiddenIsCard && code == kHiddenCard) ? 1 : 0;
+  }
   return bad;
 }
 
@@ -77,13 +80,21 @@ void CCardBoardModel::PlaceHand(int seat, int n, const int* cards) {
 
 void CCardBoardModel::PlaceShownCards(int start, int seat, const int* cards) {
   if (!IsSeat(seat) || !cards) return;
-  LogDropped("a hand", seat, CountBadCodes(cards));
-  int slot = std::clamp(start, 0, kHandSlots);
+  LogDropped("a hand", seat, CountBadCodes(cards, true));
+  // A hidden card keeps its place; no slot outside the given cards keeps an old code, which the
+  // rest of the board would count as a card.
+  const int first = std::clamp(start, 0, kHandSlots);
+  int slot = first;
   for (int i = 0; i < kHandSlots && slot < kHandSlots; ++i) {
-    if (!IsDealtCardCode(cards[i])) continue;
+    if (!IsDealtCardCode(cards[i]) && cards[i] != kHiddenCard) continue;
     m_hands[seat][slot].code = cards[i];
     m_hands[seat][slot].present = 1;
     ++slot;
+  }
+  for (int i = 0; i < kHandSlots; ++i) {
+    if (i >= first && i < slot) continue;
+    m_hands[seat][i].code = kNoCard;
+    m_hands[seat][i].present = 0;
   }
 }
 
@@ -114,6 +125,21 @@ int CCardBoardModel::GetHandWithout(int seat, int* out, const int* cards) const 
     if (!slot.present || (cards && Contains(cards, slot.code))) continue;
     out[i] = slot.code;
     ++left;
+  }
+  return left;
+}
+
+int CCardBoardModel::HandAfterPlay(int seat, int* out, const int* played) const {
+  if (!IsFaceUp(seat)) return MakeBacks(seat, out, played);
+  const int kept = GetHandWithout(seat, out, played);
+  const int playedCount = played ? CountValid(played, kHandSlots) : 0;
+  int unseen = playedCount - (CountCardsInHand(seat) - kept);
+  int left = kept;
+  for (int i = kHandSlots - 1; i >= 0 && unseen > 0; --i) {
+    if (out[i] != kHiddenCard) continue;
+    out[i] = kNoCard;
+    --unseen;
+    --left;
   }
   return left;
 }

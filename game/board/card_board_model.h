@@ -6,9 +6,10 @@
 #pragma once
 
 #include "game/model/draw_object_base.h"
-#include "game/model/hand_slots.h"
 #include "platform/compat/wintypes.h"
+#include "rules/card_codes.h"
 #include "rules/card_rule.h"
+#include "rules/table_sizes.h"
 
 inline constexpr int kPileSlots = 162;
 inline constexpr int kOppositeSeat = 1;
@@ -106,12 +107,18 @@ class CCardBoardModel : public CDrawObjectBase {
   static bool IsSmallScreen() { return Context() && Context()->IsSmallScreen(); }
 
   // --- hands ------------------------------------------------------------------------------
-  // cards: 41 codes; -1 and codes that are no card are skipped.
+  // cards: 41 codes; -1 and codes that are no card are skipped. PlaceHand and PlaceShownCards
+  // also place a hidden card (kHiddenCard, drawn as a back) and make the given cards the whole
+  // hand: the slots outside them are emptied. ReplaceHandCards takes cards only.
   void PlaceHand(int seat, int n, const int* cards);
   void PlaceShownCards(int start, int seat, const int* cards);
   void ReplaceHandCards(int seat, const int* cards);
   int MakeBacks(int seat, int* out, const int* cards) const;
   int GetHandWithout(int seat, int* out, const int* cards) const;
+  // What a seat keeps after playing cards: face up, its cards without the played ones, a hidden
+  // slot going for each played card that it did not show; face down, as many backs as it held
+  // minus the played count (MakeBacks). The count kept, as those two give it.
+  int HandAfterPlay(int seat, int* out, const int* played) const;
   int CountCardsInHand(int seat) const;
   int GetHandCards(int seat, int* out) const;
   int FirstCardIndex(int seat) const;

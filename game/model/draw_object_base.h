@@ -5,10 +5,12 @@
 // seat 1 (top), the previous chair seat 2 (right).
 #pragma once
 
+#include "rules/table_sizes.h"
+
 // Seat and chair of the mapping: -1 stands for "no seat" / "no chair" and is never an index.
 constexpr int kNoSeat = -1;
+constexpr int kNoChair = -1;
 constexpr int kOwnSeat = 3;
-constexpr int kTableChairs = 4;
 
 inline bool IsChair(int chair) { return chair >= 0 && chair < kTableChairs; }
 inline bool IsSeat(int seat) { return seat >= 0 && seat < kTableChairs; }

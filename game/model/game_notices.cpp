@@ -31,6 +31,12 @@ bool CardsOrEmpty(const int* cards, int n) {
   return std::all_of(cards, cards + n, [](int c) { return c == kNoCard || IsDealCard(c); });
 }
 
+// A record still used with a detail left out: true, and the note for the handler's log.
+bool UseWithNote(const char** why, const char* note) {
+  if (why) *why = note;
+  return true;
+}
+
 // Text of at most bytes - 1 characters from offset, ending at its NUL or at the body's end.
 void CopyText(const BYTE* body, size_t length, size_t offset, char* out, size_t bytes) {
   const size_t available = length > offset ? length - offset : 0;
@@ -57,26 +63,34 @@ bool DecodeReady(const BYTE* body, size_t length, ReadyNotice& out, const char**
 bool DecodeGameStart(const BYTE* body, size_t length, StartGameInfo& out, const char** why) {
   if (length < sizeof out) return Refuse(why, "short start record");
   std::memcpy(&out, body, sizeof out);
-  if (!IsChair(out.activeSeat) || !IsChair(out.dealStartSeat) || !IsChair(out.banker))
-    return Refuse(why, "chair outside 0-3");
+  // The round starts all the same: a chair outside the table becomes no chair, and a code that
+  // is no card stays for the card board, which leaves it out of its hand with a log line.
+  bool noChair = false;
+  for (int* chair : {&out.activeSeat, &out.dealStartSeat, &out.banker}) {
+    if (IsChair(*chair) || *chair == kNoChair) continue;
+    *chair = kNoChair;
+    noChair = true;
+  }
+  if (noChair) return UseWithNote(why, "a chair outside 0-3 left out");
   if (!CardsOrEmpty(out.ownHand, kHandSlots) || !CardsOrEmpty(out.partnerHand, kHandSlots))
-    return Refuse(why, "not a card of the deal");
+    return UseWithNote(why, "codes that are no card left to the card board");
   return true;
 }
 
 bool DecodeGameResult(const BYTE* body, size_t length, TableResult& out, const char** why) {
   if (length < sizeof out) return Refuse(why, "short result record");
   std::memcpy(&out, body, sizeof out);
-  for (const auto& hand : out.cardsLeft)
-    if (!CardsOrEmpty(hand, kHandSlots)) return Refuse(why, "not a card of the deal");
   out.zero1407 = 0;  // the result text ends inside its 15 bytes
   for (auto& title : out.levelTitles) title[sizeof title - 1] = 0;
+  // The round ends all the same; the card board leaves a code that is no card out of its hand.
+  for (const auto& hand : out.cardsLeft)
+    if (!CardsOrEmpty(hand, kHandSlots)) return UseWithNote(why, "codes that are no card left to the card board");
   return true;
 }
 
 bool DecodeSeatScores(const BYTE* body, size_t length, SeatScoresNotice& out, const char** why) {
   if (length < 20) return Refuse(why, "short body");
-  for (int c = 0; c < 4; ++c) out.points[c] = IntAt(body, 4 + 4 * static_cast<size_t>(c));
+  for (int c = 0; c < kTableChairs; ++c) out.points[c] = IntAt(body, 4 + 4 * static_cast<size_t>(c));
   return true;
 }
 
@@ -188,15 +202,17 @@ bool DecodeJiaoPai(const BYTE* body, size_t length, JiaoPaiNotice& out, const ch
 
 bool DecodeShowCardsLL(const BYTE* body, size_t length, ShowCardsLLNotice& out, const char** why) {
   if (length < 197) return Refuse(why, "short body");
+  bool noCard = false;
   for (int i = 0; i < kHandSlots; ++i) {
     out.cards[i] = IntAt(body, 16 + 4 * static_cast<size_t>(i));
-    if (out.cards[i] != kNoCard && out.cards[i] != kHiddenCard && !IsDealCard(out.cards[i]))
-      return Refuse(why, "not a card of the deal");
+    noCard = noCard || (out.cards[i] != kNoCard && out.cards[i] != kHiddenCard && !IsDealCard(out.cards[i]));
   }
   out.chair = body[184];
   out.status = LoadLe32(body + 188);
   std::memcpy(out.teams, body + 193, 4);
   if (!IsChair(out.chair)) return Refuse(why, "chair outside 0-3");
+  // The show goes on; the card board leaves a code that is no card out of the hand.
+  if (noCard) return UseWithNote(why, "codes that are no card left to the card board");
   return true;
 }
 

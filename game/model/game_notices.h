@@ -1,11 +1,14 @@
 // Checked decoders of the game's notifications. Each takes a notification's body and its length
 // and gives a record, or refuses the whole body with the reason (the handler logs it): every
 // count and chair is checked against the body's length, the four chairs and the 41 slots of a
-// hand, every card against the deal's codes, and texts are copied with a bound and a NUL.
+// hand, every card against the deal's codes, and texts are copied with a bound and a NUL. The
+// records that start and end a round and the shown hand are refused only when too short (or, the
+// shown hand, for its chair): a chair outside the table becomes no chair and a code that is no
+// card is left to the card board, which drops it from its hand, with a note for the log.
 #pragma once
 
-#include "game/model/hand_slots.h"
 #include "rules/round_records.h"
+#include "rules/table_sizes.h"
 #include "platform/compat/wintypes.h"
 
 #include <cstddef>
@@ -35,7 +38,6 @@ enum GameNotice : DWORD {
 
 constexpr size_t kAdvertUrlBytes = 256;       // the application's buffer: 255 characters and NUL
 constexpr size_t kExitReasonBytes = 64;
-constexpr int kHiddenCard = -2;               // a shown hand's hidden slot
 
 // 201160: the player's ready block.
 struct ReadyNotice {
@@ -44,7 +46,7 @@ struct ReadyNotice {
 };
 // 211090: the points captured so far by chairs 0-3.
 struct SeatScoresNotice {
-  int points[4];
+  int points[kTableChairs];
 };
 // 211400: the score board's page address.
 struct AdvertUrlNotice {
@@ -112,14 +114,14 @@ struct AnswerExitNotice {
 struct JiaoPaiNotice {
   DWORD status;
   int chair;
-  BYTE teams[4];
+  BYTE teams[kTableChairs];
 };
 // 401001: a chair's shown cards and the next question.
 struct ShowCardsLLNotice {
   int cards[kHandSlots];  // -1 empty, -2 hidden
   int chair;
   DWORD status;
-  BYTE teams[4];
+  BYTE teams[kTableChairs];
 };
 // 401002: a chair's rewards.
 struct JiangLiNotice {
@@ -127,7 +129,8 @@ struct JiangLiNotice {
   int rewards;
 };
 
-// Each gives true and the record, or false and *why (a static text).
+// Each gives true and the record, or false and *why (a static text). The start, the result and
+// the shown hand may also give true with *why set: the record is used, a detail left out.
 bool DecodeReady(const BYTE* body, size_t length, ReadyNotice& out, const char** why);
 bool DecodeGameStart(const BYTE* body, size_t length, StartGameInfo& out, const char** why);
 bool DecodeGameResult(const BYTE* body, size_t length, TableResult& out, const char** why);

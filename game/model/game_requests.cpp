@@ -3,6 +3,7 @@
 #include "base/little_endian.h"
 #include "rules/card_codes.h"
 #include "rules/game_rules.h"
+#include "rules/table_sizes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,8 +58,8 @@ std::vector<BYTE> BuildAuctionBankerBody(const RequestIdentity& who, int pass, i
 }
 
 std::vector<BYTE> BuildThrowCardsBody(const RequestIdentity& who, const int* cards, int cardType, int chosenType) {
-  int codes[kRecordHandSlots];
-  const int n = GatherFilledSlots(cards, kRecordHandSlots, codes);
+  int codes[kHandSlots];
+  const int n = GatherFilledSlots(cards, kHandSlots, codes);
   std::vector<BYTE> body = TurnHead(who, kThrowCardsHeadBytes + 4 * static_cast<size_t>(n), who.chair, who.userId, 0);
   Put(body, 80, cardType);
   Put(body, 84, chosenType);
@@ -113,7 +114,7 @@ bool ParseTurnReply(const BYTE* data, size_t length, int& nextChair, int& leads)
 bool ParseCorrectedReply(const BYTE* data, size_t length, int* corrected) {
   if (!data || length < 20) return false;
   const int n = static_cast<int>(LoadLe32(data + 16));
-  if (n < 0 || n > kRecordHandSlots || length < 20 + 4 * static_cast<size_t>(n)) return false;
+  if (n < 0 || n > kHandSlots || length < 20 + 4 * static_cast<size_t>(n)) return false;
   for (int i = 0; i < n; ++i) corrected[i] = static_cast<int>(LoadLe32(data + 20 + 4 * static_cast<size_t>(i)));
   return true;
 }
@@ -121,7 +122,7 @@ bool ParseCorrectedReply(const BYTE* data, size_t length, int* corrected) {
 int ClassifyPlayCards(const int* cards) {
   const CGameRules rules;
   PlayRecord record = {};
-  return rules.ClassifyCards(kRecordHandSlots, cards, &record, 0);
+  return rules.ClassifyCards(kHandSlots, cards, &record, 0);
 }
 
 bool CPlayCorrections::AllowResend() {

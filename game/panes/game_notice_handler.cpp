@@ -4,6 +4,8 @@
 #include "game/panes/game_chat_lines.h"
 #include "game/model/table_state.h"
 #include "netlib/core/text_log.h"
+#include "rules/card_codes.h"
+#include "rules/table_sizes.h"
 
 #include <cstdio>
 
@@ -26,8 +28,8 @@ void SetChairInTurn(CTableState& state, int chair) {
   state.Info().trickPlays = 0;
 }
 
-void SetTeamBytes(CTableState& state, const BYTE teams[4]) {
-  for (int chair = 0; chair < 4; ++chair) state.Info().chairs[chair].team = teams[chair];
+void SetTeamBytes(CTableState& state, const BYTE teams[kTableChairs]) {
+  for (int chair = 0; chair < kTableChairs; ++chair) state.Info().chairs[chair].team = teams[chair];
 }
 
 }  // namespace
@@ -62,6 +64,10 @@ std::string PlayerLeftGameText(const std::string& name, const PlayerLeftGameNoti
 void CGameNoticeHandler::Drop(DWORD code, size_t length, const char* why) {
   LogPrintf("game notification %lu (%u bytes) dropped: %s", static_cast<unsigned long>(code),
             static_cast<unsigned>(length), why ? why : "malformed");
+}
+
+void CGameNoticeHandler::NoteLeftOut(DWORD code, const char* why) {
+  if (why) LogPrintf("game notification %lu used: %s", static_cast<unsigned long>(code), why);
 }
 
 GameNoticeTable* CGameNoticeHandler::RequireTable(DWORD code) {
@@ -122,6 +128,7 @@ void CGameNoticeHandler::OnGameStart(const BYTE* body, size_t length) {
   StartGameInfo start{};
   const char* why = nullptr;
   if (!DecodeGameStart(body, length, start, &why)) return Drop(NTF_GameStart, length, why);
+  NoteLeftOut(NTF_GameStart, why);
   GameNoticeTable* table = RequireTable(NTF_GameStart);
   if (!table) return;
   CTableState& state = NoticeApp().TableState();
@@ -136,6 +143,7 @@ void CGameNoticeHandler::OnGameResult(const BYTE* body, size_t length) {
   TableResult result{};
   const char* why = nullptr;
   if (!DecodeGameResult(body, length, result, &why)) return Drop(NTF_GameResult, length, why);
+  NoteLeftOut(NTF_GameResult, why);
   GameNoticeTable* table = RequireTable(NTF_GameResult);
   if (!table) return;
   if (GameNoticePlayers* players = NoticePlayers()) players->ApplyGameResult(result);
@@ -279,6 +287,7 @@ void CGameNoticeHandler::OnShowCardsLL(const BYTE* body, size_t length) {
   ShowCardsLLNotice shown{};
   const char* why = nullptr;
   if (!DecodeShowCardsLL(body, length, shown, &why)) return Drop(NTF_ShowCardsLL, length, why);
+  NoteLeftOut(NTF_ShowCardsLL, why);
   GameNoticeTable* table = RequireTable(NTF_ShowCardsLL);
   if (!table) return;
   GameNoticeApp& app = NoticeApp();
@@ -303,10 +312,11 @@ void CGameNoticeHandler::OnShowCardsLL(const BYTE* body, size_t length) {
   SetTeamBytes(state, shown.teams);
   table->SetTeams(shown.teams);
 
+  // The hand is centred on the cards the board will hold: the shown ones and the hidden ones.
   int placed = 0, hidden = 0;
   for (int code : shown.cards) {
-    if (code != -1) ++placed;
     if (code == kHiddenCard) ++hidden;
+    if (code == kHiddenCard || IsDealCard(code)) ++placed;
   }
   table->PlaceShownCards(shown.chair, shown.cards, (kHandSlots - placed) / 2, hidden == 0);
 

@@ -35,8 +35,10 @@ class CGameNoticeHandler {
   void OnGameStart(const BYTE* body, size_t length);         // 211040
   void OnGameResult(const BYTE* body, size_t length);        // 211080
   void OnSeatScores(const BYTE* body, size_t length);        // 211090
-  void OnWaitForPlayers();                                   // 211300
-  void OnAdvertUrl(const BYTE* body, size_t length);         // 211400
+  // 211300 and 211400 are virtual, as the framework's handlers are: the game's handler may
+  // take them over, and the dispatch reaches its members.
+  virtual void OnWaitForPlayers();                           // 211300
+  virtual void OnAdvertUrl(const BYTE* body, size_t length); // 211400
   void OnSeeCardsAsk(const BYTE* body, size_t length);       // 221050
   void OnSeeCardsAllow(const BYTE* body, size_t length);     // 221160
   void OnBankerAuction(const BYTE* body, size_t length);     // 221165
@@ -69,4 +71,6 @@ class CGameNoticeHandler {
   void ChatLine(const std::string& line);
   void ReloadScoreBoardPage();
   static void Drop(DWORD code, size_t length, const char* why);
+  // A body used with a detail left out (why null: nothing left out).
+  static void NoteLeftOut(DWORD code, const char* why);
 };

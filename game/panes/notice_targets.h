@@ -7,6 +7,7 @@
 #include "game/model/game_notices.h"
 #include "game/panes/game_settings_block.h"
 #include "rules/round_records.h"
+#include "rules/table_sizes.h"
 
 #include <string>
 
@@ -30,11 +31,11 @@ class GameNoticeTable {
 
   // The show questions and the end of the deal act on the view's parts directly.
   virtual void ResetStatusPhase() = 0;        // the status clock's phase := 0
-  virtual void StartStatusPoll(UINT milliseconds) = 0;  // timer 9
+  virtual void StartStatusPoll(UINT milliseconds) = 0;  // kStatusPollTimer
   virtual void StopStatusPoll() = 0;
-  virtual void KillStatusCountdown() = 0;     // timer 10
-  virtual void StartMingPaiCountdown() = 0;   // timer 12, every second
-  virtual void SetTeams(const BYTE teams[4]) = 0;
+  virtual void KillStatusCountdown() = 0;     // kStatusCountdownTimer
+  virtual void StartMingPaiCountdown() = 0;   // kMingPaiCountdownTimer, every second
+  virtual void SetTeams(const BYTE teams[kTableChairs]) = 0;
   virtual void SetWaitPicture(bool shown) = 0;
   // The seat painter's clock at the chair's seat with these seconds, painted.
   virtual void StartStatusClock(int chair, int seconds) = 0;

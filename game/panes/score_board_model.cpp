@@ -75,11 +75,11 @@ void CScoreBoardModel::InsertRoundColumn(int position, int round) {
   for (Row& row : m_rows) row.cells.insert(row.cells.begin() + position, std::string());
 }
 
-void CScoreBoardModel::AddRoundScore(const TableResult& result, const int seatUserIds[4]) {
+void CScoreBoardModel::AddRoundScore(const TableResult& result, const int seatUserIds[kTableChairs]) {
   const int round = result.round;
   if (round <= 0) return;
   InsertRoundColumn(kScoreFirstRoundColumn, round);
-  for (int chair = 0; chair < 4; ++chair) {
+  for (int chair = 0; chair < kTableChairs; ++chair) {
     const int change = result.scoreChange[chair];
     m_totals[chair] += change;
     const int row = FindRow(seatUserIds[chair]);
@@ -90,18 +90,18 @@ void CScoreBoardModel::AddRoundScore(const TableResult& result, const int seatUs
   }
 }
 
-void CScoreBoardModel::RebuildScoreBoard(const TableInfo& info, const ScoreSeat seats[4]) {
+void CScoreBoardModel::RebuildScoreBoard(const TableInfo& info, const ScoreSeat seats[kTableChairs]) {
   int count = info.round;
   if (info.status != 0) --count;  // the round in progress has no score yet
   const int n = std::clamp(count, 0, kHistoryRounds);
-  for (int chair = 0; chair < 4; ++chair) m_totals[chair] = info.totals[chair];
+  for (int chair = 0; chair < kTableChairs; ++chair) m_totals[chair] = info.totals[chair];
 
   // The rows and columns are laid anew (the board is rebuilt once, on entering; rounds of an
   // earlier table would not belong to these rows).
   m_rows.clear();
   m_rounds.clear();
   for (int k = 0; k < n; ++k) InsertRoundColumn(kScoreFirstRoundColumn + k, count - k);
-  for (int chair = 0; chair < 4; ++chair) {
+  for (int chair = 0; chair < kTableChairs; ++chair) {
     Row row{seats[chair].userId, seats[chair].name, std::vector<std::string>(static_cast<size_t>(ColumnCount()))};
     row.cells[kScoreNameColumn] = seats[chair].name;
     row.cells[kScoreTotalColumn] = Number(m_totals[chair]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rules/round_records.h"
+#include "rules/table_sizes.h"
 
 #include <string>
 #include <vector>
@@ -50,10 +51,10 @@ class CScoreBoardModel {
   // A round's result: each chair's change added to his total and shown in a new column "第r局"
   // at position 2, in the row of the chair's user (seatUserIds by chair; a chair without a row
   // is skipped). Nothing for a round number of 0 or less.
-  void AddRoundScore(const TableResult& result, const int seatUserIds[4]);
+  void AddRoundScore(const TableResult& result, const int seatUserIds[kTableChairs]);
   // For a returning player or a watcher: the rounds of the table record (the last 100 at most,
   // the one in progress left out), its totals, and one row per chair in chair order.
-  void RebuildScoreBoard(const TableInfo& info, const ScoreSeat seats[4]);
+  void RebuildScoreBoard(const TableInfo& info, const ScoreSeat seats[kTableChairs]);
   // Every round column goes, every total is "0".
   void ClearRounds();
 
@@ -62,5 +63,5 @@ class CScoreBoardModel {
 
   std::vector<int> m_rounds;  // the round of column 2 + i
   std::vector<Row> m_rows;
-  int m_totals[4] = {};
+  int m_totals[kTableChairs] = {};
 };

@@ -28,11 +28,11 @@ void CBidModel::Reset(int openingLowestBid, int bidChair) {
   m_lowestBid = openingLowestBid;
   m_passed.fill(false);
   m_rows.assign(1, Row());
-  if (bidChair >= 0 && bidChair < kBidChairs) m_rows[0][static_cast<size_t>(bidChair)] = kBidMarkNext;
+  if (bidChair >= 0 && bidChair < kTableChairs) m_rows[0][static_cast<size_t>(bidChair)] = kBidMarkNext;
 }
 
 bool CBidModel::HasPassed(int chair) const {
-  return chair >= 0 && chair < kBidChairs && m_passed[static_cast<size_t>(chair)];
+  return chair >= 0 && chair < kTableChairs && m_passed[static_cast<size_t>(chair)];
 }
 
 int CBidModel::PassedCount() const {
@@ -44,7 +44,7 @@ int CBidModel::PassedCount() const {
 CBidModel::Entered CBidModel::AddBidRow(const BidRow& row) {
   Entered out;
   const int c = row.chair;
-  if (c < 0 || c >= kBidChairs) return out;
+  if (c < 0 || c >= kTableChairs) return out;
   if (!row.pass && (row.bidIndex < 0 || row.bidIndex >= kBidIndexes)) return out;
   out.taken = true;
 
@@ -61,14 +61,14 @@ CBidModel::Entered CBidModel::AddBidRow(const BidRow& row) {
     out.sound = kBidSound;
   }
   LastRow()[static_cast<size_t>(c)] = text;
-  if (PassedCount() == kBidChairs) return out;
+  if (PassedCount() == kTableChairs) return out;
 
   // The next chair that has not passed; a pass on the way is marked in the row being filled,
   // and every time the search comes round to chair 0 a new row begins.
   out.searched = true;
   int chair = c;
-  for (int step = 0; step < kBidChairs; ++step) {
-    chair = (chair + 1) % kBidChairs;
+  for (int step = 0; step < kTableChairs; ++step) {
+    chair = (chair + 1) % kTableChairs;
     if (chair == 0) m_rows.emplace_back();
     if (m_passed[static_cast<size_t>(chair)]) {
       LastRow()[static_cast<size_t>(chair)] = kBidMarkPass;

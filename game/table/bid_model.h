@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/compat/wintypes.h"
+#include "rules/table_sizes.h"
 
 #include <array>
 #include <cstddef>
@@ -21,7 +22,6 @@ struct BidRow {
 };
 static_assert(sizeof(BidRow) == 16);
 
-constexpr int kBidChairs = 4;
 constexpr int kBidIndexes = 4;  // bid indexes 0-3
 // The joker rule: a hand with this many jokers must bid at least kJokerLowestBid.
 constexpr int kJokersForHighBid = 2;
@@ -38,7 +38,7 @@ enum class BidCheck {
 
 class CBidModel {
  public:
-  using Row = std::array<std::string, kBidChairs>;
+  using Row = std::array<std::string, kTableChairs>;
 
   // What entering a bid or pass changed.
   struct Entered {
@@ -75,7 +75,7 @@ class CBidModel {
 
   int m_bidValues[kBidIndexes];
   int m_lowestBid = 0;
-  std::array<bool, kBidChairs> m_passed{};
+  std::array<bool, kTableChairs> m_passed{};
   std::vector<Row> m_rows;
 };
 

@@ -13,10 +13,10 @@ std::string KindText(const TableResult& result) {
 
 }  // namespace
 
-std::string JoinWinnerNames(const TableResult& result, const std::string chairNames[4]) {
+std::string JoinWinnerNames(const TableResult& result, const std::string chairNames[kTableChairs]) {
   std::string joined;
   bool first = true;
-  for (int chair = 0; chair < 4; ++chair) {
+  for (int chair = 0; chair < kTableChairs; ++chair) {
     if (!IsWinner(result, chair)) continue;
     const std::string& name = chairNames[chair];
     if (first) {
@@ -33,7 +33,7 @@ std::string JoinWinnerNames(const TableResult& result, const std::string chairNa
 
 int WinnerPoints(const TableResult& result) {
   int points = 0, counted = 0;
-  for (int chair = 0; chair < 4 && counted < 2; ++chair) {
+  for (int chair = 0; chair < kTableChairs && counted < 2; ++chair) {
     if (!IsWinner(result, chair)) continue;
     points += result.gamePointsWon[chair];
     ++counted;
@@ -55,7 +55,7 @@ std::string BuildResultText(const TableResult& result, const ResultTextInput& in
     }
   }
   std::string scores = "最后得分\r\n";
-  for (int seat = 0; seat < 4; ++seat) {
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     const int chair = in.seatChairs[seat];
     const int score = chair >= 0 && chair < 8 ? result.scoreChange[chair] : 0;
     scores += in.plateNames[seat] + "：" + std::to_string(score) + "分\r\n";

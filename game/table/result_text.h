@@ -2,6 +2,7 @@
 #pragma once
 
 #include "rules/round_records.h"
+#include "rules/table_sizes.h"
 
 #include <string>
 
@@ -12,14 +13,14 @@ constexpr int kResultDouble = 512;
 constexpr size_t kWinnerLineBytes = 20;
 
 struct ResultTextInput {
-  std::string chairNames[4];  // the seat records' names of chairs 0-3
-  std::string plateNames[4];  // the names on the plates of seats 0-3
-  int seatChairs[4];          // the chair of each seat
+  std::string chairNames[kTableChairs];  // the seat records' names of chairs 0-3
+  std::string plateNames[kTableChairs];  // the names on the plates of seats 0-3
+  int seatChairs[kTableChairs];          // the chair of each seat
 };
 
 // The winners (win flag 1, chair order) joined with " 和 ", or " 和 \r\n" once the line would
 // reach 20 bytes.
-std::string JoinWinnerNames(const TableResult& result, const std::string chairNames[4]);
+std::string JoinWinnerNames(const TableResult& result, const std::string chairNames[kTableChairs]);
 // The points the winners won, counting only the winners there are (at most the first two).
 int WinnerPoints(const TableResult& result);
 std::string BuildResultText(const TableResult& result, const ResultTextInput& in);

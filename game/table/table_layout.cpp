@@ -65,10 +65,10 @@ BoardRect GetResultBoxRect(int clientWidth, int clientHeight) {
   return {clientWidth / 2 + 50, clientHeight / 2 - 140, clientWidth / 2 + 280, clientHeight / 2 + 140};
 }
 
-int FindLoneTeamChair(const signed char teams[4]) {
-  for (int c = 0; c < 4; ++c) {
+int FindLoneTeamChair(const signed char teams[kTableChairs]) {
+  for (int c = 0; c < kTableChairs; ++c) {
     bool shared = false;
-    for (int o = 0; o < 4 && !shared; ++o) shared = o != c && teams[o] == teams[c];
+    for (int o = 0; o < kTableChairs && !shared; ++o) shared = o != c && teams[o] == teams[c];
     if (!shared) return c;
   }
   return -1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/board/card_board_model.h"  // BoardRect, a rectangle in the view's client coordinates
+#include "rules/table_sizes.h"
 
 struct ControlPlace {
   int id;
@@ -23,7 +24,7 @@ BoardRect GetResultBoxRect(int clientWidth, int clientHeight);
 
 // The first chair whose team byte (signed) no other chair shares (one against three), -1 when
 // every team byte is shared.
-int FindLoneTeamChair(const signed char teams[4]);
+int FindLoneTeamChair(const signed char teams[kTableChairs]);
 
 // How a cell keeps its place when it takes a new width (its top and height stay).
 enum class CellFit {

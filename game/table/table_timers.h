@@ -17,8 +17,8 @@ enum TableWaitState : int {
   eTimerOver = 2,     // a status countdown has run out
 };
 
-// The view's timers beside the per-turn clock (1000, the framework's) and the card board's
-// automatic pass (8) and wait for the next chair (11).
+// The view's timers beside the per-turn clock (the framework's kClockTimerId) and the card
+// board's automatic pass (kAutoPassTimer) and wait for the next chair (kPlayForNextTimer).
 constexpr UINT kSeeCardsTimer = 7;
 constexpr UINT kSeeCardsMillis = 15000;
 constexpr UINT kStatusPollTimer = 9;
@@ -26,8 +26,8 @@ constexpr UINT kStatusPollMillis = 100;
 constexpr UINT kStatusPollSoonMillis = 10;  // after the end of the deal and a restore
 constexpr UINT kStatusCountdownTimer = 10;
 constexpr UINT kMingPaiCountdownTimer = 12;
-constexpr UINT kCountdownMillis = 1000;     // timers 10 and 12
-constexpr UINT kPlayForNextMillis = 5000;   // timer 11
+constexpr UINT kCountdownMillis = 1000;     // kStatusCountdownTimer and kMingPaiCountdownTimer
+constexpr UINT kPlayForNextMillis = 5000;   // kPlayForNextTimer
 constexpr UINT kWaitBannerTimer = 22;
 constexpr UINT kWaitBannerMillis = 500;
 
@@ -38,7 +38,7 @@ constexpr int kAutoPlayAtSeconds = 28;
 constexpr int kSpokenSeconds = 7;
 constexpr UINT kFirstSecondSound = 29000;
 
-// ---- the per-turn clock (timer 1000) -------------------------------------------------------
+// ---- the per-turn clock (kClockTimerId) -----------------------------------------------------
 
 struct TurnClockInput {
   bool turnClock = false;  // the seat painter's clock is the turn clock
@@ -57,13 +57,13 @@ struct TurnClockStep {
 
 TurnClockStep TurnClockTick(const TurnClockInput& in);
 
-// ---- the status countdowns (timers 10 and 12) ------------------------------------------------
+// ---- the status countdowns (kStatusCountdownTimer and kMingPaiCountdownTimer) ----------------
 
 struct CountdownStep {
   bool counted = false;  // a second went: the digits are repainted
   int seconds = 0;
-  bool over = false;     // the wait state becomes eTimerOver and the timer stops (timer 12 then
-                         // starts the poll)
+  bool over = false;     // the wait state becomes eTimerOver and the timer stops
+                         // (kMingPaiCountdownTimer then starts the poll)
 };
 
 // A countdown that stands at 0 ends at its tick: one started with no seconds would otherwise
@@ -74,7 +74,7 @@ CountdownStep StatusCountdownTick(int seconds);
 
 enum class AutoPlayAction {
   kNone,
-  kWaitForNext,  // the next chair's clock ran out: timer 11 at 5 s, its id with the card board
+  kWaitForNext,  // the next chair's clock ran out: kPlayForNextTimer at 5 s, its id with the card board
   kPlayLastCard, // the user leads: his last card as displayed, then the time-out counts
   kPass,         // the user follows: a pass, then the time-out counts
 };
@@ -84,25 +84,25 @@ AutoPlayAction DecideAutoPlay(bool watching, bool clockRuns, int clockSeat, bool
 
 enum class PlayForNextAction { kNone, kThrowFor, kPassFor };
 
-// Timer 11: acts only for a tick whose id the card board holds (the caller kills it then), while
+// kPlayForNextTimer: acts only for a tick whose id the card board holds (the caller kills it then), while
 // the clock runs at seat 0 and stands at 0 seconds; a play without cards when that seat leads.
 PlayForNextAction DecidePlayForNext(bool idHeld, bool clockRuns, bool watching, int clockSeat, int seconds,
                                     bool leads);
 
-// ---- the status poll (timer 9) ----------------------------------------------------------------
+// ---- the status poll (kStatusPollTimer) -------------------------------------------------------
 
 enum class PollAction {
-  kKillStatusCountdown,      // timer 10
+  kKillStatusCountdown,      // kStatusCountdownTimer
   kHideClock,                // the clock's digits off, the clock repainted
   kAnswerShowNo,             // the user's show question expired: answer no
   kAnswerShowLLNo,           // the question to the chair in turn expired at the own seat
   kEndMingPai,               // sounds 2028 and 2008, the announced banker's hand laid out again
   kEndMingPaiHand,           // every thrown area cleared, sounds 2028 and 2008
-  kStopPoll,                 // timer 9 ends: nothing to wait for
-  kStartShowQuestion,        // the user's question: countdown at seat 3, timer 10, buttons 1072/1073
-  kStartShowLLQuestion,      // the question to the chair in turn: its countdown, timer 10, 1078/1079
-  kStartMingPaiCountdown,    // 5 s at the seat in turn (timer 12 counts them)
-  kStartMingPaiHandCountdown,// thrown areas cleared, 5 s hidden at the seat in turn, timer 10
+  kStopPoll,                 // kStatusPollTimer ends: nothing to wait for
+  kStartShowQuestion,        // the user's question: countdown at seat 3, kStatusCountdownTimer, buttons 1072/1073
+  kStartShowLLQuestion,      // the question to the chair in turn: its countdown, kStatusCountdownTimer, 1078/1079
+  kStartMingPaiCountdown,    // 5 s at the seat in turn (kMingPaiCountdownTimer counts them)
+  kStartMingPaiHandCountdown,// thrown areas cleared, 5 s hidden at the seat in turn, kStatusCountdownTimer
   kStartTurnClock,           // the turn clock of the chair in turn, the play buttons at seat 3
   kOpenBidDialog,            // the bid dialog for a new bidding
 };

@@ -13,6 +13,7 @@
 // copydata id=..., exit pid=..., command, stop.
 #include "base/system_settings.h"
 #include "framework/records/hall_payloads.h"
+#include "rules/table_sizes.h"
 #include "standins/hall/hall_options.h"
 #include "standins/hall/hall_records.h"
 
@@ -275,13 +276,9 @@ void CStandInHall::Answer(UINT message, HWND to, LPARAM lParam) {
     if (rule.action == "short") record.resize(100);
     SendCopyData(to, from, 7, record, false, rule.action.c_str());
   } else if (message == WM_HALL_QUERY) {
-    HallBytes reply(272);
-    int user = m_options.user + (rule.action == "wrong-user" ? 1 : 0);
-    std::memcpy(&reply[0], &user, 4);
-    std::memcpy(&reply[8], m_answer.data(), m_answer.size() < 255 ? m_answer.size() : 255);
-    auto token = static_cast<std::uint32_t>(lParam) + (rule.action == "bad-token" ? 16u : 0u);
-    std::memcpy(&reply[268], &token, 4);
-    SendCopyData(to, from, 14, reply, false, rule.action.c_str());
+    const int user = m_options.user + (rule.action == "wrong-user" ? 1 : 0);
+    const auto token = static_cast<std::uint32_t>(lParam) + (rule.action == "bad-token" ? 16u : 0u);
+    SendCopyData(to, from, 14, QueryReplyBytes(user, m_answer, token), false, rule.action.c_str());
   }
 }
 
@@ -415,23 +412,17 @@ std::string CStandInHall::Send(const std::vector<std::string>& words) {
       payload = extra.User(user);
     }
   } else if (id == 6) {
-    payload.resize(16);
-    const std::int32_t fields[4] = {
+    payload = PlayerQuitBytes(PlayerQuitInfo{
         static_cast<std::int32_t>(number("hallwnd", reinterpret_cast<long long>(m_window))),
         static_cast<std::int32_t>(number("user", m_options.user + 1)),
         static_cast<std::int32_t>(number("table", m_records.TableNo())),
-        static_cast<std::int32_t>(number("chair", (m_options.chair + 1) % 4))};
-    std::memcpy(payload.data(), fields, sizeof fields);
+        static_cast<std::int32_t>(number("chair", (m_options.chair + 1) % kTableChairs))});
   } else if (id == 13) {
     payload.assign({'f', 'r', 'a', 'm', 'e'});
   } else if (id == 14) {
-    payload.resize(272);
     const auto user = static_cast<std::int32_t>(number("user", m_options.user));
-    const std::string answer = HallWord(words, "answer", m_answer);
     const auto token = static_cast<std::uint32_t>(number("token", m_lastToken));
-    std::memcpy(&payload[0], &user, 4);
-    std::memcpy(&payload[8], answer.data(), answer.size() < 255 ? answer.size() : 255);
-    std::memcpy(&payload[268], &token, 4);
+    payload = QueryReplyBytes(user, HallWord(words, "answer", m_answer), token);
   }
   const long long cut = number("cut", -1);
   if (cut >= 0 && static_cast<std::size_t>(cut) < payload.size()) payload.resize(static_cast<std::size_t>(cut));

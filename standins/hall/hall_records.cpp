@@ -107,6 +107,24 @@ bool HallNumber(const std::string& text, long long& value) {
   return *end == '\0';
 }
 
+namespace {
+template <typename Record>
+HallBytes RecordBytes(const Record& record) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+  return HallBytes(bytes, bytes + sizeof record);
+}
+}  // namespace
+
+HallBytes QueryReplyBytes(std::int32_t userId, const std::string& answer, std::uint32_t token) {
+  HallQueryReply reply{};
+  reply.userId = userId;
+  std::memcpy(reply.answer, answer.data(), answer.size() < sizeof reply.answer ? answer.size() : sizeof reply.answer - 1);
+  reply.token = token;
+  return RecordBytes(reply);
+}
+
+HallBytes PlayerQuitBytes(const PlayerQuitInfo& quit) { return RecordBytes(quit); }
+
 CHallRecords::CHallRecords() : m_room(kRoomSize), m_table(kTableSize) {
   PutInt(m_room, room::kKey, 1);
   PutText(m_room, room::kName, room::kTextWidth, "\xB2\xE2\xCA\xD4\xB7\xBF\xBC\xE4");  // "测试房间"

@@ -55,3 +55,8 @@ std::vector<std::string> HallWords(const std::string& line);
 // The value of key in the words, or fallback.
 std::string HallWord(const std::vector<std::string>& words, const std::string& key, const std::string& fallback = "");
 bool HallNumber(const std::string& text, long long& value);
+
+// The answer to a question as a HallQueryReply (the answer cut to 255 characters) and a player's
+// quit as a PlayerQuitInfo, in the client's layouts.
+HallBytes QueryReplyBytes(std::int32_t userId, const std::string& answer, std::uint32_t token);
+HallBytes PlayerQuitBytes(const PlayerQuitInfo& quit);

@@ -6,11 +6,11 @@ CServerTable::CServerTable(int roomId, int tableNo)
     : m_roomId(roomId), m_tableNo(tableNo), m_round(std::make_unique<CRoundSimulator>()) {}
 
 CServerTable::Member* CServerTable::Seat(int chair) {
-  return chair >= 0 && chair < kChairs ? &m_seats[chair] : nullptr;
+  return chair >= 0 && chair < kTableChairs ? &m_seats[chair] : nullptr;
 }
 
 const CServerTable::Member* CServerTable::Seat(int chair) const {
-  return chair >= 0 && chair < kChairs ? &m_seats[chair] : nullptr;
+  return chair >= 0 && chair < kTableChairs ? &m_seats[chair] : nullptr;
 }
 
 const CServerTable::Watcher* CServerTable::FindWatcher(int userId) const {
@@ -20,7 +20,7 @@ const CServerTable::Watcher* CServerTable::FindWatcher(int userId) const {
 }
 
 int CServerTable::ChairOf(int userId) const {
-  for (int chair = 0; chair < kChairs; ++chair)
+  for (int chair = 0; chair < kTableChairs; ++chair)
     if (m_seats[chair].info.userId == userId && userId != 0) return chair;
   return -1;
 }
@@ -105,7 +105,7 @@ bool CServerTable::FillTableInfo(int chair, bool watcher, TableInfo& out) {
 
 std::string CServerTable::Describe() const {
   std::string text = "seats=";
-  for (int chair = 0; chair < kChairs; ++chair) {
+  for (int chair = 0; chair < kTableChairs; ++chair) {
     if (chair) text += ",";
     text += m_seats[chair].info.userId ? std::to_string(m_seats[chair].info.userId) : "-";
   }

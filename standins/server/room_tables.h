@@ -5,6 +5,7 @@
 
 #include "framework/records/user_records.h"
 #include "rules/round_simulator.h"
+#include "rules/table_sizes.h"
 
 #include <map>
 #include <memory>
@@ -14,7 +15,6 @@
 
 class CServerTable {
  public:
-  static constexpr int kChairs = 4;
   static constexpr int kMaxWatchers = 64;
 
   struct Member {
@@ -69,7 +69,7 @@ class CServerTable {
  private:
   int m_roomId;
   int m_tableNo;
-  Member m_seats[kChairs];
+  Member m_seats[kTableChairs];
   std::vector<Watcher> m_watchers;
   std::unique_ptr<CRoundSimulator> m_round;
 };

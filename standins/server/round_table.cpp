@@ -31,7 +31,6 @@ enum : DWORD {
   kCorrected = 221100,
 };
 constexpr DWORD kStatusShowLL = 0x4000;
-constexpr int kHand = kRecordHandSlots;
 constexpr int kBotUserBase = 90000;
 
 std::vector<BYTE> Record(const void* record, size_t size) {
@@ -73,7 +72,7 @@ bool ReadPlayRequest(const BYTE* body, size_t length, bool withCards, PlayReques
     out.chosenType = -1;
     return true;
   }
-  if (out.count < 0 || out.count > kHand || length < head + 4 * static_cast<size_t>(out.count)) return false;
+  if (out.count < 0 || out.count > kHandSlots || length < head + 4 * static_cast<size_t>(out.count)) return false;
   for (int i = 0; i < out.count; ++i) out.cards[i] = Get(body, head + 4 * static_cast<size_t>(i));
   return true;
 }
@@ -81,7 +80,7 @@ bool ReadPlayRequest(const BYTE* body, size_t length, bool withCards, PlayReques
 
 CRoundTable::CRoundTable(CServerTable& table, const GameScenario& scenario, CServerOutbox& outbox)
     : m_table(table), m_scenario(scenario), m_outbox(outbox), m_sim(table.Round()) {
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     if (!IsBotChair(c) || m_table.Seat(c)->info.userId != 0) continue;
     UserInfo bot{};
     bot.userId = kBotUserBase + 10 * table.TableNo() + c;
@@ -99,7 +98,7 @@ int CRoundTable::ClientAt(int chair) const { return m_table.Seat(chair)->clientI
 int CRoundTable::UserAt(int chair) const { return m_table.Seat(chair)->info.userId; }
 
 int CRoundTable::ChairOf(int clientId) const {
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < kTableChairs; ++c)
     if (clientId != 0 && ClientAt(c) == clientId) return c;
   return -1;
 }
@@ -111,7 +110,7 @@ const CServerTable::Watcher* CRoundTable::WatcherOf(int clientId) const {
 }
 
 void CRoundTable::NotifyPlayers(DWORD code, const std::vector<BYTE>& data, int exceptClient) {
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < kTableChairs; ++c)
     if (ClientAt(c) != 0 && ClientAt(c) != exceptClient) m_outbox.Notify(ClientAt(c), code, data);
 }
 
@@ -131,7 +130,7 @@ void CRoundTable::PatchClocks(TableInfo& info) const { PatchClocks(info.bidSecon
 
 void CRoundTable::OnSeatsChanged() {
   // A player who came back takes his chair over from the bot.
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < kTableChairs; ++c)
     if (m_chairs[c].takenOver && ClientAt(c) != 0) m_chairs[c].takenOver = false;
   MaybeStart(Clock::now());
 }
@@ -150,7 +149,7 @@ void CRoundTable::OnClientGone(int chair) {
 
 void CRoundTable::MaybeStart(Clock::time_point now) {
   if (m_phase != kWaiting) return;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     if (IsBotChair(c)) continue;
     if (ClientAt(c) == 0) return;  // an empty chair, or a player who is away
     // An auto-start room starts its first round without ready; the next ones follow the
@@ -172,7 +171,7 @@ void CRoundTable::StartRound(Clock::time_point now) {
     m_phase = kDone;
     return;
   }
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     m_table.Seat(c)->ready = false;
     m_chairs[c] = ChairState();
     m_chairs[c].dealt = ClientAt(c) == 0;
@@ -184,7 +183,7 @@ void CRoundTable::StartRound(Clock::time_point now) {
   m_phase = kDealing;
   Log("start round=" + std::to_string(m_roundsPlayed + 1));
   if (!m_scenario.dropStart) {
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < kTableChairs; ++c) {
       if (ClientAt(c) == 0) continue;
       StartGameInfo start = m_sim.StartInfo(c);
       PatchClocks(start.bidSeconds, start.turnSeconds, start.showSeconds);
@@ -228,7 +227,7 @@ void CRoundTable::BeginBidding(Clock::time_point now) {
   std::vector<BYTE> body(193, 0);
   Put(body, 184, TS_PLAYING | TS_BIDDING);
   body[188] = static_cast<BYTE>(m_sim.Rules().GetActiveSeat());
-  for (int c = 0; c < 4; ++c) body[189 + c] = m_sim.Rules().Chair(c).team;
+  for (int c = 0; c < kTableChairs; ++c) body[189 + c] = m_sim.Rules().Chair(c).team;
   NotifyAll(kJiaoPai, body);
   StartClock(now, m_scenario.bidSeconds);
 }
@@ -285,7 +284,7 @@ void CRoundTable::AfterAuction(Clock::time_point now) {
   std::vector<BYTE> ask(193, 0);
   Put(ask, 184, kStatusShowLL);
   ask[188] = static_cast<BYTE>(m_sim.Rules().Banker());
-  for (int c = 0; c < 4; ++c) ask[189 + c] = m_sim.Rules().Chair(c).team;
+  for (int c = 0; c < kTableChairs; ++c) ask[189 + c] = m_sim.Rules().Chair(c).team;
   NotifyAll(kJiaoPai, ask);
   StartClock(now, m_scenario.questionSeconds);
 }
@@ -296,13 +295,13 @@ void CRoundTable::AnswerQuestion(bool show, Clock::time_point now) {
   Log("question chair=" + std::to_string(banker) + " show=" + std::to_string(show ? 1 : 0));
   if (show) {
     std::vector<BYTE> body(197, 0);
-    int cards[kHand];
-    FillMinusOne(cards, kHand);
-    m_sim.Rules().GetSeatCards(banker, cards, kHand);
-    for (int i = 0; i < kHand; ++i) Put(body, 16 + 4 * static_cast<size_t>(i), cards[i]);
+    int cards[kHandSlots];
+    FillMinusOne(cards, kHandSlots);
+    m_sim.Rules().GetSeatCards(banker, cards, kHandSlots);
+    for (int i = 0; i < kHandSlots; ++i) Put(body, 16 + 4 * static_cast<size_t>(i), cards[i]);
     body[184] = static_cast<BYTE>(banker);
     Put(body, 188, TS_WAITING_PLAY);
-    for (int c = 0; c < 4; ++c) body[193 + c] = m_sim.Rules().Chair(c).team;
+    for (int c = 0; c < kTableChairs; ++c) body[193 + c] = m_sim.Rules().Chair(c).team;
     NotifyAll(kJiaoPaiLL, body);
   }
   BeginPlay(now);
@@ -319,14 +318,14 @@ void CRoundTable::StartClock(Clock::time_point now, int seconds) {
   m_turnSeconds = seconds;
   const int active = m_sim.Rules().GetActiveSeat();
   const int chair = m_phase == kQuestion ? m_sim.Rules().Banker() : active;
-  const int before = (chair + 3) % 4;
-  const bool held = m_phase == kPlaying && chair >= 0 && chair < 4 && BotPlays(chair) && m_holdsLeft > 0 &&
+  const int before = (chair + 3) % kTableChairs;
+  const bool held = m_phase == kPlaying && chair >= 0 && chair < kTableChairs && BotPlays(chair) && m_holdsLeft > 0 &&
                     ClientAt(before) != 0 && !BotPlays(before);
   if (held) {
     --m_holdsLeft;
     Log("held chair=" + std::to_string(chair));
     m_due = now + std::chrono::seconds(seconds + m_scenario.graceSeconds);
-  } else if (chair >= 0 && chair < 4 && BotPlays(chair)) {
+  } else if (chair >= 0 && chair < kTableChairs && BotPlays(chair)) {
     m_due = now + std::chrono::milliseconds(m_scenario.botDelayMs);
   } else {
     m_due = now + std::chrono::seconds(seconds + m_scenario.graceSeconds);
@@ -356,7 +355,7 @@ void CRoundTable::FinishRound(Clock::time_point now) {
   if (m_scenario.autoStart) result.flags = 1;  // the clients start the next round by themselves
   NotifyAll(kGameResult, Record(&result, sizeof result));
   // The chairs of players who went and did not come back are free again.
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     if (m_chairs[c].takenOver && ClientAt(c) == 0) {
       Log("gone chair=" + std::to_string(c));
       m_table.Remove(UserAt(c));
@@ -417,7 +416,7 @@ std::optional<HandlerReply> CRoundTable::OnTurn(int clientId, DWORD code, const 
     // out, and without cards.
     const int actedFor = request.chair;
     if (request.ownChair != chair || static_cast<int>(request.ownUserId) != UserAt(chair) ||
-        actedFor != (chair + 1) % 4 || request.count != 0)
+        actedFor != (chair + 1) % kTableChairs || request.count != 0)
       return refuse("forged");
     if (m_phase != kPlaying || m_sim.Rules().GetActiveSeat() != actedFor) return refuse("not-your-turn");
     if (now < m_turnStarted + std::chrono::seconds(m_turnSeconds) - std::chrono::milliseconds(500))
@@ -460,7 +459,7 @@ TurnResult CRoundTable::ApplyTurn(const PlayRequest& request, bool pass, int exc
   TurnResult t = pass ? m_sim.SubmitPass(chair) : m_sim.SubmitPlay(request);
   if (t.reply != TURN_ACCEPTED && t.reply != TURN_CORRECTED) return t;
   int count = 0;
-  for (int c : t.cards) count += c >= 0 && count < kHand;
+  for (int c : t.cards) count += c >= 0 && count < kHandSlots;
   if (t.nextChair < 0) {  // the play ended the round: nobody's turn, the next in order shown
     t.nextChair = rules.SeatBefore(chair);
     t.leads = 1;
@@ -487,7 +486,7 @@ TurnResult CRoundTable::ApplyTurn(const PlayRequest& request, bool pass, int exc
   }
   if (t.leads) {  // a trick is over: the points each chair has captured
     std::vector<BYTE> points(20, 0);
-    for (int c = 0; c < 4; ++c) Put(points, 4 + 4 * static_cast<size_t>(c), rules.PointsWon(c));
+    for (int c = 0; c < kTableChairs; ++c) Put(points, 4 + 4 * static_cast<size_t>(c), rules.PointsWon(c));
     NotifyAll(kSeatScores, points);
   }
   if (m_sim.RoundOver()) FinishRound(now);
@@ -527,9 +526,9 @@ void CRoundTable::OnSeeCardsAllow(int clientId, const BYTE* body, size_t length)
   for (const CServerTable::Watcher& w : m_table.Watchers()) {
     if (w.info.userId != watcherId || w.chair != chair || w.clientId == 0) continue;
     if (!allow || !RoundRunning()) continue;
-    int cards[kHand];
-    FillMinusOne(cards, kHand);
-    const int n = m_sim.Rules().GetSeatCards(chair, cards, kHand);
+    int cards[kHandSlots];
+    FillMinusOne(cards, kHandSlots);
+    const int n = m_sim.Rules().GetSeatCards(chair, cards, kHandSlots);
     std::vector<BYTE> hand(12 + 4 * static_cast<size_t>(n), 0);
     Put(hand, 4, chair);
     Put(hand, 8, n);

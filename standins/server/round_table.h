@@ -7,6 +7,7 @@
 // chair's client, refuses forged and out-of-turn requests, and checks every round it settles.
 #pragma once
 
+#include "rules/table_sizes.h"
 #include "standins/server/game_scenario.h"
 #include "standins/server/request_handlers.h"
 #include "standins/server/room_tables.h"
@@ -32,7 +33,9 @@ class CRoundTable {
   void OnSeatsChanged();
   // A client's connection went: its chair is played by the server's bot for the rest of the round.
   void OnClientGone(int chair);
-  bool IsBotChair(int chair) const { return chair >= 0 && chair < 4 && m_scenario.bots[static_cast<size_t>(chair)]; }
+  bool IsBotChair(int chair) const {
+    return chair >= 0 && chair < kTableChairs && m_scenario.bots[static_cast<size_t>(chair)];
+  }
   bool RoundRunning() const { return m_phase != kWaiting && m_phase != kDone; }
   // The clocks of the scenario written into a table record the table filled.
   void PatchClocks(TableInfo& info) const;
@@ -98,7 +101,7 @@ class CRoundTable {
   const GameScenario& m_scenario;
   CServerOutbox& m_outbox;
   CRoundSimulator& m_sim;
-  ChairState m_chairs[4];
+  ChairState m_chairs[kTableChairs];
   std::vector<int> m_seeingWatchers;  // user ids of the watchers a player lets see his cards
   Phase m_phase = kWaiting;
   int m_roundsPlayed = 0;

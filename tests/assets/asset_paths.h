@@ -1,4 +1,4 @@
-// Where the build lays out the generated assets, and the names the Parts give them.
+// Where the build lays out the generated assets, and the names the program loads them by.
 #pragma once
 
 #include <windows.h>

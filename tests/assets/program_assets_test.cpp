@@ -1,5 +1,5 @@
 // The game's own resources as the program loads them (the digit strip, the default portrait,
-// the icons, every sound the Parts name) and the hall's faces and portraits.
+// the icons, every sound the program plays) and the hall's faces and portraits.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ double Likeness(const Wave& a, const Wave& b) {
   return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
-TEST(ProgramSounds, EverySoundThePartsNameShortAndEachItsOwn) {
+TEST(ProgramSounds, EverySoundTheProgramPlaysShortAndEachItsOwn) {
   std::set<UINT> expected;
   for (UINT id : {2000, 2001, 2002, 2005, 2008, 2009, 2011, 2012, 2027, 2028, 2029, 2030, 2031, 2032, 2033, 2034,
                   29010, 29012, 29013, 29014, 29015})

@@ -7,6 +7,7 @@
 //   trud_chaos [--runs N] [--seed N]
 // Prints each run, then the runs, the ends by kind and the failures; exit code 0 when none
 // failed.
+#include "rules/table_sizes.h"
 #include "tests/support/open_boxes.h"
 #include "tests/support/play_session.h"
 
@@ -50,7 +51,7 @@ std::string Hex32(unsigned v) {
 std::string PlayNotice(int chair, int count) {
   std::string hex = Hex32(static_cast<unsigned>(chair)) + Hex32(3) + Hex32(0) + Hex32(30) + Hex32(1) + Hex32(0) +
                     Hex32(0xFFFFFFFFu) + Hex32(static_cast<unsigned>(count));
-  for (int i = 0; i < 41; ++i) hex += Hex32(i < 1 ? 5u : 0xFFFFFFFFu);
+  for (int i = 0; i < kHandSlots; ++i) hex += Hex32(i < 1 ? 5u : 0xFFFFFFFFu);
   return hex;
 }
 

@@ -12,6 +12,7 @@
 // FILE) stands between the client and the server. DIR/pids gets the server's process id, so
 // that the calling script can make sure it ended. Exit code 0 when everything ended as it
 // should.
+#include "rules/table_sizes.h"
 #include "tests/support/play_session.h"
 #include "tests/support/unix_process.h"
 
@@ -97,7 +98,7 @@ std::string ProxyWord(const std::string& kind, const std::string& peersFile, std
 
 std::string OtherChairs(int chair) {
   std::string bots;
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < kTableChairs; ++c)
     if (c != chair) bots += (bots.empty() ? "" : ",") + std::to_string(c);
   return bots;
 }

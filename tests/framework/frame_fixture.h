@@ -2,6 +2,7 @@
 // window as the hall, a seated table of four and a watcher, and a test frame as the main window.
 #pragma once
 
+#include "rules/table_sizes.h"
 #include "tests/framework/frame_test_support.h"
 #include "tests/support/hall_test_records.h"
 
@@ -66,8 +67,8 @@ class FrameFixture : public ::testing::Test {
 
   // Chairs 0-3 hold users 1002, 1001 (the own user), 1003 and 1004, at table 3; one watcher.
   void SeatTable() {
-    const int users[4] = {1002, kOwnUser, 1003, 1004};
-    for (int chair = 0; chair < 4; ++chair) {
+    const int users[kTableChairs] = {1002, kOwnUser, 1003, 1004};
+    for (int chair = 0; chair < kTableChairs; ++chair) {
       UserRecord record = MakeUser(users[chair], chair);
       record.tableNo = kTable;
       *app.GetSeatRecord(chair) = record;

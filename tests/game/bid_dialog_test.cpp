@@ -34,7 +34,7 @@ class CFakeBidHost : public CBidDialogHost {
 
   BOOL watching = FALSE;
   int ownChair = 2;
-  const char* names[4] = {"东家", "a|b|80", "自己", "西家"};
+  const char* names[kTableChairs] = {"东家", "a|b|80", "自己", "西家"};
   int bidSeconds = 2;
   int jokers = 0;
   BOOL accept = TRUE;
@@ -110,7 +110,7 @@ TEST_F(BidDialogTest, OpensWithTheNamesTheBidValuesAndTheFirstBidder) {
   HWND list = Item(IDC_BID_LIST);
   HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
   ASSERT_EQ(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 4) << "a \"|\" in a name makes no extra column";
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     char title[64] = {};
     LVCOLUMNA column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;

@@ -142,8 +142,8 @@ void TestTable::LayoutTableCells() {
 
 void TestTable::ShowTeamSigns() {
   calls.push_back("ShowTeamSigns");
-  BYTE teams[4];
-  for (int chair = 0; chair < 4; ++chair) teams[chair] = m_state.Info().chairs[chair].team;
+  BYTE teams[kTableChairs];
+  for (int chair = 0; chair < kTableChairs; ++chair) teams[chair] = m_state.Info().chairs[chair].team;
   m_painter->SetTeams(teams);
 }
 
@@ -274,9 +274,9 @@ void FillRoundStart(TableInfo& info, const std::vector<int>& ownHand, int dealSt
   std::fill(std::begin(info.partnerHand), std::end(info.partnerHand), -1);
   std::fill(std::begin(info.lastPlayCards), std::end(info.lastPlayCards), -1);
   std::copy(ownHand.begin(), ownHand.end(), info.ownHand);
-  for (int chair = 0; chair < 4; ++chair) {
+  for (int chair = 0; chair < kTableChairs; ++chair) {
     // The chair that starts the deal and the one dealt next get 41 cards.
-    const bool first = chair == dealStartChair || chair == (dealStartChair + 3) % 4;
+    const bool first = chair == dealStartChair || chair == (dealStartChair + 3) % kTableChairs;
     info.chairs[chair].chair = chair;
     info.chairs[chair].cardsLeft = static_cast<BYTE>(first ? 41 : 40);
     info.cardsHeld[chair] = first ? 41 : 40;

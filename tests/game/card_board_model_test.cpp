@@ -129,9 +129,9 @@ TEST(CardBoardHands, PlacingAgainDropsTheOldCardsAndTheSelection) {
 
 TEST(CardBoardHands, CodesThatAreNoCardNeitherTakeASlotNorBreakTheHand) {
   const int good[] = {Card(0, kHearts, k5), Card(1, kSpades, kA), HighJoker(2)};
-  // 60 and 154 are no card of any pack, 512 folds onto another card, -2 and 999 come from a
+  // 60 and 154 are no card of any pack, 512 folds onto another card, -3 and 999 come from a
   // damaged record.
-  const Cards mixed = {60, good[0], 512, -2, good[1], 999, good[2], 154};
+  const Cards mixed = {60, good[0], 512, -3, good[1], 999, good[2], 154};
   CCardBoardModel board;
   board.ResetHandLayout();
   const auto slots = Slots(mixed);
@@ -192,6 +192,79 @@ TEST(CardBoardHands, BacksAndTheHandWithoutThePlayedCards) {
   EXPECT_EQ(out[16 + 2], -1);  // slot positions are kept, the played codes become -1
   EXPECT_EQ(out[16 + 3], hand[3]);
   EXPECT_EQ(Packed(out), (Cards{hand[0], hand[1], hand[3], hand[4], hand[6], hand[7]}));
+}
+
+// A shown hand of 41 slots as the server sends it: the visible codes first, then the hidden ones.
+std::array<int, kHandSlots> ShownHand(const Cards& visible, int hidden) {
+  Cards all = visible;
+  all.insert(all.end(), static_cast<size_t>(hidden), kHiddenCard);
+  return Slots(all);
+}
+
+TEST(CardBoardHands, AShownHandKeepsItsHiddenCardsAndNoOldCode) {
+  struct Case {
+    const char* name;
+    int seat;
+    int held;     // cards in the seat before: the own hand's codes, or backs (code 0)
+    int visible;  // shown codes, the rest of the 41 hidden
+    int hidden;
+  };
+  const Case cases[] = {
+      {"own hand of 41, 8 hidden", kOwnSeat, 41, 33, 8},
+      {"seat of 41 backs, 8 hidden", 0, 41, 33, 8},
+      {"seat of 40 backs, all shown", 2, 40, 40, 0},
+      {"seat of 40 backs, all hidden", kOppositeSeat, 40, 0, 40},
+      {"a shown hand shorter than the one held", 0, 41, 20, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCardBoardModel board;
+    board.ResetHandLayout();
+    const Cards before = c.seat == kOwnSeat ? SomeCards(c.held) : Cards(static_cast<size_t>(c.held), 0);
+    board.PlaceHand(c.seat, c.held, Slots(before).data());
+    // The shown codes are other cards than the ones held before, so a stale one would show.
+    Cards visible;
+    for (int i = 0; i < c.visible; ++i) visible.push_back(CardCode((i * 3 + 1) % kDeckSize));
+    const int n = c.visible + c.hidden;
+    const int start = (kHandSlots - n) / 2;
+    board.PlaceShownCards(start, c.seat, ShownHand(visible, c.hidden).data());
+
+    EXPECT_EQ(board.CountCardsInHand(c.seat), n);
+    EXPECT_EQ(PresentSlots(board, c.seat), Range(start, n));
+    Cards expected = visible;
+    expected.insert(expected.end(), static_cast<size_t>(c.hidden), kHiddenCard);
+    EXPECT_EQ(HandOf(board, c.seat), expected);
+    for (int i = 0; i < kHandSlots; ++i) {
+      if (i >= start && i < start + n) continue;
+      EXPECT_EQ(board.GetSlotCode(c.seat, i), -1) << "slot " << i;
+    }
+  }
+}
+
+TEST(CardBoardHands, APlayOfHiddenCardsTakesHiddenSlots) {
+  // A face-up hand of 3 shown cards and 4 hidden ones plays one shown and two unseen cards: the
+  // shown one goes, and two hidden slots for the unseen ones, so 4 cards are left.
+  CCardBoardModel board;
+  board.ResetHandLayout();
+  const Cards visible = {Card(0, kHearts, k5), Card(1, kSpades, kA), Card(2, kClubs, k9)};
+  board.PlaceShownCards(17, kOwnSeat, ShownHand(visible, 4).data());
+  ASSERT_TRUE(board.IsFaceUp(kOwnSeat));
+  const auto played = Slots({visible[1], Card(0, kDiamonds, k3), Card(1, kDiamonds, k3)});
+  int out[kHandSlots];
+  EXPECT_EQ(board.HandAfterPlay(kOwnSeat, out, played.data()), 4);
+  EXPECT_EQ(Packed(out), (Cards{visible[0], visible[2], kHiddenCard, kHiddenCard}));
+  board.PlaceHand(kOwnSeat, 4, out);
+  EXPECT_EQ(board.CountCardsInHand(kOwnSeat), 4);
+
+  // More unseen cards than hidden slots: every hidden slot goes, the shown cards stay.
+  const auto many = Slots({Card(0, kDiamonds, k4), Card(1, kDiamonds, k4), Card(2, kDiamonds, k4)});
+  EXPECT_EQ(board.HandAfterPlay(kOwnSeat, out, many.data()), 2);
+  EXPECT_EQ(Packed(out), (Cards{visible[0], visible[2]}));
+
+  // Face down, the hand is backs: as many as it held minus the played count.
+  board.SetFaceDown(kOwnSeat, TRUE);
+  EXPECT_EQ(board.HandAfterPlay(kOwnSeat, out, played.data()), 1);
+  EXPECT_EQ(Packed(out), Cards(1, 0));
 }
 
 // --- thrown cards ---------------------------------------------------------------------------
@@ -539,7 +612,7 @@ TEST(CardBoardDealing, EveryStartSeatDealsFortyOneFortyOneFortyForty) {
     EXPECT_EQ(steps, 162);
     EXPECT_EQ(board.PileCardsDealt(), 162);
     // Dealt against the seat order: start, start - 1, ...; the start seat and the next one get 41.
-    const int second = (start + 3) % 4, third = (start + 2) % 4, fourth = (start + 1) % 4;
+    const int second = (start + 3) % kTableChairs, third = (start + 2) % kTableChairs, fourth = (start + 1) % kTableChairs;
     EXPECT_EQ(order, (std::vector<int>{start, second, third, fourth, start, second, third, fourth}));
     EXPECT_EQ(dealt[start], 41);
     EXPECT_EQ(dealt[second], 41);

@@ -25,7 +25,7 @@ std::vector<int> DealtHand(int n, int seed) {
   return cards;
 }
 
-// The own hand's order by the Part's weights: the 3 lowest ... the A, the 2, the low and the
+// The own hand's order by the cards' weights: the 3 lowest ... the A, the 2, the low and the
 // high joker; the highest suit first within a face; strongest first.
 std::vector<int> NormalOrder(std::vector<int> cards) {
   auto key = [](int code) {
@@ -103,7 +103,7 @@ TEST_P(CardBoardDrawing, ADealtTableShowsFourHands) {
   const int step = view.small ? 13 : 15;
   const std::vector<int> order = NormalOrder(m_own);
   int wrong = 0, checked = 0, total = 0;
-  for (int i = 0; i < 41; ++i) {
+  for (int i = 0; i < kHandSlots; ++i) {
     wrong += CompareCard(table, m_pictures, 2, order[i], true, own.left + step * i, own.top + 14, 0, i == 40 ? 71 : step, 0, 96,
                          &checked);
     total += checked;
@@ -163,15 +163,36 @@ TEST_P(CardBoardDrawing, ASelectedCardIsRaised) {
   EXPECT_LE(table.presented.back().top, own.top);
 }
 
+TEST_P(CardBoardDrawing, AHiddenCardOfAShownHandShowsItsBack) {
+  // The own hand face up, shown as the server sends it: two cards, then two hidden ones.
+  const ViewSize view = GetParam();
+  TestTable table(view, kOwnChair);
+  Deal(table);
+  int shown[kHandSlots];
+  std::fill(std::begin(shown), std::end(shown), -1);
+  shown[0] = m_own[0];
+  shown[1] = m_own[1];
+  shown[2] = shown[3] = kHiddenCard;
+  table.Board().PlaceShownCards(0, kOwnSeat, shown);
+  table.FullRepaint();
+  const CRect own = Cell(table, "113");
+  const int step = view.small ? 13 : 15;
+  EXPECT_EQ(CompareCard(table, m_pictures, 2, m_own[1], true, own.left + step, own.top + 14, 0, step, 0, 96), 0);
+  EXPECT_EQ(CompareCard(table, m_pictures, 2, 0, false, own.left + step * 2, own.top + 14, 0, step, 0, 96), 0);
+  EXPECT_EQ(CompareCard(table, m_pictures, 2, 0, false, own.left + step * 3, own.top + 14, 0, 71, 0, 96), 0);
+  // Nothing of the old hand is left after the four.
+  EXPECT_TRUE(AllGreen(table, CRect(own.left + step * 3 + 71, own.top + 14, own.left + step * 12 + 71, own.top + 110)));
+}
+
 TEST_P(CardBoardDrawing, ThrownAreasAndTheLastPlay) {
   const ViewSize view = GetParam();
   TestTable table(view, kOwnChair);
   Deal(table);
   const int rise = RiseOf(view);
   const std::vector<int> five = {Card(0, 2, k9), Card(1, 2, k9), Card(0, 3, kK), Card(2, 0, k4), Card(1, 1, k4)};
-  std::vector<int> slots(41, -1);
+  std::vector<int> slots(kHandSlots, -1);
   std::copy(five.begin(), five.end(), slots.begin());
-  for (int seat = 0; seat < 4; ++seat) {
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     table.Board().SetThrownCards(seat, 5, slots.data());
     table.Board().RepaintThrown(seat);
   }
@@ -336,9 +357,9 @@ TEST(CardBoardRound, TheDealAsksTheViewInOrder) {
     EXPECT_EQ(table.count("ShowHandButtons"), 1);
     EXPECT_EQ(table.count("StartStatusPoll 100"), 1);
     EXPECT_EQ(table.count("ShowTeamSigns"), 1);
-    for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(table.Board().CountCardsInHand(seat), seat >= 2 ? 41 : 40) << seat;
+    for (int seat = 0; seat < kTableChairs; ++seat) EXPECT_EQ(table.Board().CountCardsInHand(seat), seat >= 2 ? 41 : 40) << seat;
     for (int i = 0; i < kPileSlots; ++i) EXPECT_FALSE(table.Board().GetPileSlot(i).present);
-    int cards[41];
+    int cards[kHandSlots];
     table.Board().GetHandCards(kOwnSeat, cards);
     std::vector<int> got(cards, cards + 41), normal = NormalOrder(DealtHand(41, 11));
     if (sortFlag == 0) {
@@ -379,7 +400,7 @@ TEST(CardBoardRound, ThePartnersHandIsShownInRoomsThatShowIt) {
   EXPECT_EQ(table.shownHands[0].count, table.Board().CountCardsInHand(kOppositeSeat));
   EXPECT_TRUE(table.Board().IsFaceUp(kOppositeSeat));
   // Read in the own hand's direction in the opposite seat's reversed layout.
-  int cards[41];
+  int cards[kHandSlots];
   const int n = table.Board().GetHandCards(kOppositeSeat, cards);
   std::vector<int> got(cards, cards + n), normal = NormalOrder(std::vector<int>(partner.begin(), partner.begin() + n));
   EXPECT_EQ(got, std::vector<int>(normal.rbegin(), normal.rend()));
@@ -460,18 +481,18 @@ TEST(CardBoardRound, ADamagedTableRecordBreaksNothing) {
   EXPECT_EQ(table.Board().CountCardsInHand(kOwnSeat), 2);
   EXPECT_EQ(table.Board().CountCardsInHand(1), 0);
   EXPECT_EQ(table.Board().CountCardsInHand(2), 41);
-  for (int seat = 0; seat < 4; ++seat) EXPECT_FALSE(table.Board().HasThrownCards(seat));
+  for (int seat = 0; seat < kTableChairs; ++seat) EXPECT_FALSE(table.Board().HasThrownCards(seat));
   EXPECT_EQ(table.Board().GetLastPlay()[0], -1);
 }
 
 TEST(CardBoardRound, AutomaticPassTimerAndSounds) {
   HallFolder hall;
   TestTable table(kLargeView, 2);
-  std::vector<int> two(41, -1);
+  std::vector<int> two(kHandSlots, -1);
   two[0] = Card(0, 0, kA);
   two[1] = Card(1, 0, kA);
   table.Board().PlaceHand(kOwnSeat, 2, two.data());
-  std::vector<int> joker(41, -1);
+  std::vector<int> joker(kHandSlots, -1);
   joker[0] = 53;
   table.Board().SetLastPlay(joker.data(), -1);
   table.Board().CheckAutoPass();
@@ -485,13 +506,13 @@ TEST(CardBoardRound, AutomaticPassTimerAndSounds) {
   EXPECT_EQ(table.Board().GetCardTimerId(kAutoPassTimer), 0u);
   // A hand that can answer starts nothing.
   table.Board().PlaceHand(kOwnSeat, 41, DealtHand(41, 1).data());
-  std::vector<int> three(41, -1);
+  std::vector<int> three(kHandSlots, -1);
   three[0] = Card(0, 0, k3);
   table.Board().SetLastPlay(three.data(), -1);
   table.Board().CheckAutoPass();
   EXPECT_EQ(table.timersStarted.size(), 1u);
 
-  std::vector<int> jokers(41, -1);
+  std::vector<int> jokers(kHandSlots, -1);
   jokers[0] = 53;
   jokers[1] = 153;
   jokers[2] = 253;
@@ -499,7 +520,7 @@ TEST(CardBoardRound, AutomaticPassTimerAndSounds) {
   EXPECT_EQ(table.sounds, (std::vector<std::pair<UINT, UINT>>{{2032, 5}, {2031, 5}}));
   EXPECT_EQ(table.pauses, std::vector<DWORD>{3000});
   table.sounds.clear();
-  table.Board().PlayCardsSound(std::vector<int>(41, -1).data(), 5);
+  table.Board().PlayCardsSound(std::vector<int>(kHandSlots, -1).data(), 5);
   EXPECT_TRUE(table.sounds.empty());
   table.Board().PlayTypeSound(31);
   table.Board().PlayTypeSound(44);
@@ -524,13 +545,13 @@ TEST(CardBoardScreenshot, ADealtTableWithAPlay) {
     table.seatUsers = {{0, {101, "对家"}}, {1, {102, "下家右手"}}, {2, {103, "我自己"}}, {3, {104, "上家"}}};
     table.Painter().LoadSeatNames();
     FillRoundStart(table.State().Info(), DealtHand(41, 9), 3, 2);
-    for (int chair = 0; chair < 4; ++chair) table.State().Info().chairs[chair].team = chair % 2;
+    for (int chair = 0; chair < kTableChairs; ++chair) table.State().Info().chairs[chair].team = chair % 2;
     table.State().SetAnnouncedBanker(2);
     table.Painter().ResetForRound();
     table.Board().StartDealing();
     table.Painter().SetPoints(3, 35);
     // Chair 3 (seat 0) played a pair, the own hand has two cards selected, the clock is at seat 1.
-    std::vector<int> play(41, -1);
+    std::vector<int> play(kHandSlots, -1);
     play[0] = Card(0, 2, kQ);
     play[1] = Card(2, 2, kQ);
     table.Board().SetThrownCards(0, 2, play.data());

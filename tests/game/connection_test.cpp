@@ -91,7 +91,7 @@ TEST_F(GameConnection, TheTableRecordAndTheEndOfTheDeal) {
 }
 
 TEST_F(GameConnection, PlaysAcceptedCorrectedAndRefused) {
-  int cards[41], corrected[41];
+  int cards[kHandSlots], corrected[kHandSlots];
   std::fill(std::begin(cards), std::end(cards), -1);
   cards[0] = 5;
   cards[1] = 105;

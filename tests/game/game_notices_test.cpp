@@ -34,7 +34,7 @@ struct Case {
 std::vector<BYTE> Throw(int chair, int next, int count, size_t size) {
   std::vector<BYTE> b = Body(size, {{4, chair}, {8, next}, {12, 1}, {20, 10}, {64, -1}, {80, count}});
   if (size >= 84 + 4 * static_cast<size_t>(count > 0 ? count : 0))
-    for (int i = 0; i < count && i < 41; ++i) StoreLe32(b.data() + 84 + 4 * i, static_cast<DWORD>(i == 0 ? 105 : i));
+    for (int i = 0; i < count && i < kHandSlots; ++i) StoreLe32(b.data() + 84 + 4 * i, static_cast<DWORD>(i == 0 ? 105 : i));
   return b;
 }
 
@@ -42,7 +42,7 @@ TEST(GameNotices, GoodShortAndOutOfRangeBodies) {
   std::vector<BYTE> badCard = Throw(1, 2, 2, 92);
   PutCards(badCard, 84, {5, 54});  // 54 is no card of the deal
   std::vector<BYTE> shownHidden = Body(197, {{184, 0}});
-  for (int i = 0; i < 41; ++i) StoreLe32(shownHidden.data() + 16 + 4 * i, static_cast<DWORD>(i < 3 ? -2 : -1));
+  for (int i = 0; i < kHandSlots; ++i) StoreLe32(shownHidden.data() + 16 + 4 * i, static_cast<DWORD>(i < 3 ? -2 : -1));
   shownHidden[184] = 2;
   std::vector<BYTE> shownBad = shownHidden;
   StoreLe32(shownBad.data() + 16, 999);
@@ -103,7 +103,7 @@ TEST(GameNotices, GoodShortAndOutOfRangeBodies) {
       {"show question: chair 4", NTF_JiaoPai, jiaoPaiChair, false},
       {"show question: short", NTF_JiaoPai, Body(192), false},
       {"shown cards, three hidden", NTF_ShowCardsLL, shownHidden, true},
-      {"shown cards: no card of the deal", NTF_ShowCardsLL, shownBad, false},
+      {"shown cards: a code that is no card is left to the board", NTF_ShowCardsLL, shownBad, true},
       {"shown cards: chair 7", NTF_ShowCardsLL, ll, false},
       {"shown cards: short", NTF_ShowCardsLL, Body(196), false},
       {"reward", NTF_JiangLi, reward, true},
@@ -153,14 +153,48 @@ TEST(GameNotices, StartAndResultRecordsOfTheRulesEngine) {
   ASSERT_TRUE(DecodeGameResult(reinterpret_cast<const BYTE*>(&last), sizeof last, result, nullptr));
   EXPECT_EQ(result.kind, stats.kind);
 
-  StartGameInfo bent = filled;
-  bent.dealStartSeat = 4;
+}
+
+TEST(GameNotices, OneBadFieldLeavesItOutAndTheRoundStartsAndEnds) {
+  CRoundSimulator sim;
+  ASSERT_TRUE(sim.RunRound(7, false).ok);
+  const StartGameInfo& filled = sim.StartInfo(0);
+  struct StartCase {
+    const char* name;
+    void (*bend)(StartGameInfo&);
+    bool noted;
+  };
+  const StartCase starts[] = {
+      {"deal-start chair 4", [](StartGameInfo& s) { s.dealStartSeat = 4; }, true},
+      {"banker 9", [](StartGameInfo& s) { s.banker = 9; }, true},
+      {"chair in turn -7", [](StartGameInfo& s) { s.activeSeat = -7; }, true},
+      {"banker not yet known (-1)", [](StartGameInfo& s) { s.banker = -1; }, false},
+      {"own hand: 300", [](StartGameInfo& s) { s.ownHand[3] = 300; }, true},
+      {"partner's hand: 54", [](StartGameInfo& s) { s.partnerHand[0] = 54; }, true},
+  };
+  for (const StartCase& c : starts) {
+    SCOPED_TRACE(c.name);
+    StartGameInfo bent = filled;
+    c.bend(bent);
+    StartGameInfo start;
+    const char* why = nullptr;
+    ASSERT_TRUE(DecodeGameStart(reinterpret_cast<const BYTE*>(&bent), sizeof bent, start, &why));
+    EXPECT_EQ(why != nullptr, c.noted);
+    // A chair outside the table is no chair; every other field, the codes too, as sent.
+    StartGameInfo expected = bent;
+    for (int* chair : {&expected.activeSeat, &expected.dealStartSeat, &expected.banker})
+      if (*chair < 0 || *chair > 3) *chair = -1;
+    EXPECT_EQ(0, std::memcmp(&start, &expected, sizeof start));
+  }
+
+  TableResult bentResult = sim.LastResult();
+  bentResult.cardsLeft[2][0] = 999;
+  TableResult result;
   const char* why = nullptr;
-  EXPECT_FALSE(DecodeGameStart(reinterpret_cast<const BYTE*>(&bent), sizeof bent, start, &why));
-  EXPECT_STREQ(why, "chair outside 0-3");
-  bent = filled;
-  bent.ownHand[3] = 300;
-  EXPECT_FALSE(DecodeGameStart(reinterpret_cast<const BYTE*>(&bent), sizeof bent, start, &why));
+  ASSERT_TRUE(DecodeGameResult(reinterpret_cast<const BYTE*>(&bentResult), sizeof bentResult, result, &why));
+  EXPECT_NE(why, nullptr);
+  EXPECT_EQ(result.cardsLeft[2][0], 999) << "left to the card board, which drops it with a log line";
+  EXPECT_EQ(result.kind, sim.LastResult().kind);
 }
 
 TEST(GameNotices, TextsAreCopiedWithABoundAndANul) {

@@ -67,7 +67,7 @@ std::vector<BYTE> Words(std::initializer_list<int> values) {
 
 // 41 slots: the codes given, -1 after them.
 std::vector<int> Hand(std::initializer_list<int> codes) {
-  std::vector<int> hand(41, -1);
+  std::vector<int> hand(kHandSlots, -1);
   std::copy(codes.begin(), codes.end(), hand.begin());
   return hand;
 }
@@ -117,7 +117,7 @@ TEST_F(GameRequests, EveryBodyByteForByte) {
     bool needReply;
     std::vector<BYTE> body;
   };
-  int next = -1, leads = -1, corrected[41];
+  int next = -1, leads = -1, corrected[kHandSlots];
   const std::vector<int> one = Hand({105});
   const int* oneCard = one.data();
   const Case cases[] = {
@@ -172,9 +172,9 @@ TEST_F(GameRequests, OnBehalfVariantsCarryTheOtherChairInFront) {
 }
 
 TEST_F(GameRequests, PlayOfTheLargestHandAndItsType) {
-  int hand[41];
-  for (int i = 0; i < 41; ++i) hand[i] = (i % 3) * 100 + (i / 3) % 13;  // pairs and triples of 14 ranks
-  int corrected[41], next = -1, leads = -1;
+  int hand[kHandSlots];
+  for (int i = 0; i < kHandSlots; ++i) hand[i] = (i % 3) * 100 + (i / 3) % 13;  // pairs and triples of 14 ranks
+  int corrected[kHandSlots], next = -1, leads = -1;
   requests.REQ_ThrowCards(hand, corrected, &next, &leads, -1);
   EXPECT_EQ(Last().body.size(), 268u);
   EXPECT_EQ(At(Last().body, 100), 41);
@@ -200,7 +200,7 @@ TEST_F(GameRequests, ExitReasonIsCutAtACharacterBoundary) {
 TEST_F(GameRequests, PlayReplies) {
   const std::vector<int> hand = Hand({5, 105, 205, 6, 106});
   const int* cards = hand.data();
-  int corrected[41], next, leads;
+  int corrected[kHandSlots], next, leads;
   auto reset = [&] {
     std::fill(std::begin(corrected), std::end(corrected), -1);
     next = -1;

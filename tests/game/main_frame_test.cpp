@@ -180,8 +180,8 @@ class MainFrameTest : public testing::Test {
     app.GetRoomInfo().options1 = options1;
     app.GetRoomInfo().options2 = options2;
     std::strcpy(app.GetRoomInfo().roomName, "测试房间");
-    const char* names[4] = {"东家", "我自己", "西家", "北家"};
-    for (int chair = 0; chair < 4; ++chair) {
+    const char* names[kTableChairs] = {"东家", "我自己", "西家", "北家"};
+    for (int chair = 0; chair < kTableChairs; ++chair) {
       *app.GetSeatRecord(chair) = MakeUser(chair == 1 ? 1001 : 2000 + chair, chair, 0, names[chair]);
       app.GetSeatRecord(chair)->tableNo = 0;
     }
@@ -271,8 +271,8 @@ TEST_F(MainFrameTest, TheScoreBoardsTabsAndItsRounds) {
     result.chairs = 4;
     for (auto& hand : result.cardsLeft)
       for (int& c : hand) c = -1;
-    const int changes[4] = {6 * round, -6 * round, 6 * round, -6 * round};
-    for (int c = 0; c < 4; ++c) result.scoreChange[c] = changes[c];
+    const int changes[kTableChairs] = {6 * round, -6 * round, 6 * round, -6 * round};
+    for (int c = 0; c < kTableChairs; ++c) result.scoreChange[c] = changes[c];
     result.flags = 2;  // no automatic start: the result box comes
     app.GetNotifyHandler()->OnGameNotify(211080, reinterpret_cast<const BYTE*>(&result), sizeof result);
     PumpFor(100);

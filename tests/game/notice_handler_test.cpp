@@ -2,11 +2,13 @@
 // every game code once with a good body, a short one and a malformed one beside it, then the
 // rules that decide what a good body does.
 #include "game/panes/game_notice_handler.h"
+#include "base/little_endian.h"
 #include "game/model/table_state.h"
 #include "tests/support/body_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
@@ -45,7 +47,7 @@ class FakeTable : public GameNoticeTable {
   void StopStatusPoll() override { m_log.Add("table.poll off"); }
   void KillStatusCountdown() override { m_log.Add("table.countdown off"); }
   void StartMingPaiCountdown() override { m_log.Add("table.mingpai countdown"); }
-  void SetTeams(const BYTE t[4]) override {
+  void SetTeams(const BYTE t[kTableChairs]) override {
     m_log.Add("table.teams " + std::to_string(t[0]) + std::to_string(t[1]) + std::to_string(t[2]) + std::to_string(t[3]));
   }
   void SetWaitPicture(bool shown) override { m_log.Add(std::string("table.wait ") + (shown ? "on" : "off")); }
@@ -224,8 +226,9 @@ std::vector<NoticeCase> AllGameCodes() {
   Bytes rewardBad = BodyBytes(5).Word(0, 6).Get();
   return {
       {"ready", NTF_Ready, ready, Cut(ready, 15), BodyBytes(16).Word(12, 4).Get()},
-      {"start", NTF_GameStart, StartRecord(3, 1), Cut(StartRecord(3, 1), 1000), StartRecord(3, 9)},
-      {"result", NTF_GameResult, ResultRecord(3, -1), Cut(ResultRecord(3, -1), 1407), ResultRecord(3, 999)},
+      // A start or a result record is refused only when short (a bad field is left out, below).
+      {"start", NTF_GameStart, StartRecord(3, 1), Cut(StartRecord(3, 1), 1000), {}},
+      {"result", NTF_GameResult, ResultRecord(3, -1), Cut(ResultRecord(3, -1), 1407), {}},
       {"seat scores", NTF_SeatScores, BodyBytes(20).Word(16, 25).Get(), BodyBytes(19).Get(), {}},
       {"waiting", NTF_WaitForPlayers, {}, {}, {}},
       {"advert", NTF_AdvertUrl, BodyBytes(64).Text(32, "http://ad.example/p").Get(), BodyBytes(32).Get(), {}},
@@ -244,7 +247,7 @@ std::vector<NoticeCase> AllGameCodes() {
       {"exit answer", NTF_AnswerExit, BodyBytes(24).Word(0, 8).Word(16, 9).Get(), BodyBytes(20).Get(), {}},
       {"show question", NTF_JiaoPai, ShowQuestion(0x2000, 1), Cut(ShowQuestion(0x2000, 1), 192), ShowQuestion(0x2000, 4)},
       {"shown cards", NTF_ShowCardsLL, ShownCards(1, 0x4000, {105, 106}), Cut(ShownCards(1, 0x4000, {105}), 196),
-       ShownCards(1, 0x4000, {105, 999})},
+       ShownCards(7, 0x4000, {105, 106})},
       {"reward", NTF_JiangLi, reward, BodyBytes(4).Get(), rewardBad},
       {"deal over", NTF_DealOk, {}, {}, {}},
   };
@@ -318,6 +321,46 @@ TEST(NoticeHandler, ARepeatedStartRecordAddsNoRoundLine) {
   h.app.advert.clear();  // no address: the page is not reloaded
   h.HandleGameNotice(NTF_GameStart, start.data(), start.size());
   EXPECT_EQ(h.log.calls, (std::vector<std::string>{"table.start"}));
+}
+
+TEST(NoticeHandler, ARoundWithOneBadFieldStillStartsAndEnds) {
+  struct Case {
+    const char* name;
+    DWORD code;
+    Bytes body;
+    const char* call;
+  };
+  Bytes badCard = StartRecord(3, 1);
+  StoreLe32(badCard.data() + offsetof(StartGameInfo, ownHand) + 8, 300);
+  const Case cases[] = {
+      {"start: banker 9", NTF_GameStart, StartRecord(3, 9), "table.start"},
+      {"start: a code that is no card in the own hand", NTF_GameStart, badCard, "table.start"},
+      {"result: a code that is no card in a hand left", NTF_GameResult, ResultRecord(3, 999), "table.over 3"},
+  };
+  for (const Case& c : cases) {
+    TestHandler h;
+    EXPECT_TRUE(h.HandleGameNotice(c.code, c.body.data(), c.body.size())) << c.name;
+    EXPECT_TRUE(h.log.Has(c.call)) << c.name;
+  }
+  TestHandler h;
+  const Bytes start = StartRecord(3, 9);
+  h.HandleGameNotice(NTF_GameStart, start.data(), start.size());
+  EXPECT_EQ(h.app.state.Info().banker, -1) << "the bad chair is left out";
+  EXPECT_EQ(h.app.state.Info().round, 3);
+}
+
+TEST(NoticeHandler, WaitingAndAdvertReachTheGamesOwnHandlers) {
+  // The game's handler takes both over; the dispatch must reach its members.
+  class GameHandler : public TestHandler {
+   public:
+    void OnWaitForPlayers() override { log.Add("game.waiting"); }
+    void OnAdvertUrl(const BYTE*, size_t length) override { log.Add("game.advert " + std::to_string(length)); }
+  };
+  GameHandler h;
+  const Bytes advert = BodyBytes(64).Text(32, "http://ad.example/p").Get();
+  EXPECT_TRUE(h.HandleGameNotice(NTF_WaitForPlayers, nullptr, 0));
+  EXPECT_TRUE(h.HandleGameNotice(NTF_AdvertUrl, advert.data(), advert.size()));
+  EXPECT_EQ(h.log.calls, (std::vector<std::string>{"game.waiting", "game.advert 64"}));
 }
 
 TEST(NoticeHandler, AResultGoesToThePlayersTheBoardAndTheTable) {
@@ -456,6 +499,8 @@ TEST(NoticeHandler, ShownCardsOfTheTurnQuestion) {
   } cases[] = {
       {"another chair asked: the wait picture", 1, {105, -2, -2}, "table.wait on", "table.place 1 from 19 first 105"},
       {"the own chair asked: no wait picture", 2, {105, 106}, "table.wait off", "table.place 2 from 19 sorted first 105"},
+      // Codes that are no card take no slot of the board, so the hand is centred without them.
+      {"codes that are no card", 1, {105, 999, 106, 54}, "table.wait on", "table.place 1 from 19 sorted first 105"},
   };
   for (const Case& c : cases) {
     TestHandler h;

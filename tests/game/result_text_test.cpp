@@ -13,7 +13,7 @@ TableResult Result(int kind, std::initializer_list<int> winners) {
   std::memset(&r, 0, sizeof r);
   r.kind = kind;
   for (int c : winners) r.chairStates[c].winFlag = 1;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     r.gamePointsWon[c] = 10 * (c + 1);
     r.scoreChange[c] = c % 2 == 0 ? 6 : -6;
   }
@@ -58,7 +58,7 @@ TEST(ResultTextTest, NamesShareALineWhileShorterThanTwentyBytes) {
       {"甲乙丙丁", "己庚辛壬癸", "甲乙丙丁 和 己庚辛壬癸"},
   };
   for (const auto& c : cases) {
-    const std::string names[4] = {c.first, "x", c.second, "y"};
+    const std::string names[kTableChairs] = {c.first, "x", c.second, "y"};
     EXPECT_EQ(JoinWinnerNames(Result(256, {0, 2}), names), c.joined);
   }
 }
@@ -73,7 +73,7 @@ TEST(ResultTextTest, TheKindTextIsReadWithinItsFifteenBytes) {
 
 TEST(ResultTextTest, EachSeatShowsItsChairsScore) {
   TableResult r = Result(kResultDraw, {});
-  for (int c = 0; c < 4; ++c) r.scoreChange[c] = 100 + c;
+  for (int c = 0; c < kTableChairs; ++c) r.scoreChange[c] = 100 + c;
   ResultTextInput in = Names();
   in.seatChairs[0] = 9;  // no chair: no score
   const std::string text = BuildResultText(r, in);

@@ -24,7 +24,7 @@ TableInfo PlayedRounds(int played, int status) {
   std::memset(&info, 0, sizeof info);
   info.round = status ? played + 1 : played;
   info.status = status;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     for (int r = 1; r <= played; ++r) {
       const int slot = r <= kHistoryRounds ? r - 1 : kHistoryRounds - 1;
       if (r > kHistoryRounds) std::memmove(&info.history[c][0], &info.history[c][1], sizeof(int) * (kHistoryRounds - 1));
@@ -35,7 +35,7 @@ TableInfo PlayedRounds(int played, int status) {
   return info;
 }
 
-const ScoreSeat kSeats[4] = {{11, "甲"}, {12, "乙"}, {0, ""}, {14, "丁"}};
+const ScoreSeat kSeats[kTableChairs] = {{11, "甲"}, {12, "乙"}, {0, ""}, {14, "丁"}};
 
 std::vector<std::string> Column(const CScoreBoardModel& board, int column) {
   std::vector<std::string> cells;
@@ -63,7 +63,7 @@ TEST(ScoreBoardModel, RoundsGoNewestFirstIntoEachChairsOwnRow) {
   board.AddPlayer(13, "丙");
   board.AddPlayer(12, "乙");
   board.AddPlayer(11, "甲");
-  const int seats[4] = {11, 12, 13, 99};  // chair 3's user has no row
+  const int seats[kTableChairs] = {11, 12, 13, 99};  // chair 3's user has no row
 
   board.AddRoundScore(Result(0, {5, 5, 5, 5}), seats);  // round 0: nothing
   EXPECT_EQ(board.ColumnCount(), 2);
@@ -82,7 +82,7 @@ TEST(ScoreBoardModel, APlayerWhoLeavesClearsEveryRound) {
   CScoreBoardModel board;
   board.AddPlayer(11, "甲");
   board.AddPlayer(12, "乙");
-  const int seats[4] = {11, 12, 0, 0};
+  const int seats[kTableChairs] = {11, 12, 0, 0};
   board.AddRoundScore(Result(1, {8, -8}), seats);
   board.RemovePlayer(12);
   ASSERT_EQ(board.Rows().size(), 1u);
@@ -96,7 +96,7 @@ TEST(ScoreBoardModel, APlayerWhoLeavesClearsEveryRound) {
 TEST(ScoreBoardModel, ResetTakesTheEightSeatsWithoutRounds) {
   CScoreBoardModel board;
   board.AddPlayer(50, "旧");
-  const int seats[4] = {50, 0, 0, 0};
+  const int seats[kTableChairs] = {50, 0, 0, 0};
   board.AddRoundScore(Result(4, {1}), seats);
   ScoreSeat eight[8] = {{21, "a"}, {0, ""}, {23, "c"}, {24, "d"}};
   board.ResetPlayers(eight);
@@ -135,7 +135,7 @@ TEST(ScoreBoardModel, RebuildFromTheTableRecord) {
     for (int col = 0; col < rounds; ++col) {
       const int round = c.firstRound - col;
       EXPECT_EQ(board.ColumnTitles()[static_cast<size_t>(2 + col)], "第" + std::to_string(round) + "局") << c.name;
-      for (int chair = 0; chair < 4; ++chair)
+      for (int chair = 0; chair < kTableChairs; ++chair)
         EXPECT_EQ(board.Cell(chair, 2 + col), std::to_string(round * 10 + chair)) << c.name << " round " << round;
     }
     EXPECT_EQ(board.Total(2), 1002) << c.name;
@@ -145,7 +145,7 @@ TEST(ScoreBoardModel, RebuildFromTheTableRecord) {
 TEST(ScoreBoardModel, ARoundAfterTheRebuildContinuesTheTotals) {
   CScoreBoardModel board;
   board.RebuildScoreBoard(PlayedRounds(2, 0), kSeats);
-  const int seats[4] = {11, 12, 0, 14};
+  const int seats[kTableChairs] = {11, 12, 0, 14};
   board.AddRoundScore(Result(3, {10, -10, 0, 5}), seats);
   EXPECT_EQ(board.ColumnTitles()[2], "第3局");
   EXPECT_EQ(board.Cell(0, 1), "1010");

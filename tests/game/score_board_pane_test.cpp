@@ -50,7 +50,7 @@ class ScoreBoardPaneTest : public testing::Test {
     values.chair = 1;
     app.SetHandOver(values);
     app.GetSharedSettings();
-    for (int chair = 0; chair < 4; ++chair) *app.GetSeatRecord(chair) = MakeUser(100 + chair, chair);
+    for (int chair = 0; chair < kTableChairs; ++chair) *app.GetSeatRecord(chair) = MakeUser(100 + chair, chair);
     hall = std::make_unique<CSigningHall>(app, "SIG42");
     // Hidden, away from the corner where the other window tests draw.
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, 900, 700, 300, 200, nullptr, nullptr));
@@ -148,7 +148,7 @@ TEST_F(ScoreBoardPaneTest, HoverSwitchesAndTheFallback) {
 }
 
 TEST_F(ScoreBoardPaneTest, RoundsInTheListAndWordsItDidNotIssue) {
-  for (int chair = 0; chair < 4; ++chair) board->AddPlayer(*app.GetSeatRecord(chair));
+  for (int chair = 0; chair < kTableChairs; ++chair) board->AddPlayer(*app.GetSeatRecord(chair));
   TableResult result;
   std::memset(&result, 0, sizeof result);
   result.round = 3;

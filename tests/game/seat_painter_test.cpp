@@ -45,7 +45,7 @@ class PainterSkin {
   TestSkin m_skin;
 };
 
-// The plate rectangles of the Part: L 229, T 24, R 20 (-10 small), L / 2 = 114.
+// The plate rectangles: L 229, T 24, R 20 (-10 small), L / 2 = 114.
 CRect PlateRect(const ViewSize& v, int seat) {
   const int w = v.width, h = v.height, R = v.small ? -10 : 20;
   switch (seat) {
@@ -56,10 +56,10 @@ CRect PlateRect(const ViewSize& v, int seat) {
   }
 }
 
-// The name and points fonts as the Part gives them.
-class PartFonts {
+// The name and points fonts the seat painter draws with.
+class PainterFonts {
  public:
-  PartFonts() {
+  PainterFonts() {
     LOGFONTA base{};
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof base, &base);
     base.lfHeight = -16;
@@ -70,7 +70,7 @@ class PartFonts {
     m_points = ::CreateFontIndirectA(&base);
     m_dc = ::CreateCompatibleDC(nullptr);
   }
-  ~PartFonts() {
+  ~PainterFonts() {
     ::DeleteDC(m_dc);
     ::DeleteObject(m_name);
     ::DeleteObject(m_points);
@@ -114,16 +114,16 @@ class SeatPainterDrawing : public ::testing::TestWithParam<ViewSize> {
  protected:
   HallFolder m_hall;
   PainterSkin m_skin;
-  PartFonts m_fonts;
+  PainterFonts m_fonts;
 };
 
-TEST_P(SeatPainterDrawing, PlatesLieWhereThePartPutsThem) {
+TEST_P(SeatPainterDrawing, PlatesLieWhereTheLayoutPutsThem) {
   const ViewSize view = GetParam();
   TestTable table(view, 1);
-  for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(table.Painter().GetPlateRect(seat), PlateRect(view, seat)) << seat;
+  for (int seat = 0; seat < kTableChairs; ++seat) EXPECT_EQ(table.Painter().GetPlateRect(seat), PlateRect(view, seat)) << seat;
   table.FullRepaint();
   const ScreenImage shot = table.Pixels();
-  for (int seat = 0; seat < 4; ++seat) {
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     const CRect r = PlateRect(view, seat);
     EXPECT_EQ(shot.At(r.left, r.top), Rgb(kTableGreen)) << seat;  // the magenta corner is left out
     EXPECT_EQ(shot.At(r.left + 2, r.bottom - 2), Rgb(kXian)) << seat;
@@ -141,8 +141,8 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   EXPECT_EQ(table.Painter().Plate(1).chair, 3);
   EXPECT_EQ(table.Painter().Plate(1).userId, 13u);
   // The own seat holds 41 cards, seat 1 none; the own chair is ready (yellow), the others not.
-  std::vector<int> hand(41, -1);
-  for (int i = 0; i < 41; ++i) hand[i] = CardCode(i);
+  std::vector<int> hand(kHandSlots, -1);
+  for (int i = 0; i < kHandSlots; ++i) hand[i] = CardCode(i);
   table.Board().PlaceHand(kOwnSeat, 41, hand.data());
   table.Painter().SetReady(1);
   table.Painter().SetPoints(3, 35);
@@ -201,28 +201,28 @@ TEST_P(SeatPainterDrawing, TheSidesFollowTheDecidingChair) {
   auto backgrounds = [&]() {
     table.FullRepaint();
     std::vector<COLORREF> out;
-    for (int seat = 0; seat < 4; ++seat) {
+    for (int seat = 0; seat < kTableChairs; ++seat) {
       const CRect r = PlateRect(view, seat);
       out.push_back(table.Pixel(r.left + 2, r.bottom - 2));
     }
     return out;
   };
   TableInfo& info = table.State().Info();
-  const BYTE mixed[4] = {1, 0, 0, 1};  // chairs 0 and 3 against 1 and 2
-  for (int chair = 0; chair < 4; ++chair) info.chairs[chair].team = mixed[chair];
+  const BYTE mixed[kTableChairs] = {1, 0, 0, 1};  // chairs 0 and 3 against 1 and 2
+  for (int chair = 0; chair < kTableChairs; ++chair) info.chairs[chair].team = mixed[chair];
   table.State().SetAnnouncedBanker(3);
   table.Painter().SetTeams(mixed);
   // Own chair 1: seat 0 is chair 2, seat 1 chair 3, seat 2 chair 0, seat 3 chair 1.
   EXPECT_EQ(backgrounds(), (std::vector<COLORREF>{kXian, kZhuang, kZhuang, kXian}));
-  const BYTE equal[4] = {1, 1, 1, 1};
+  const BYTE equal[kTableChairs] = {1, 1, 1, 1};
   table.Painter().SetTeams(equal);
   EXPECT_EQ(backgrounds(), (std::vector<COLORREF>{kXian, kXian, kXian, kXian}));
   // Without a deciding chair nobody is on its side; a team byte of 255 is nobody's.
   table.State().SetAnnouncedBanker(-1);
   table.Painter().SetTeams(mixed);
   EXPECT_EQ(backgrounds(), (std::vector<COLORREF>{kXian, kXian, kXian, kXian}));
-  const BYTE none[4] = {255, 0, 255, 0};
-  for (int chair = 0; chair < 4; ++chair) info.chairs[chair].team = none[chair];
+  const BYTE none[kTableChairs] = {255, 0, 255, 0};
+  for (int chair = 0; chair < kTableChairs; ++chair) info.chairs[chair].team = none[chair];
   table.State().SetAnnouncedBanker(0);
   table.Painter().SetTeams(none);
   EXPECT_EQ(backgrounds(), (std::vector<COLORREF>{kXian, kXian, kXian, kXian}));
@@ -328,7 +328,7 @@ TEST(SeatPainter, ClockStateAndRounds) {
   EXPECT_EQ(painter.GetCountdown(), 17);
   EXPECT_FALSE(painter.IsLeading());
   EXPECT_EQ(table.count("StartTurnClock"), 1);
-  for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(painter.IsHighlighted(seat));
+  for (int seat = 0; seat < kTableChairs; ++seat) EXPECT_TRUE(painter.IsHighlighted(seat));
 
   // A new round: sides and points cleared, then each chair's points from the table record.
   painter.SetAllHighlighted(FALSE);
@@ -352,7 +352,7 @@ TEST(SeatPainter, ChairsThatAreNoChairTouchNoPlate) {
     painter.SetPoints(chair, 50);
     painter.SetSeatUser(chair, 5, "nobody");
   }
-  for (int seat = 0; seat < 4; ++seat) {
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     EXPECT_FALSE(painter.IsHighlighted(seat));
     EXPECT_EQ(painter.Plate(seat).points, 0);
   }
@@ -375,7 +375,7 @@ TEST(SeatPainter, AWatcherWhoseChairIsNotKnownYet) {
   EXPECT_EQ(std::string(watching.Painter().GetName(2)), "二");
   EXPECT_EQ(std::string(watching.Painter().GetName(3)), "");
   watching.Painter().SetPoints(3, 10);
-  for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(watching.Painter().Plate(seat).points, 0);
+  for (int seat = 0; seat < kTableChairs; ++seat) EXPECT_EQ(watching.Painter().Plate(seat).points, 0);
 }
 
 TEST(SeatPainter, TransparentBlitsStretchAndKeepTheKeyOut) {

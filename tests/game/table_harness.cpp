@@ -166,7 +166,7 @@ void CTableHarness::SetUser(int userId, int chair, int tableNo, bool watching, i
   std::strcpy(values.serverHost, "127.0.0.1");
   app.SetHandOver(values);
   std::vector<UserRecord> seated, watchers;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kTableChairs; ++c) {
     if (c == chair && !watching) continue;
     const std::string name = seatNames.count(c) ? seatNames[c] : "bot" + std::to_string(c);
     UserRecord bot = MakeUser(kBotUserBase + 10 * tableNo + c, c, 0, name.c_str());
@@ -291,7 +291,7 @@ void CTableHarness::Route(DWORD code, const BYTE* data, size_t length) {
       view.SetWaitState(eTimerIdle);
       state.Info().activeSeat = n.chair;
       state.Info().trickPlays = 0;
-      for (int c = 0; c < 4; ++c) state.Info().chairs[c].team = n.teams[c];
+      for (int c = 0; c < kTableChairs; ++c) state.Info().chairs[c].team = n.teams[c];
       painter.SetTeams(n.teams);
       view.RepaintPanel();
       view.RepaintPlates();
@@ -319,12 +319,12 @@ void CTableHarness::Route(DWORD code, const BYTE* data, size_t length) {
         if (n.chair == app.GetChair()) painter.EraseWaitPicture(); else painter.ShowWaitPicture();
         app.PlayGameSound(2027, 5);
       }
-      for (int c = 0; c < 4; ++c) state.Info().chairs[c].team = n.teams[c];
+      for (int c = 0; c < kTableChairs; ++c) state.Info().chairs[c].team = n.teams[c];
       painter.SetTeams(n.teams);
       int k = 0;
       bool hidden = false;
       for (int i = 0; i < kHandSlots; ++i) {
-        k += n.cards[i] != -1 ? 1 : 0;
+        k += n.cards[i] == kHiddenCard || IsDealCard(n.cards[i]) ? 1 : 0;
         hidden = hidden || n.cards[i] == kHiddenCard;
       }
       const int seat = board.ChairToSeat(n.chair);

@@ -70,7 +70,7 @@ TEST(TableLayoutTest, PicturesAndTheResultBox) {
 
 TEST(TableLayoutTest, TheLoneTeamChair) {
   const struct {
-    signed char teams[4];
+    signed char teams[kTableChairs];
     int lone;
   } cases[] = {
       {{1, 0, 0, 0}, 0}, {{0, 0, 1, 0}, 2}, {{0, 1, 0, 1}, -1}, {{1, 1, 1, 1}, -1},

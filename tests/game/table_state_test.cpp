@@ -43,7 +43,7 @@ TEST(GameSeatMapping, ChairsToSeatsAndBackForEveryOwnChair) {
     CTableState state;
     for (int chair = -1; chair <= 4; ++chair)
       EXPECT_EQ(state.ChairToSeat(chair), c.seats[chair + 1]) << "own " << c.own << " chair " << chair;
-    for (int seat = 0; seat < 4; ++seat)
+    for (int seat = 0; seat < kTableChairs; ++seat)
       EXPECT_EQ(state.SeatToChair(seat), c.chairs[seat]) << "own " << c.own << " seat " << seat;
   }
   EXPECT_EQ(CDrawObjectBase::NextChair(3), 0);
@@ -112,7 +112,7 @@ TEST(GameTableState, SecondsOfSingleStatusBitsOnly) {
 
 TEST(GameTableState, StartRecordOfTheRulesEngineFillsTheTableRecord) {
   CRoundSimulator sim;
-  for (int c = 0; c < 4; ++c) ASSERT_TRUE(sim.SeatPlayer(c, 500 + c));
+  for (int c = 0; c < kTableChairs; ++c) ASSERT_TRUE(sim.SeatPlayer(c, 500 + c));
   ASSERT_EQ(sim.StartRound(), 1);
   const StartGameInfo& start = sim.StartInfo(1);
   CTableState state;

@@ -176,13 +176,13 @@ TEST(StatusPollTest, OneTickOfEachStatusAndPhase) {
 }
 
 // The phases after the auction as the notifications and timers bring them: the banker's cards
-// lie open for 5 s on timer 12, the poll ends the pause, then the end of the deal starts the clock.
+// lie open for 5 s on kMingPaiCountdownTimer, the poll ends the pause, then the end of the deal starts the clock.
 TEST(StatusPollTest, TheOpenCardPauseEndsInThePlayAndTheClock) {
   DWORD status = 0x8000;  // the end of the auction
   int wait = eTimerRunning;
   int seconds = 5;
   int ticks = 0;
-  for (;;) {  // timer 12
+  for (;;) {  // kMingPaiCountdownTimer
     const CountdownStep step = StatusCountdownTick(seconds);
     seconds = step.seconds;
     ++ticks;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "game/win32/table_dialogs/table_cells.h"
@@ -221,6 +222,44 @@ TEST_F(TableViewTest, ADialogThatEndsItselfIsForgottenAndANewOneOpens) {
   EXPECT_EQ(View().GetBidDialog(), nullptr);
 }
 
+TEST_F(TableViewTest, AShownHandKeepsItsHiddenPlacesThroughThePauseAndAPlay) {
+  // The opposite chair is the banker; its 41 cards are shown with 8 hidden, as the server sends
+  // them (the visible codes first), and it plays one shown and one hidden card.
+  const int banker = Board().SeatToChair(kOppositeSeat);
+  int backs[kHandSlots];
+  std::fill(std::begin(backs), std::end(backs), 0);
+  Board().PlaceHand(kOppositeSeat, 41, backs);
+  int shown[kHandSlots];
+  for (int i = 0; i < kHandSlots; ++i) shown[i] = i < 33 ? CardCode(i * 3 + 1) : kHiddenCard;
+  Board().PlaceShownCards(0, kOppositeSeat, shown);
+  Board().SetFaceDown(kOppositeSeat, FALSE);
+  auto hiddenCount = [&] {
+    int cards[kHandSlots];
+    const int n = Board().GetHandCards(kOppositeSeat, cards);
+    return static_cast<int>(std::count(cards, cards + n, kHiddenCard));
+  };
+
+  State().SetAnnouncedBanker(banker);
+  View().EndMingPaiWait();
+  EXPECT_EQ(Board().CountCardsInHand(kOppositeSeat), 41);
+  EXPECT_EQ(hiddenCount(), 8);
+  EXPECT_EQ(Board().GetSlotCode(kOppositeSeat, 0), shown[0]) << "a hand with hidden cards is not sorted";
+
+  ThrowCardsNotice play{};
+  play.chair = banker;
+  play.nextChair = (banker + 1) % 4;
+  play.cardsLeft = 39;
+  play.effectType = 0;
+  play.count = 2;
+  std::fill(std::begin(play.cards), std::end(play.cards), -1);
+  play.cards[0] = shown[5];
+  play.cards[1] = CardCode(150);  // not among the shown ones: it was hidden
+  View().OnGameEventCardsThrown(play);
+  EXPECT_EQ(Board().CountCardsInHand(kOppositeSeat), 39);
+  EXPECT_EQ(hiddenCount(), 7);
+  EXPECT_EQ(Board().FindCard(kOppositeSeat, shown[5]), -1);
+}
+
 TEST_F(TableViewTest, APlayWithTheLeadsKeepsTheTableStateInTurn) {
   ThrowCardsNotice play{};
   play.chair = 0;
@@ -249,7 +288,7 @@ TableResult Result(int flags) {
   std::memset(&r, 0, sizeof r);
   r.kind = kResultDraw;
   r.flags = flags;
-  for (int c = 0; c < 4; ++c) std::fill(std::begin(r.cardsLeft[c]), std::end(r.cardsLeft[c]), -1);
+  for (int c = 0; c < kTableChairs; ++c) std::fill(std::begin(r.cardsLeft[c]), std::end(r.cardsLeft[c]), -1);
   r.cardsLeft[1][0] = Card(0, 2, 7);
   return r;
 }
@@ -393,7 +432,7 @@ TEST_F(TableViewTest, TheMouseSelectsCardsAndTheFirstClickOnlyEndsAutomaticPlay)
 
 TEST_F(TableViewTest, TheTablePointsBoxShowsPointsUnlessOneSideIsOne) {
   State().SetTablePoints(25);
-  for (int c = 0; c < 4; ++c) State().Info().chairs[c].team = static_cast<BYTE>(c % 2);
+  for (int c = 0; c < kTableChairs; ++c) State().Info().chairs[c].team = static_cast<BYTE>(c % 2);
   View().UpdateTablePointsBox();
   EXPECT_EQ(WindowText(View().m_hWnd, IDC_TABLE_POINTS), "25");
   State().Info().chairs[0].team = 1;  // one against three

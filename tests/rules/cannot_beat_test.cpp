@@ -19,7 +19,7 @@ class RulesCannotBeat : public ::testing::Test {
   void SetUp() override { rule.InitCardTables(); }
 
   int CannotBeat(const std::vector<int>& hand, const std::vector<int>& play) const {
-    return GameRulesCannotBeatPlay(rule, Slots(hand).data(), 41, Slots(play).data());
+    return GameRulesCannotBeatPlay(rule, Slots(hand).data(), kHandSlots, Slots(play).data());
   }
 
   // Exhaustive search: does some subset of the hand beat the play?
@@ -27,12 +27,12 @@ class RulesCannotBeat : public ::testing::Test {
     const std::vector<int> onTable = Slots(play);
     const unsigned subsets = 1u << hand.size();
     for (unsigned mask = 1; mask < subsets; ++mask) {
-      std::vector<int> answer(41, kNoCard);
+      std::vector<int> answer(kHandSlots, kNoCard);
       for (std::size_t i = 0, k = 0; i < hand.size(); ++i) {
         if (mask & (1u << i)) answer[k++] = hand[i];
       }
       // (on the table, answer): 1 when the answer beats the play on the table.
-      if (rule.ComparePlays(onTable.data(), 41, answer.data(), 41) == 1) return true;
+      if (rule.ComparePlays(onTable.data(), kHandSlots, answer.data(), kHandSlots) == 1) return true;
     }
     return false;
   }
@@ -57,7 +57,7 @@ TEST_F(RulesCannotBeat, OnlyTheClassifiedSlotsLeadThePlay) {
   // n = 1: the play is the single 3, whatever the second slot holds.
   const std::vector<int> play = Slots({0, 53});
   EXPECT_EQ(GameRulesCannotBeatPlay(rule, Slots(Cards("4 5")).data(), 1, play.data()), 0);
-  EXPECT_EQ(GameRulesCannotBeatPlay(rule, Slots(Cards("4 5")).data(), 41, play.data()), -2);
+  EXPECT_EQ(GameRulesCannotBeatPlay(rule, Slots(Cards("4 5")).data(), kHandSlots, play.data()), -2);
 }
 
 // Whenever the answer is negative no subset of the hand beats the play; whenever a subset beats

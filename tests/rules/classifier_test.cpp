@@ -7,6 +7,7 @@
 
 #include "rules/card_rule.h"
 #include "rules/game_rules_entry.h"
+#include "rules/table_sizes.h"
 #include "tests/rules/test_cards.h"
 
 using test_cards::Cards;
@@ -43,10 +44,10 @@ struct ClassifyCase {
 };
 
 std::vector<ClassifyCase> Cases() {
-  std::vector<int> gapped(41, kNoCard);
+  std::vector<int> gapped(kHandSlots, kNoCard);
   gapped[3] = Cards("9")[0];
   gapped[40] = Cards("9 9")[1];
-  std::vector<int> lastSlot(41, kNoCard);
+  std::vector<int> lastSlot(kHandSlots, kNoCard);
   lastSlot[40] = 53;
 
   return {
@@ -108,7 +109,7 @@ std::vector<ClassifyCase> Cases() {
       {"pair across -1 gaps with n 41", gapped, kTypePair, "00400040"},
       {"card in the last of 41 slots", lastSlot, kTypeSingle, "0080"},
       {"no slots", {}, kTypeInvalid, ""},
-      {"only -1 slots", std::vector<int>(41, kNoCard), kTypeInvalid, ""},
+      {"only -1 slots", std::vector<int>(kHandSlots, kNoCard), kTypeInvalid, ""},
       {"two different ranks", Cards("3 4"), kTypeInvalid, ""},
 
       // Codes that are no card.
@@ -149,7 +150,7 @@ TEST_F(RulesClassifier, TypeAndCardStringOfEachSet) {
       EXPECT_EQ(out.flag, 7) << "the classifier must leave the flag alone";
     }
     // What the client sends: the same type through the game-rules entry point.
-    if (n <= kMaxPlaySlots) {
+    if (n <= kHandSlots) {
       EXPECT_EQ(GameRulesClassifyCards(rule, n, c.slots.data(), nullptr, 0), c.type);
     }
   }
@@ -159,16 +160,16 @@ TEST_F(RulesClassifier, CardStringFollowsTheWeightsOfTheTableGiven) {
   // In the suit-weighted table the cards of one rank differ by suit: the heavier comes first.
   const std::vector<int> pair = Slots(Cards("7 7"));  // suits 0 and 1
   PlayRecord out{};
-  ASSERT_EQ(rule.ClassifyPlay(41, pair.data(), rule.SuitWeightedTable(), &out), kTypePair);
+  ASSERT_EQ(rule.ClassifyPlay(kHandSlots, pair.data(), rule.SuitWeightedTable(), &out), kTypePair);
   EXPECT_STREQ(out.cards, "00310030");
-  ASSERT_EQ(rule.ClassifyPlay(41, pair.data(), rule.CurrentTable(), &out), kTypePair);
+  ASSERT_EQ(rule.ClassifyPlay(kHandSlots, pair.data(), rule.CurrentTable(), &out), kTypePair);
   EXPECT_STREQ(out.cards, "00300030");
 }
 
 TEST_F(RulesClassifier, LongestPlayFitsItsField) {
   const std::vector<int> slots = Slots(Cards(TripleRun3ToA()));
   PlayRecord out{};
-  ASSERT_EQ(rule.ClassifyPlay(41, slots.data(), rule.CurrentTable(), &out), kTypeTripleRun);
+  ASSERT_EQ(rule.ClassifyPlay(kHandSlots, slots.data(), rule.CurrentTable(), &out), kTypeTripleRun);
   EXPECT_EQ(std::strlen(out.cards), 36u * 4);
 }
 

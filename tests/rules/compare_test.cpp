@@ -25,13 +25,13 @@ class RulesCompare : public ::testing::Test {
   // True when `answer` beats `onTable`.
   bool Beats(const std::vector<int>& answer, const std::vector<int>& onTable) const {
     const std::vector<int> table = Slots(onTable), played = Slots(answer);
-    return rule.ComparePlays(/*on the table*/ table.data(), 41, /*answer*/ played.data(), 41) == 1;
+    return rule.ComparePlays(/*on the table*/ table.data(), kHandSlots, /*answer*/ played.data(), kHandSlots) == 1;
   }
 
   PlayRecord Record(const std::vector<int>& cards) const {
     PlayRecord record{};
     const std::vector<int> slots = Slots(cards);
-    rule.ClassifyPlay(41, slots.data(), rule.CurrentTable(), &record);
+    rule.ClassifyPlay(kHandSlots, slots.data(), rule.CurrentTable(), &record);
     return record;
   }
 
@@ -150,31 +150,31 @@ TEST_F(RulesCompare, RestrictedToTheAnnouncedType) {
   const std::vector<int> bomb = Slots(Cards("3 3 3 3"));
   const std::vector<int> pair = Slots(Cards("A A"));
   // (on the table, answer, announced type, chair that announced it, chair of the last play)
-  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, kTypeTripleWithPair, 2, 2), 1);
-  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, bomb.data(), 41, kTypeTripleWithPair, 2, 2), 1);
-  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, pair.data(), 41, kTypeTripleWithPair, 2, 2), 0);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), kHandSlots, answer.data(), kHandSlots, kTypeTripleWithPair, 2, 2), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), kHandSlots, bomb.data(), kHandSlots, kTypeTripleWithPair, 2, 2), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), kHandSlots, pair.data(), kHandSlots, kTypeTripleWithPair, 2, 2), 0);
   // The last play is not of the announced type: nothing answers it.
-  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, kTypePairRun, 2, 2), 0);
-  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, bomb.data(), 41, kTypePairRun, 2, 2), 0);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), kHandSlots, answer.data(), kHandSlots, kTypePairRun, 2, 2), 0);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), kHandSlots, bomb.data(), kHandSlots, kTypePairRun, 2, 2), 0);
   // Unrestricted unless the last play is the one that announced the type.
-  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, kTypePairRun, 2, 3), 1);
-  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, kTypePairRun, -1, -1), 1);
-  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, answer.data(), 41, -1, 2, 2), 1);
-  EXPECT_EQ(rule.ComparePlaysAs(last.data(), 41, pair.data(), 41, -1, 2, 2), 0);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), kHandSlots, answer.data(), kHandSlots, kTypePairRun, 2, 3), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), kHandSlots, answer.data(), kHandSlots, kTypePairRun, -1, -1), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), kHandSlots, answer.data(), kHandSlots, -1, 2, 2), 1);
+  EXPECT_EQ(rule.ComparePlaysAs(last.data(), kHandSlots, pair.data(), kHandSlots, -1, 2, 2), 0);
 }
 
 TEST_F(RulesCompare, EnumerationAndRecordLists) {
   PlayRecordList list;
   EXPECT_EQ(CCardRule::GetStrongestType(list), kTypeInvalid);
   EXPECT_EQ(TopStrength(list), -1);
-  rule.EnumPlays(41, Slots(Cards("3 4")).data(), list);
+  rule.EnumPlays(kHandSlots, Slots(Cards("3 4")).data(), list);
   EXPECT_TRUE(list.empty()) << "no record for a set that is no play";
-  rule.EnumPlays(41, Slots(Cards("7 7 7 8 8")).data(), list);
+  rule.EnumPlays(kHandSlots, Slots(Cards("7 7 7 8 8")).data(), list);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].flag, 0);
   EXPECT_EQ(CCardRule::GetStrongestType(list), kTypeTripleWithPair);
-  rule.EnumPlays(41, Slots(Cards("5 5 5 5")).data(), list);
-  rule.EnumPlays(41, Slots(Cards("6 6 6 6")).data(), list);
+  rule.EnumPlays(kHandSlots, Slots(Cards("5 5 5 5")).data(), list);
+  rule.EnumPlays(kHandSlots, Slots(Cards("6 6 6 6")).data(), list);
   EXPECT_EQ(CCardRule::GetStrongestType(list), kTypeBomb4);
   EXPECT_EQ(TopStrength(list), 2);
 
@@ -195,7 +195,7 @@ TEST_F(RulesCompare, RecordFormsAnswerAsTheInterpretationLists) {
                                 kTypeButterfly, kTypeBomb4};
   auto lists = [&](const std::vector<int>& cards) {
     PlayRecordList list;
-    rule.EnumPlays(41, Slots(cards).data(), list);
+    rule.EnumPlays(kHandSlots, Slots(cards).data(), list);
     CCardRule::DropDuplicatePlays(list);
     return list;
   };
@@ -224,7 +224,8 @@ TEST_F(RulesCompare, RecordFormsAnswerAsTheInterpretationLists) {
       for (PlayRecord& r : flaggedB) r.flag = TypeStrength(r.type) >= TypeStrength(type);
       const int restricted = type == -1 ? plain : CCardRule::CompareRecordLists(flaggedA, flaggedB);
       ASSERT_EQ(CCardRule::ComparePlayRecordsAs(recordA, recordB, type, 2, 2), restricted) << i << " type " << type;
-      ASSERT_EQ(rule.ComparePlaysAs(Slots(onTable).data(), 41, Slots(answer).data(), 41, type, 2, 2), restricted)
+      ASSERT_EQ(rule.ComparePlaysAs(Slots(onTable).data(), kHandSlots, Slots(answer).data(), kHandSlots, type, 2, 2),
+                restricted)
           << i << " type " << type;
     }
   }
@@ -260,18 +261,18 @@ TEST_F(RulesCompare, RecordsAndFlags) {
 }
 
 TEST_F(RulesCompare, ThrowHandsAndJokerTriples) {
-  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("9 9 9 9 9 9 9 9 3 4")).data(), 41), 1);
-  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("9 9 9 9 9 9 9 9 9 3 4")).data(), 41), 0);
-  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("LJ LJ HJ HJ 5")).data(), 41), 1);
-  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("LJ LJ LJ HJ HJ")).data(), 41), 0);
-  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("LJ LJ")).data(), 41), 0);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("9 9 9 9 9 9 9 9 3 4")).data(), kHandSlots), 1);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("9 9 9 9 9 9 9 9 9 3 4")).data(), kHandSlots), 0);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("LJ LJ HJ HJ 5")).data(), kHandSlots), 1);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("LJ LJ LJ HJ HJ")).data(), kHandSlots), 0);
+  EXPECT_EQ(rule.IsThrowHand(Slots(Cards("LJ LJ")).data(), kHandSlots), 0);
   EXPECT_EQ(rule.IsThrowHand(Slots(Cards("9 9 9 9 9 9 9 9")).data(), 7), 0);  // only n slots count
 
-  EXPECT_EQ(rule.IsJokerTriple(Slots({53, 153, 253}).data(), 41), 1);
-  EXPECT_EQ(rule.IsJokerTriple(Slots({252, 52, 152}).data(), 41), 1);
-  EXPECT_EQ(rule.IsJokerTriple(Slots({0, 100, 200}).data(), 41), 0);   // identical, but no jokers
-  EXPECT_EQ(rule.IsJokerTriple(Slots({53, 153}).data(), 41), 0);
-  EXPECT_EQ(rule.IsJokerTriple(Slots({-1, 53, 153, 253}).data(), 41), 0);  // the first slot must hold it
+  EXPECT_EQ(rule.IsJokerTriple(Slots({53, 153, 253}).data(), kHandSlots), 1);
+  EXPECT_EQ(rule.IsJokerTriple(Slots({252, 52, 152}).data(), kHandSlots), 1);
+  EXPECT_EQ(rule.IsJokerTriple(Slots({0, 100, 200}).data(), kHandSlots), 0);   // identical, but no jokers
+  EXPECT_EQ(rule.IsJokerTriple(Slots({53, 153}).data(), kHandSlots), 0);
+  EXPECT_EQ(rule.IsJokerTriple(Slots({-1, 53, 153, 253}).data(), kHandSlots), 0);  // the first slot must hold it
 }
 
 struct SortCase {

@@ -25,7 +25,7 @@ class TestRules : public CGameRules {
  public:
   using CGameRules::CGameRules;
   void SeatFour(int score = 1000) {
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < kTableChairs; ++c) {
       auto u = std::make_unique<TableUser>();
       u->userId = 100 + c;
       u->score = score;

@@ -20,7 +20,7 @@ TEST(RulesEngineDeal, EveryDealStartSeatGives41414040AndDistinctCodes) {
     d.Shuffle();
     d.DealFrom(start);
     std::set<int> codes;
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < kTableChairs; ++s) {
       const int expected = (s == start || s == d.SeatBefore(start)) ? 41 : 40;
       EXPECT_EQ(d.CountSeatCards(s), expected) << "start " << start << " seat " << s;
       int hand[64];
@@ -247,12 +247,12 @@ TEST(RulesEnginePlays, ForgedPlaysAreRefused) {
   const int active = r.GetActiveSeat();
   int hand[64], other[64];
   r.GetSeatCards(active, hand, 64);
-  r.GetSeatCards((active + 1) % 4, other, 64);
+  r.GetSeatCards((active + 1) % kTableChairs, other, 64);
   int play[64];
   FillMinusOne(play, 64);
   play[0] = hand[0];
   EXPECT_EQ(r.CheckPlayRequest(active, play, 1), PLAY_REQUEST_OK);
-  EXPECT_EQ(r.CheckPlayRequest((active + 1) % 4, play, 1), PLAY_REQUEST_NOT_YOUR_TURN);
+  EXPECT_EQ(r.CheckPlayRequest((active + 1) % kTableChairs, play, 1), PLAY_REQUEST_NOT_YOUR_TURN);
   play[1] = hand[0];
   EXPECT_EQ(r.CheckPlayRequest(active, play, 2), PLAY_REQUEST_DUPLICATE);
   play[1] = other[0];
@@ -296,7 +296,7 @@ TEST(RulesEnginePlays, SeatCardsFollowEveryChangeOfTheCardRecords) {
   int seat;
   ASSERT_EQ(r.StartGame(&seat, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, INT_MIN, INT_MAX, 100, 100), 1);
   auto expectInStep = [&](const char* after) {
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < kTableChairs; ++s) {
       std::vector<int> fromRecords;
       int points = 0;
       for (const CardRecord& c : r.CardRecords()) {
@@ -328,7 +328,7 @@ TEST(RulesEnginePlays, SeatCardsFollowEveryChangeOfTheCardRecords) {
   r.SetCardState(hand[4], CARD_TAKEN);
   r.SetCardOwner(hand[5], 7);
   r.SetCardOwner(hand[6], -5);  // beyond the seats
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < kTableChairs; ++s) {
     std::vector<int> fromRecords;
     for (const CardRecord& c : r.CardRecords()) {
       if (c.state == CARD_HELD && c.owner == s) fromRecords.push_back(c.code);
@@ -350,21 +350,21 @@ TEST(RulesEnginePlays, LargeGroupsFollowTheHand) {
   TestRules r;
   r.Shuffle();  // the deck, nothing dealt
   const std::vector<int> sevens = Cards("7 7 7 7 7 7");
-  int out[41];
+  int out[kHandSlots];
   ASSERT_EQ(r.GiveCards(0, sevens.data(), 6), 6);
-  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 6) << "six of a rank";
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, kHandSlots), 6) << "six of a rank";
   EXPECT_EQ(r.GetLargeGroupCards(0, out, 4), 4) << "no more than asked for";
-  EXPECT_EQ(r.GetLargeGroupCards(1, out, 41), 0);
+  EXPECT_EQ(r.GetLargeGroupCards(1, out, kHandSlots), 0);
   int play[64];
   FillMinusOne(play, 64);
   play[0] = sevens[5];
   ASSERT_TRUE(r.PlayCards(0, play));
-  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 0) << "five are no large group";
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, kHandSlots), 0) << "five are no large group";
   r.SetCardState(sevens[5], CARD_IN_DECK);
   ASSERT_EQ(r.GiveCards(0, &sevens[5], 1), 1);
-  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 6);
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, kHandSlots), 6);
   ASSERT_TRUE(r.MoveCard(sevens[0], 2));
-  EXPECT_EQ(r.GetLargeGroupCards(0, out, 41), 0);
+  EXPECT_EQ(r.GetLargeGroupCards(0, out, kHandSlots), 0);
 }
 
 TEST(RulesEnginePlays, SeatFinishesOnlyOnce) {
@@ -392,9 +392,9 @@ TEST(RulesEnginePoints, CardPointsByRank) {
 
 struct JudgeCase {
   const char* name;
-  int team[4], pos[4], points[4];
+  int team[kTableChairs], pos[kTableChairs], points[kTableChairs];
   int kind, multiplier;
-  int winFlags[4];
+  int winFlags[kTableChairs];
 };
 
 TEST(RulesEngineJudge, EvaluateWinnerBranchesAndTheirScores) {

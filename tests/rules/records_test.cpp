@@ -45,8 +45,8 @@ TEST(RulesRecords, PlayerTableInfoBytes) {
   EXPECT_EQ(Hex(&info, 252, 12), "03000000070000000b000000");
   EXPECT_EQ(Hex(&info, 236, 16), "29000000280000002800000029000000");  // 41 40 40 41
   EXPECT_EQ(Hex(&info, 580, 8), "ffffffffffffffff");
-  for (int s = 0; s < 4; ++s)
-    for (int i = 0; i < 41; ++i) EXPECT_EQ(info.shownHands[s][i], 0);
+  for (int s = 0; s < kTableChairs; ++s)
+    for (int i = 0; i < kHandSlots; ++i) EXPECT_EQ(info.shownHands[s][i], 0);
   EXPECT_EQ(Hex(&info, 1264, 16), "01000000020000000300000004000000");
   EXPECT_EQ(Hex(&info, 1284, 24), "00000000ff00ff0000ff0000000000000000000000000000");
 }
@@ -74,7 +74,7 @@ TEST(RulesRecords, StartRecordHasHandAndPartnerHand) {
   EXPECT_EQ(player.partnerHand[0], 1);  // seat 3
   EXPECT_EQ(player.chairs[0].cardsLeft, 41);
   EXPECT_EQ(Hex(&player, 28, 24), "0f0000001e00000004000000020000000a00000005000000");
-  for (int i = 0; i < 41; ++i) {
+  for (int i = 0; i < kHandSlots; ++i) {
     EXPECT_EQ(watcher.ownHand[i], -1);
     EXPECT_EQ(watcher.partnerHand[i], -1);
   }

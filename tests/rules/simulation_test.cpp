@@ -42,15 +42,15 @@ TEST(RulesSimulation, SameSeedAndClockReplayTheRound) {
 TEST(RulesSimulation, ServerRefusesTurnsOutOfOrder) {
   ScopedRulesClock clock;
   CRoundSimulator sim;
-  for (int c = 0; c < 4; ++c) ASSERT_TRUE(sim.SeatPlayer(c, 500 + c));
+  for (int c = 0; c < kTableChairs; ++c) ASSERT_TRUE(sim.SeatPlayer(c, 500 + c));
   EXPECT_FALSE(sim.SeatPlayer(0, 900)) << "a taken seat";
   EXPECT_TRUE(sim.AddWatcher(700, 1));
   ASSERT_EQ(sim.StartRound(), 1);
-  for (int i = 0; i < 41; ++i) EXPECT_EQ(sim.WatcherStartInfo().ownHand[i], -1);
+  for (int i = 0; i < kHandSlots; ++i) EXPECT_EQ(sim.WatcherStartInfo().ownHand[i], -1);
   const int active = sim.Rules().GetActiveSeat();
   EXPECT_EQ(sim.SubmitPass(active).reply, TURN_NOT_PLAYING) << "bidding has not begun";
   sim.BeginBidding();
-  EXPECT_EQ(sim.SubmitBid((active + 1) % 4, FALSE, 1), TURN_NOT_YOUR_TURN);
+  EXPECT_EQ(sim.SubmitBid((active + 1) % kTableChairs, FALSE, 1), TURN_NOT_YOUR_TURN);
   ASSERT_EQ(sim.SubmitBid(active, FALSE, 3), TURN_ACCEPTED);
   const int banker = sim.Rules().Banker();
   EXPECT_EQ(banker, active);

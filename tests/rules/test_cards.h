@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rules/card_rule.h"
+#include "rules/table_sizes.h"
 
 namespace test_cards {
 
@@ -37,7 +38,7 @@ inline std::vector<int> Cards(const std::string& names) {
 }
 
 // The codes in the first slots of an array of n slots, the rest -1.
-inline std::vector<int> Slots(const std::vector<int>& codes, int n = 41) {
+inline std::vector<int> Slots(const std::vector<int>& codes, int n = kHandSlots) {
   std::vector<int> slots(n, kNoCard);
   for (std::size_t i = 0; i < codes.size() && i < slots.size(); ++i) slots[i] = codes[i];
   return slots;

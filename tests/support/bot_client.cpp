@@ -309,7 +309,7 @@ void CBotClient::OnNotice(DWORD code, const BYTE* data, size_t length) {
       // The next bidder as the bid dialog finds it: the next chair that has not passed.
       int next = n.chair;
       for (int k = 0; k < 4; ++k) {
-        next = (next + 1) % 4;
+        next = (next + 1) % kTableChairs;
         if (!m_passed[next]) break;
       }
       m_turn = next;
@@ -450,7 +450,7 @@ void CBotClient::Pass() {
 
 void CBotClient::Tick(Clock::time_point now) {
   // The chair that plays before us has let its clock run out: we play or pass for it.
-  const int covered = (m_options.chair + 1) % 4;
+  const int covered = (m_options.chair + 1) % kTableChairs;
   if (m_options.watcher || m_options.manual || m_covered || m_turn != covered || m_bidding || m_turn < 0) return;
   if (now < m_turnSince + std::chrono::seconds(m_options.turnSeconds) + std::chrono::milliseconds(m_options.coverAfterMs))
     return;

@@ -113,8 +113,8 @@ def c(semitones):
     return 523.25 * 2 ** (semitones / 12)
 
 
-# Id: (what it is for, samples). Card-type and table sounds 2000-2034 (2008 and 2022 have no
-# sound in the Parts; ours are a soft turn signal and the biggest bomb), the clock's last
+# Id: (what it is for, samples). Card-type and table sounds 2000-2034 (2008 and 2022 come with no
+# sound of their own; ours are a soft turn signal and the biggest bomb), the clock's last
 # seconds 29000-29006 (29000 + seconds left), and the sounds of buttons, calls and boxes.
 def catalogue():
     return {

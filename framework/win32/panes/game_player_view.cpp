@@ -1,5 +1,6 @@
 // Winsock before <windows.h>: the connection first.
 #include "framework/win32/connection/game_connection.h"
+#include "rules/table_sizes.h"
 
 #include "framework/win32/panes/game_player_view.h"
 
@@ -27,7 +28,6 @@ constexpr COLORREF kPopupColour = 0x808000;
 constexpr int kPopupSeconds = 30;
 constexpr int kSeatRecords = 8;
 constexpr int kWatcherRecords = 64;
-constexpr int kResultTitleChairs = 4;  // the result record holds four level titles
 
 std::string Text(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
 
@@ -173,9 +173,9 @@ void CGamePlayerView::ApplyGameResult(const TableResult& result) {
   CGameApp* app = GameApp();
   if (!app) return;
   int chairs = result.chairs;
-  if (chairs < 0 || chairs > kResultTitleChairs) {
-    LogPrintf("round result with %d chairs: only the first %d are read", chairs, kResultTitleChairs);
-    chairs = std::clamp(chairs, 0, kResultTitleChairs);
+  if (chairs < 0 || chairs > kTableChairs) {
+    LogPrintf("round result with %d chairs: only the first %d are read", chairs, kTableChairs);
+    chairs = std::clamp(chairs, 0, kTableChairs);
   }
   for (int i = 0; i < chairs; ++i) {
     UserRecord* seat = app->GetSeatRecord(i);

@@ -39,7 +39,7 @@ BOOL CBidDialog::OnInitDialog() {
   SkinLibSetWindowSkin(m_hWnd, TRUE);
   m_host->PlayGameSound(kOpenSound, kSoundFlags);
   // The names go in as column titles themselves: a name may hold any character, "|" too.
-  for (int chair = 0; chair < kBidChairs; ++chair)
+  for (int chair = 0; chair < kTableChairs; ++chair)
     m_lstBids.InsertColumn(chair, m_host->SeatUserName(chair), LVCFMT_CENTER, kColumnWidth);
   m_lstBids.AddExtendedStyle(LVS_EX_FULLROWSELECT);
   m_images.Create(kRowIconSize, kRowIconSize, ILC_COLORDDB | ILC_MASK, 1, 1);
@@ -96,7 +96,7 @@ void CBidDialog::ShowRows() {
   for (size_t i = 0; i < rows.size(); ++i) {
     const int item = static_cast<int>(i);
     if (item >= m_lstBids.GetItemCount()) m_lstBids.InsertItem(item, "", 0);
-    for (int chair = 0; chair < kBidChairs; ++chair) {
+    for (int chair = 0; chair < kTableChairs; ++chair) {
       const std::string& text = rows[i][static_cast<size_t>(chair)];
       if (m_lstBids.GetItemText(item, chair) != text.c_str()) m_lstBids.SetItemText(item, chair, text.c_str());
     }

@@ -381,8 +381,16 @@ void CCardBoard::LayoutHandsFromTable() {
     PlaceHand(kOwnSeat, held, backs);
     SetFaceDown(kOwnSeat, TRUE);
   } else {
-    const int held = static_cast<int>(std::count_if(info.ownHand, info.ownHand + kHandSlots, IsDealtCardCode));
-    PlaceHand(kOwnSeat, held, info.ownHand);
+    // The record's own hand holds cards only: a hidden card there is damage, left out as well.
+    int own[kHandSlots];
+    std::fill(own, own + kHandSlots, kNoCard);
+    int held = 0;
+    for (int code : info.ownHand) {
+      if (IsDealtCardCode(code)) own[held++] = code;
+    }
+    const int dropped = CountValid(info.ownHand, kHandSlots) - held;
+    if (dropped > 0) LogPrintf("card board: the table's own hand left out %d codes that are no card", dropped);
+    PlaceHand(kOwnSeat, held, own);
     SetFaceDown(kOwnSeat, FALSE);
   }
   SortShownRange(kOwnSeat);

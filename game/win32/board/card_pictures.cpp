@@ -107,7 +107,7 @@ SIZE CCardPictures::CardSize(int style) {
 }
 
 void CCardPictures::DrawCard(HDC dc, int style, int code, BOOL faceUp, int x, int y) {
-  const bool face = faceUp != 0;
+  const bool face = faceUp != 0 && code != kHiddenCard;  // a hidden card of a shown hand: its back
   if (face && !IsDealtCardCode(code)) return;  // an empty or unknown slot shows nothing
   const int index = face ? NormalizeCard(code) : 0;
   HBITMAP picture = nullptr;

@@ -40,7 +40,7 @@ HBITMAP SkinBitmap(const char* name) { return skinppGetBitmapRes(name); }
 
 CSeatPainter::CSeatPainter(CBoardHost* host) : m_host(host) {
   std::memset(m_plates, 0, sizeof m_plates);
-  for (int seat = 0; seat < 4; ++seat) m_plates[seat].chair = -1;
+  for (int seat = 0; seat < kTableChairs; ++seat) m_plates[seat].chair = -1;
   MakeFonts();
   m_digits = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kDigitStripBitmap));
   LoadSkinPictures();
@@ -54,8 +54,8 @@ void CSeatPainter::MakeFonts() {
   LOGFONTA base{};
   ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof base, &base);
   // Seat 0's text runs downwards, seat 2's upwards, seats 1 and 3 upright.
-  const int escapement[4] = {2700, 0, 900, 0};
-  for (int seat = 0; seat < 4; ++seat) {
+  const int escapement[kTableChairs] = {2700, 0, 900, 0};
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     LOGFONTA font = base;
     font.lfEscapement = font.lfOrientation = escapement[seat];
     if (escapement[seat]) font.lfClipPrecision |= CLIP_LH_ANGLES;
@@ -81,7 +81,7 @@ int CSeatPainter::SeatOfChair(int chair) const { return IsChair(chair) ? ChairTo
 // --- plates ---------------------------------------------------------------------------------
 
 void CSeatPainter::LoadSeatNames() {
-  for (int seat = 0; seat < 4; ++seat) {
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     const int chair = SeatToChair(seat);
     DWORD userId = 0;
     CString name;
@@ -138,7 +138,7 @@ BOOL CSeatPainter::IsHighlighted(int seat) const { return IsSeat(seat) && m_plat
 
 CString CSeatPainter::GetName(int seat) const { return IsSeat(seat) ? CString(m_plates[seat].name) : CString(); }
 
-void CSeatPainter::SetTeams(const BYTE teams[4]) {
+void CSeatPainter::SetTeams(const BYTE teams[kTableChairs]) {
   if (!teams) return;
   const bool allEqual = teams[0] == teams[1] && teams[1] == teams[2] && teams[2] == teams[3];
   const CTableState& state = m_host->TableState();
@@ -189,7 +189,7 @@ void CSeatPainter::RepaintPlate(int seat) {
 }
 
 void CSeatPainter::DrawPlates(CDC* dc, const CRect* clip) {
-  for (int seat = 0; seat < 4; ++seat) {
+  for (int seat = 0; seat < kTableChairs; ++seat) {
     if (Meets(GetPlateRect(seat), clip)) DrawPlate(dc, seat);
   }
 }

@@ -6,6 +6,7 @@
 #include "game/win32/board/board_host.h"
 #include "game/model/draw_object_base.h"
 #include "platform/classlib/classlib.h"
+#include "rules/table_sizes.h"
 
 // The program's digit strip: ten 13 x 23 digits side by side on green.
 inline constexpr UINT kDigitStripBitmap = 160;
@@ -45,7 +46,7 @@ class CSeatPainter : public CDrawObjectBase {
   void SetPoints(int chair, int points);
   BOOL IsHighlighted(int seat) const;
   CString GetName(int seat) const;
-  void SetTeams(const BYTE teams[4]);
+  void SetTeams(const BYTE teams[kTableChairs]);
   const SeatPlate& Plate(int seat) const { return m_plates[seat & 3]; }
   CRect GetPlateRect(int seat) const;
   CRect GetClockRect(int seat) const;
@@ -97,10 +98,10 @@ class CSeatPainter : public CDrawObjectBase {
   BOOL m_leads = FALSE;
   BOOL m_turnClock = FALSE;
   BOOL m_autoPlay = FALSE;
-  SeatPlate m_plates[4];
+  SeatPlate m_plates[kTableChairs];
   HBITMAP m_digits = nullptr;  // the program's own, deleted here
-  CFont m_nameFonts[4];
-  CFont m_pointsFonts[4];
+  CFont m_nameFonts[kTableChairs];
+  CFont m_pointsFonts[kTableChairs];
   HBITMAP m_wait = nullptr;    // the skin library's: never deleted here
   CRect m_waitRect;
   HBITMAP m_shuZhuang = nullptr, m_shuXian = nullptr, m_hengZhuang = nullptr, m_hengXian = nullptr;

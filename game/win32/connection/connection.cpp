@@ -41,7 +41,8 @@ BOOL CConnection::REQ_SeeCardsAsk() { return m_requests.REQ_SeeCardsAsk(); }
 BOOL CConnection::REQ_SeeCardsAllow(int watcherUserId, int allow) { return m_requests.REQ_SeeCardsAllow(watcherUserId, allow); }
 BOOL CConnection::REQ_AuctionBanker(int pass, int points) { return m_requests.REQ_AuctionBanker(pass, points); }
 
-BOOL CConnection::REQ_ThrowCards(const int cards[41], int corrected[41], int* nextChair, int* leads, int chosenType) {
+BOOL CConnection::REQ_ThrowCards(const int cards[kHandSlots], int corrected[kHandSlots], int* nextChair, int* leads,
+                                 int chosenType) {
   return m_requests.REQ_ThrowCards(cards, corrected, nextChair, leads, chosenType);
 }
 

@@ -23,7 +23,8 @@ class CConnection : public CGameConnection, private CGameRequestSender, private 
   BOOL REQ_SeeCardsAsk();
   BOOL REQ_SeeCardsAllow(int watcherUserId, int allow);
   BOOL REQ_AuctionBanker(int pass, int points);
-  BOOL REQ_ThrowCards(const int cards[41], int corrected[41], int* nextChair, int* leads, int chosenType);
+  BOOL REQ_ThrowCards(const int cards[kHandSlots], int corrected[kHandSlots], int* nextChair, int* leads,
+                      int chosenType);
   // On behalf of the chair after the own one; sent without waiting.
   void REQ_ThrowCardsFor(int chair);
   void REQ_PassCardsFor(int chair);

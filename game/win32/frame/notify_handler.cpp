@@ -58,7 +58,7 @@ class CNotifyHandler::CTableTarget final : public GameNoticeTable {
   void StopStatusPoll() override { ::KillTimer(m_view.m_hWnd, kStatusPollTimer); }
   void KillStatusCountdown() override { m_view.KillStatusCountdown(); }
   void StartMingPaiCountdown() override { m_view.StartMingPaiCountdown(); }
-  void SetTeams(const BYTE teams[4]) override { m_view.SeatPainter().SetTeams(teams); }
+  void SetTeams(const BYTE teams[kTableChairs]) override { m_view.SeatPainter().SetTeams(teams); }
   void SetWaitPicture(bool shown) override {
     if (shown) m_view.SeatPainter().ShowWaitPicture();
     else m_view.SeatPainter().EraseWaitPicture();

@@ -23,11 +23,9 @@ class CNotifyHandler : public CGameNotifyHandler, public CGameNoticeHandler {
   void OnUserEnterTable(const BYTE* body, int length) override;
   void OnUserLeaveTable(const BYTE* body, int length) override;
   void OnAssignedGameInfo(const BYTE* record, int length) override;
-  // The game's own codes with no body, virtual as the framework's handlers are.
-  virtual void OnWaitForPlayers() { CGameNoticeHandler::OnWaitForPlayers(); }
-  virtual void OnAdvertUrl(const BYTE* body, int length) {
-    CGameNoticeHandler::OnAdvertUrl(body, static_cast<size_t>(length));
-  }
+  // The game's own two virtual handlers (211300, 211400), reached from the game's dispatch.
+  void OnWaitForPlayers() override { CGameNoticeHandler::OnWaitForPlayers(); }
+  void OnAdvertUrl(const BYTE* body, size_t length) override { CGameNoticeHandler::OnAdvertUrl(body, length); }
 
  protected:
   GameNoticeTable* NoticeTable() override;

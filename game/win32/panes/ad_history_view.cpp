@@ -256,8 +256,8 @@ void CAdHistoryView::ResetPlayers() {
 
 void CAdHistoryView::AddRoundScore(const TableResult& result) {
   CGameApp* app = GameApp();
-  int seatIds[4] = {};
-  for (int chair = 0; chair < 4 && app; ++chair) seatIds[chair] = app->GetSeatUserId(chair);
+  int seatIds[kTableChairs] = {};
+  for (int chair = 0; chair < kTableChairs && app; ++chair) seatIds[chair] = app->GetSeatUserId(chair);
   m_model.AddRoundScore(result, seatIds);
   RenderList();
 }
@@ -265,8 +265,8 @@ void CAdHistoryView::AddRoundScore(const TableResult& result) {
 void CAdHistoryView::RebuildScoreBoard() {
   CGameApp* app = GameApp();
   if (!app || !m_services) return;
-  ScoreSeat seats[4];
-  for (int chair = 0; chair < 4; ++chair)
+  ScoreSeat seats[kTableChairs];
+  for (int chair = 0; chair < kTableChairs; ++chair)
     seats[chair] = {app->GetSeatUserId(chair), static_cast<const char*>(app->GetSeatUserName(chair))};
   m_model.RebuildScoreBoard(m_services->PaneTableState().Info(), seats);
   RenderList();

@@ -497,7 +497,7 @@ PlayToBeat CTableView::GetPlayComparison() const {
 }
 
 void CTableView::ShowTeamSigns() {
-  BYTE teams[4];
+  BYTE teams[kTableChairs];
   const TableInfo& info = TableState().Info();
   for (int chair = 0; chair < kTableChairs; ++chair) teams[chair] = info.chairs[chair].team;
   m_SeatPainter->SetTeams(teams);

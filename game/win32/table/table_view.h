@@ -15,6 +15,7 @@
 
 // The connection first: it brings in the sockets, which must come before <windows.h>.
 #include "game/win32/connection/connection.h"
+#include "rules/table_sizes.h"
 
 #include <memory>
 #include <vector>
@@ -117,8 +118,8 @@ class CTableView : public CGameTableView,
   int GetWaitState() const { return m_nWaitState; }
   void SetWaitState(int state) { m_nWaitState = state; }
   void StartStatusPoll(UINT milliseconds) override;
-  void KillStatusCountdown();  // timer 10
-  void StartMingPaiCountdown();  // timer 12
+  void KillStatusCountdown();  // kStatusCountdownTimer
+  void StartMingPaiCountdown();  // kMingPaiCountdownTimer
   // The panel's rectangle painted again, and the four plates.
   void RepaintPanel();
   void RepaintPlates();
@@ -272,7 +273,7 @@ class CTableView : public CGameTableView,
   void OnSortMode(int mode, int seat);
   int RowSeat(UINT id) const;
 
-  // ---- members, in the order of the Parts ----
+  // ---- members ----
   int m_nLastPlayChair = -1;
   int m_nEffectChair = -1;
   int m_nEffectType = -1;

@@ -2,6 +2,7 @@
 // the placement of its controls, the table-points box, the card-type effect, the layout cells,
 // the waiting banner and the Ready pictures.
 #include "game/win32/table/table_view.h"
+#include "rules/table_sizes.h"
 
 #include "framework/panes/chat_lines.h"
 #include "framework/win32/app/game_app.h"
@@ -228,7 +229,7 @@ HBRUSH CTableView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 void CTableView::UpdateTablePointsBox() {
-  signed char teams[4];
+  signed char teams[kTableChairs];
   const TableInfo& info = TableState().Info();
   for (int chair = 0; chair < kTableChairs; ++chair) teams[chair] = static_cast<signed char>(info.chairs[chair].team);
   if (FindLoneTeamChair(teams) >= 0 || !m_stcTablePoints.m_hWnd) return;  // one against three: none shown

@@ -85,15 +85,13 @@ void CTableView::OnGameEventCardsThrown(const ThrowCardsNotice& play) {
 
   // The thrower's hand: face up, the cards that went show first; face down, fewer backs.
   const CRect before = board.GetHandBounds(a);
-  int hand[kHandSlots];
   if (board.IsFaceUp(a)) {
     board.SelectCards(a, cards);
     board.RepaintSeat(a);
     TablePause(kShowFaceUpPlay);
-    board.GetHandWithout(a, hand, cards);
-  } else {
-    board.MakeBacks(a, hand, cards);
   }
+  int hand[kHandSlots];
+  board.HandAfterPlay(a, hand, cards);
   board.PlaceHand(a, play.cardsLeft, hand);
   if (play.cardsLeft <= kSpreadLimit) SetSeatHandSpread(a, FALSE);
   board.SortShownRange(a);

@@ -93,7 +93,7 @@ class FrameworkRequests : public ::testing::Test {
   }
   std::vector<Player> FullTable() {
     std::vector<Player> players;
-    for (int chair = 0; chair < 4; ++chair) {
+    for (int chair = 0; chair < kTableChairs; ++chair) {
       players.push_back(Connect(101 + chair, chair));
       EXPECT_EQ(Enter(players.back()).code, 200500u);
     }
@@ -109,13 +109,13 @@ std::int32_t WordAt(const std::vector<BYTE>& bytes, size_t offset) { return Load
 
 TEST_F(FrameworkRequests, FourPlayersEnterAndEachEarlierOneHearsOfTheLaterOnes) {
   std::vector<Player> players;
-  for (int chair = 0; chair < 4; ++chair) {
+  for (int chair = 0; chair < kTableChairs; ++chair) {
     players.push_back(Connect(101 + chair, chair));
     const Reply reply = Enter(players.back(), chair == 3);
     EXPECT_EQ(reply.code, 200500u);
     EXPECT_TRUE(reply.data.empty()) << "no round runs: no table record for a player";
   }
-  for (int chair = 0; chair < 4; ++chair) {
+  for (int chair = 0; chair < kTableChairs; ++chair) {
     const auto heard = Notifications(players[chair]);
     ASSERT_EQ(heard.size(), static_cast<size_t>(3 - chair)) << chair;
     for (size_t i = 0; i < heard.size(); ++i) {

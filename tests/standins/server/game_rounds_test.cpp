@@ -75,7 +75,7 @@ class GameRounds : public ::testing::Test {
 
 TEST_F(GameRounds, OneTableOfFourClientsPlaysARound) {
   StartServer({"--rounds", "1", "--seed", "1"});
-  for (int c = 0; c < 4; ++c) AddBot(0, c);
+  for (int c = 0; c < kTableChairs; ++c) AddBot(0, c);
   ASSERT_TRUE(Run(1, 20000)) << "the round did not end";
   EXPECT_EQ(Rounds(), std::make_pair(1, 0));
   ExpectNoDisagreement();
@@ -92,7 +92,7 @@ TEST_F(GameRounds, AnAutoStartRoomWithTheShowQuestionPlaysRoundAfterRound) {
   StartServer({"--rounds", "2", "--seed", "3", "--auto-start", "1", "--show-question", "1"});
   CBotClient::Options options;
   options.rounds = 2;
-  for (int c = 0; c < 4; ++c) AddBot(0, c, options);
+  for (int c = 0; c < kTableChairs; ++c) AddBot(0, c, options);
   ASSERT_TRUE(Run(2, 20000));
   ExpectNoDisagreement();
   EXPECT_EQ(Rounds(), std::make_pair(2, 0));
@@ -110,7 +110,7 @@ TEST_F(GameRounds, SixteenTablesOfFourClientsPlayAThousandRounds) {
   CBotClient::Options options;
   options.rounds = kRounds;
   for (int t = 0; t < 16; ++t)
-    for (int c = 0; c < 4; ++c) AddBot(t, c, options);
+    for (int c = 0; c < kTableChairs; ++c) AddBot(t, c, options);
   ASSERT_TRUE(Run(kRounds, 120000)) << "the rounds did not end";
   EXPECT_EQ(Rounds(), std::make_pair(16 * kRounds, 0)) << "rounds settled, checks failed";
   ExpectNoDisagreement();
@@ -154,7 +154,7 @@ TEST_F(GameRounds, OutOfTurnForgedAndEarlyOnBehalfRequestsAreRefused) {
   ASSERT_TRUE(RunBots(All(), [&] { return me.noticeCounts[NTF_DealOk] > 0; }, 20000));
   ASSERT_NE(me.Turn(), 3) << "the seed's banker is the client: choose another seed";
   RequestIdentity who = me.Identity();
-  const std::vector<int> one(41, -1);
+  const std::vector<int> one(kHandSlots, -1);
   std::vector<int> card = one;
   card[0] = 0;
   me.SendRaw(REQ_PASS_CARDS, BuildPassCardsBody(who), true);  // out of turn
@@ -201,7 +201,7 @@ TEST_F(GameRounds, TheClientBankerSwitchMakesTheClientWinTheAuctionAndLead) {
 
 TEST_F(GameRounds, ALeadIsCorrectedAndTheCorrectedPlayResent) {
   StartServer({"--rounds", "1", "--scenario", WriteScenario("seed 1\nfault correct 2\n")});
-  for (int c = 0; c < 4; ++c) AddBot(0, c);
+  for (int c = 0; c < kTableChairs; ++c) AddBot(0, c);
   ASSERT_TRUE(Run(1, 20000));
   ExpectNoDisagreement();
   int corrections = 0;
@@ -213,7 +213,7 @@ TEST_F(GameRounds, ALeadIsCorrectedAndTheCorrectedPlayResent) {
 
 TEST_F(GameRounds, AClientThatDropsIsReplacedByTheServersBot) {
   StartServer({"--rounds", "1", "--seed", "1"});
-  for (int c = 0; c < 4; ++c) AddBot(0, c);
+  for (int c = 0; c < kTableChairs; ++c) AddBot(0, c);
   ASSERT_TRUE(RunBots(All(), [&] { return bots[0]->throwsSeen >= 6; }, 20000));
   bots[2]->Close();
   ASSERT_TRUE(Run(1, 20000)) << "the others' round went on";
@@ -252,7 +252,7 @@ TEST_F(GameRounds, AWatcherFollowsTheTableAndSeesTheHandWhenAllowed) {
 
 TEST_F(GameRounds, ExitRequestsAndAnswersArePassedOn) {
   StartServer({"--rounds", "1", "--seed", "1"});
-  for (int c = 0; c < 4; ++c) AddBot(0, c);
+  for (int c = 0; c < kTableChairs; ++c) AddBot(0, c);
   ASSERT_TRUE(RunBots(All(), [&] { return bots[0]->starts == 1; }, 5000));
   bots[0]->SendRaw(REQ_ASK_EXIT, BuildAskExitBody(bots[0]->Identity(), "let me go"), false);
   ASSERT_TRUE(RunBots(All(), [&] { return bots[0]->noticeCounts[NTF_AnswerExit] == 3; }, 5000));

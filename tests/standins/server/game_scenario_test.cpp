@@ -114,9 +114,9 @@ class Handlers {
 // The start record client 1 (chair 0) gets in the first round of table 3 with that scenario.
 StartGameInfo FirstDeal(const GameScenario& scenario) {
   Handlers server(scenario);
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(server.Enter(c + 1, 3, c), 200500u);
+  for (int c = 0; c < kTableChairs; ++c) EXPECT_EQ(server.Enter(c + 1, 3, c), 200500u);
   EXPECT_EQ(server.Enter(9, 3, 2), 1001u) << "a taken chair";
-  for (int c = 0; c < 4; ++c) server.Ready(c + 1);
+  for (int c = 0; c < kTableChairs; ++c) server.Ready(c + 1);
   StartGameInfo start = {};
   for (const auto& notice : server.outbox.notices)
     if (notice.code == 211040 && notice.clientId == 1) std::memcpy(&start, notice.data.data(), sizeof start);
