@@ -117,6 +117,26 @@ fi
 if wineserver -p"${WINE_PERSIST:-20}" </dev/null >/dev/null 2>&1; then
   wine wineboot </dev/null >/dev/null 2>&1
 fi
+# Wine's desktop process is shared by every program of the prefix and inherits the standard error
+# of the program that starts it; ctest waits for a test's output to close, so the test that
+# started it would wait for as long as other tests keep the desktop up. TRUD_DESKTOP_KEEPER names
+# a program that makes the desktop with its output on /dev/null and holds it while runs come (one
+# at a time, under flock; it ends 30 s after the last run touched its marker).
+keep_desktop() {
+  local keeper=${TRUD_DESKTOP_KEEPER:-} marker=$WINEPREFIX.desktop-marker
+  [ -n "$keeper" ] && [ -f "$keeper" ] || return 0
+  (
+    flock 6
+    if flock -n "$WINEPREFIX.desktop-held" true; then
+      rm -f "$marker"
+      setsid flock "$WINEPREFIX.desktop-held" wine "$keeper" "Z:$marker" </dev/null >/dev/null 2>&1 6>&- &
+      for _ in $(seq 200); do [ -e "$marker" ] && break; sleep 0.05; done
+    fi
+    touch "$marker" 2>/dev/null
+  ) 6>"$WINEPREFIX.desktop-lock"
+}
+keep_desktop
+
 wine "$@"
 rc=$?
 if [ -n "$shared_display" ]; then

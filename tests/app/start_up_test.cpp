@@ -326,7 +326,11 @@ TEST_F(StartUpTest, AHandOverOfTooFewFieldsOffersToStartTheHall) {
     EXPECT_NE(ChildTexts(box).find("该程序必须从游戏大厅中启动,是否启动游戏大厅？"), std::string::npos);
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
     ASSERT_TRUE(caseHall.WaitForLog("exit pid=", 1, 10000));
-    Sleep(answer == IDYES ? 1500 : 300);
-    EXPECT_EQ(caseHall.LogLinesWith("start pid=").size(), answer == IDYES ? 2u : 1u) << "Yes starts the hall";
+    if (answer == IDYES) {
+      EXPECT_TRUE(caseHall.WaitForLog("start pid=", 2, 10000)) << "Yes starts the hall";
+    } else {
+      Sleep(300);
+    }
+    EXPECT_EQ(caseHall.LogLinesWith("start pid=").size(), answer == IDYES ? 2u : 1u);
   }
 }

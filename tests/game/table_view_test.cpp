@@ -511,7 +511,10 @@ class WatcherViewTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     // Bots in every chair that think for long: a round starts and stands still in its bidding.
-    ASSERT_TRUE(server.Start({"--bots", "0,1,2,3", "--bot-delay-ms", "60000", "--rounds", "1"}, &error)) << error;
+    // The seed fixes the deal: one that is a thrown hand would end the round at once and turn
+    // every hand face up.
+    ASSERT_TRUE(server.Start({"--bots", "0,1,2,3", "--bot-delay-ms", "60000", "--rounds", "1", "--seed", "3"}, &error))
+        << error;
     table.seatNames[kChair] = "<l=http://x,e=p>甲";
     table.SetUser(kUser, kChair, kTable, true);
     ASSERT_TRUE(table.Connect(server.Port(), &error)) << error;
@@ -538,6 +541,7 @@ TEST_F(WatcherViewTest, TheSeeCardsQuestionGoesOutWithTheNameAsText) {
   EXPECT_EQ(line.find(" <c=2906200>请求"), 0u) << line;
   table.Probe().Tick(kSeeCardsTimer);
   EXPECT_TRUE(table.IsEnabled(IDC_TABLE_SEE_CARDS));
+  EXPECT_TRUE(server.LogLinesStarting("game table=3 result").empty()) << "the seed deals a thrown hand: choose another";
 }
 
 TEST_F(WatcherViewTest, AWatchersClockNeverPlaysOrWaitsForTheNextChair) {

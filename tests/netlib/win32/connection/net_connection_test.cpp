@@ -358,47 +358,54 @@ TEST_F(NetConnectionTest, HostilePeersEndInTheirDefinedErrorsWithinBoundedMemory
 
 // Requests on one thread while another closes the connection: each request is answered or
 // fails, none hangs or touches what Close let go, and requests after Close fail at once.
+// Everything here is counted, not timed, so that it holds on a slow machine as on a fast one.
+// One thread requests: a connection awaits one reply at a time, and a reply to a request that
+// another thread's request has overtaken is dropped as late.
 TEST_F(NetConnectionTest, TransactAgainstCloseOnAnotherThread) {
   Rule("on 300100 reply 10 echo");
-  int answered = 0, failed = 0, wanted = 0;
+  // Far longer than any answer takes: a request that waits it out was not woken by Close.
+  constexpr DWORD kLostWakeMs = 60000;
+  int answered = 0, failed = 0, unwoken = 0, mismatches = 0, wanted = 0;
   for (int round = 0; round < 60; ++round) {
     ASSERT_TRUE(Open(connection));
-    std::vector<std::thread> requesters;
-    // The requests' results are checked on the test's own thread, once the requesters ended.
-    std::vector<int> counts(2, 0), failures(2, 0), mismatches(2, 0);
-    volatile LONG roundAnswered = 0;
-    for (int t = 0; t < 2; ++t) {
-      requesters.emplace_back([&, t] {
-        std::vector<BYTE> body = Numbered(static_cast<DWORD>(t), 64);
-        for (;;) {
-          Outcome outcome = Request(300100, body, true, 5000);
-          if (!outcome.ok) {
-            ++failures[t];
-            break;
-          }
-          if (outcome.data != body) ++mismatches[t];
-          ++counts[t];
-          InterlockedIncrement(&roundAnswered);
+    // The requester's figures are read on the test's own thread once it ended; the two counts
+    // that the wait below watches are shared while it runs.
+    int roundUnwoken = 0, roundMismatches = 0;
+    volatile LONG roundAnswered = 0, roundFailed = 0;
+    std::thread requester([&] {
+      const std::vector<BYTE> body = Numbered(static_cast<DWORD>(round), 64);
+      for (;;) {
+        const DWORD sent = GetTickCount();
+        Outcome outcome = Request(300100, body, true, kLostWakeMs);
+        if (!outcome.ok) {
+          if (GetTickCount() - sent >= kLostWakeMs) ++roundUnwoken;
+          InterlockedIncrement(&roundFailed);
+          break;
         }
-      });
-    }
+        if (outcome.data != body) ++roundMismatches;
+        InterlockedIncrement(&roundAnswered);
+      }
+    });
     // Close comes after a number of answers that differs from round to round, while requests
-    // are still going out: counted, not timed, so that a slow machine races as often.
+    // are still going out, so that a slow machine races as often as a fast one. A request that
+    // fails before it stops the wait (and the round's figures show it).
     const LONG target = 20 + (round % 7) * 10;
     wanted += target;
-    for (int i = 0; i < 1000 && InterlockedCompareExchange(&roundAnswered, 0, 0) < target; ++i) Sleep(5);
-    DWORD start = GetTickCount();
+    while (InterlockedCompareExchange(&roundAnswered, 0, 0) < target &&
+           InterlockedCompareExchange(&roundFailed, 0, 0) == 0)
+      Sleep(1);
+    EXPECT_EQ(InterlockedCompareExchange(&roundFailed, 0, 0), 0) << "a request failed before Close, round " << round;
     connection.Close();
-    for (auto& thread : requesters) thread.join();
-    EXPECT_LT(GetTickCount() - start, 4000u) << round;
+    requester.join();
     EXPECT_FALSE(Request(300100).ok) << "after Close nothing is sent";
-    for (int t = 0; t < 2; ++t) {
-      answered += counts[t];
-      failed += failures[t];
-      EXPECT_EQ(mismatches[t], 0) << "a reply that is not its request's echo";
-    }
+    answered += roundAnswered;
+    failed += roundFailed;
+    unwoken += roundUnwoken;
+    mismatches += roundMismatches;
   }
-  EXPECT_EQ(failed, 120) << "every requester ended on a failed request";
+  EXPECT_EQ(failed, 60) << "every round's requester ended on a failed request";
+  EXPECT_EQ(unwoken, 0) << "Close woke every request that waited for its answer";
+  EXPECT_EQ(mismatches, 0) << "a reply that is not its request's echo";
   EXPECT_GE(answered, wanted) << "requests raced with every close";
 }
 
