@@ -325,7 +325,9 @@ TEST_F(NetConnectionTest, HostilePeersEndInTheirDefinedErrorsWithinBoundedMemory
       {"reply of twice the limit", "reply 10 size=2097152", false, NETMSG_ERROR, false},
       {"zlib bomb notification", "notify 400090 size=16777216 fault=zlibbomb ; reply 10", true, 0, false},
       {"zlib bomb reply", "reply 10 size=16777216 fault=zlibbomb", false, 0, false},
-      {"10,000 pieces that never end", "notify 400090 fault=unfinished pieces=10000 ; reply 10", true, NETMSG_ERROR,
+      // 1,000 pieces of 4,000 bytes: four times the limit, which the message passes at its 263rd. (10,000,
+      // 40 MB, made the reply's arrival within its 10 s a measure of how fast Wine reads under load.)
+      {"1,000 pieces that never end", "notify 400090 fault=unfinished pieces=1000 ; reply 10", true, NETMSG_ERROR,
        false},
       {"reply before the key is set", "reply 10 data=0102", false, 0, true},
   };
