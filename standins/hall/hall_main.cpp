@@ -3,8 +3,8 @@
 // snapshot, 0x9108 with the user's record, 0x910C with the query reply), records everything it
 // receives in its log, and sends messages, payloads, forgeries and faults on cue from its
 // script file or control pipe. Commands (one line each):
-//   on 0x9105|0x9108|0x910C answer|ignore|hang MS|delay MS|foreign|garbage|short
-//   send ID [to=game|dialog|HWND] [from=hall|foreign] [plain] [cut=N] [data=HEX] [user=N]
+//   on 0x9105|0x9108|0x910C answer|ignore|hang MS|delay MS|second|garbage|short
+//   send ID [to=game|dialog|HWND] [from=hall|second|HWND] [plain] [cut=N] [data=HEX] [user=N]
 //           [table=N] [chair=N] [hallwnd=N] [token=N] [answer=TEXT]
 //   record LINE          a record line (hall_records.h)
 //   answer TEXT          the text of later query replies
@@ -134,7 +134,7 @@ class CStandInHall {
   FILE* m_log = nullptr;
   std::mutex m_logLock;
   HWND m_window = nullptr;   // the hall window of the hand-over
-  HWND m_foreign = nullptr;  // a second window that answers as no hall should
+  HWND m_second = nullptr;   // a second window of the hall's own, as a real hall may send from
   HWND m_control = nullptr;  // message-only: runs the commands, lives until the end
   HWND m_game = nullptr;     // the client's main window, from 0x9105
   HWND m_queryWindow = nullptr;
@@ -255,13 +255,13 @@ LRESULT CStandInHall::SendCopyData(HWND to, HWND from, unsigned id, const HallBy
                                      SMTO_NORMAL, kSendTimeoutMs, &result);
   Log("send copydata id=%u len=%u plainlen=%u to=%lu from=%s kind=%s sent=%d", id, static_cast<unsigned>(bytes.size()),
       static_cast<unsigned>(payload.size()), static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(to)),
-      from == m_foreign ? "foreign" : "hall", kind, sent != 0);
+      from == m_second ? "second" : from == m_window ? "hall" : "other", kind, sent != 0);
   return sent;
 }
 
 void CStandInHall::Answer(UINT message, HWND to, LPARAM lParam) {
   const Rule rule = m_rules.count(message) ? m_rules[message] : Rule();
-  HWND from = rule.action == "foreign" ? m_foreign : m_window;
+  HWND from = rule.action == "second" ? m_second : m_window;
   if (message == WM_HALL_GAME_WINDOW) {
     HallBytes snapshot = m_records.Snapshot();
     if (rule.action == "short") snapshot.resize(CHallRecords::kRoomSize + 100);
@@ -312,7 +312,7 @@ LRESULT CStandInHall::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
-  const char* who = hwnd == m_foreign ? "foreign" : "hall";
+  const char* who = hwnd == m_second ? "second" : "hall";
   if (message == WM_COPYDATA) {
     OnCopyData(hwnd, wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     return TRUE;
@@ -353,7 +353,7 @@ LRESULT CStandInHall::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }
 
 void CStandInHall::OnCopyData(HWND receiver, WPARAM wParam, const COPYDATASTRUCT* data) {
-  const char* who = receiver == m_foreign ? "foreign" : "hall";
+  const char* who = receiver == m_second ? "second" : "hall";
   if (!data) return;
   const auto* bytes = static_cast<const std::uint8_t*>(data->lpData);
   std::string line = "recv copydata id=" + std::to_string(data->dwData) + " len=" + std::to_string(data->cbData) +
@@ -376,8 +376,8 @@ std::string CStandInHall::Send(const std::vector<std::string>& words) {
   long long id = 0;
   if (words.size() < 2 || !HallNumber(words[1], id)) return "error send wants an id";
   const std::string fromWord = HallWord(words, "from", "hall");
-  HWND from = fromWord == "foreign" ? m_foreign : m_window;
-  if (fromWord != "foreign" && fromWord != "hall") {
+  HWND from = fromWord == "second" ? m_second : m_window;
+  if (fromWord != "second" && fromWord != "hall") {
     long long h = 0;
     if (!HallNumber(fromWord, h)) return "error bad from=";
     from = reinterpret_cast<HWND>(static_cast<INT_PTR>(h));
@@ -483,7 +483,7 @@ std::string CStandInHall::Command(const std::string& line) {
   if (verb == "status") {
     return "ok window=" + std::to_string(reinterpret_cast<UINT_PTR>(m_window)) +
            " game=" + std::to_string(reinterpret_cast<UINT_PTR>(m_game)) +
-           " foreign=" + std::to_string(reinterpret_cast<UINT_PTR>(m_foreign)) +
+           " second=" + std::to_string(reinterpret_cast<UINT_PTR>(m_second)) +
            " clients=" + std::to_string(m_watched.size());
   }
   return "error unknown command " + verb;
@@ -568,15 +568,15 @@ int CStandInHall::Run(const HallOptions& options) {
   RegisterClassA(&wc);
   m_window = CreateWindowExA(0, kWindowClass, "Stand-in hall", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
                              wc.hInstance, nullptr);
-  m_foreign = CreateWindowExA(0, kWindowClass, "Foreign window", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
-                              wc.hInstance, nullptr);
+  m_second = CreateWindowExA(0, kWindowClass, "Stand-in hall, second window", WS_OVERLAPPED, 0, 0, 200, 100,
+                             nullptr, nullptr, wc.hInstance, nullptr);
   m_control = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-  if (!m_window || !m_foreign || !m_control) {
+  if (!m_window || !m_second || !m_control) {
     Log("stop reason=windows error=%lu", GetLastError());
     return 2;
   }
-  Log("windows hall=%lu foreign=%lu", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(m_window)),
-      static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(m_foreign)));
+  Log("windows hall=%lu second=%lu", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(m_window)),
+      static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(m_second)));
 
   RunScript();
   if (!options.pipeName.empty()) {

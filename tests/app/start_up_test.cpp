@@ -245,21 +245,24 @@ TEST_F(StartUpTest, ConnectAndVersionOutcomes) {
   }
 }
 
-TEST_F(StartUpTest, TheSnapshotIsTakenOnlyWholeAndFromTheHallWindow) {
+TEST_F(StartUpTest, TheSnapshotIsTakenWholeFromAnyWindowOfTheHallsProcessOnly) {
   ASSERT_TRUE(StartServer());
-  script = "on 0x9105 foreign\n";
+  script = "on 0x9105 ignore\n";
   ASSERT_TRUE(StartHall({"--script", hall.Folder() + "script.txt"}));
-  ASSERT_TRUE(hall.WaitForLog("send copydata id=1", 1, 20000));
-  // The hall answered from its foreign window: nothing entered.
-  Sleep(500);
-  EXPECT_TRUE(server.LogLinesStarting("enter ").empty());
-  EXPECT_EQ(hall.Command("send 1 cut=500"), "ok");      // cut short
+  ASSERT_TRUE(hall.WaitForLog("recv msg=0x9105", 1, 20000));
+  // A window of a third process (this test's) names itself as the sender of a good snapshot.
+  HWND outsider = CreateWindowExA(0, "STATIC", "outsider", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(outsider, nullptr);
+  EXPECT_EQ(hall.Command("send 1 cut=500"), "ok");          // cut short
   EXPECT_EQ(hall.Command("send 1 data=0011 plain"), "ok");  // not whole cipher blocks
-  EXPECT_EQ(hall.Command("send 1 from=foreign"), "ok");
+  EXPECT_EQ(hall.Command("send 1 from=" + std::to_string(reinterpret_cast<UINT_PTR>(outsider))), "ok");
   Sleep(500);
-  EXPECT_TRUE(server.LogLinesStarting("enter ").empty()) << "no malformed or foreign snapshot enters the game";
-  EXPECT_EQ(hall.Command("send 1"), "ok");
-  EXPECT_TRUE(server.WaitForLog("enter ", 1, 10000)) << "the hall's own snapshot does";
+  EXPECT_TRUE(server.LogLinesStarting("enter ").empty()) << "no malformed snapshot, none from another process";
+  // The real hall may send from any of its windows: one that is not the hand-over's is heard.
+  EXPECT_EQ(hall.Command("send 1 from=second"), "ok");
+  EXPECT_TRUE(server.WaitForLog("enter ", 1, 10000)) << "the snapshot from the hall's second window enters";
+  DestroyWindow(outsider);
 }
 
 TEST_F(StartUpTest, EndsWhenTheHallWindowGoesWithoutAReport) {

@@ -1,6 +1,6 @@
 // The comm thread and its wait dialog, in-process under Wine: relaying the network library's
 // messages to the frame or freeing them, the wait texts and the auto-hide, the skin's colours and
-// background, query replies from the hall window and from a foreign one, and stopping it while
+// background, query replies from the hall's windows and from another process, and stopping it while
 // messages are still queued, or while it hangs.
 #include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
@@ -12,6 +12,7 @@
 #include "netlib/core/net_message_blocks.h"
 #include "resources/resource_ids.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/other_process_window.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"
 
@@ -325,27 +326,32 @@ TEST_F(CommThreadTest, TakesTheSkinsColoursAndBackground) {
   EXPECT_EQ(shot.At(3, 3), (static_cast<std::uint32_t>(GetRValue(face)) << 16) | (GetGValue(face) << 8) | GetBValue(face));
 }
 
-TEST_F(CommThreadTest, TakesQueryRepliesOnlyFromTheHallWindow) {
+TEST_F(CommThreadTest, TakesQueryRepliesOnlyFromTheHallsProcess) {
+  ASSERT_TRUE(IsOfAnotherProcess(WindowOfAnotherProcess()));
   CFrameProbe hall;
-  CFrameProbe foreign;
+  CFrameProbe second;  // another window of the hall's process (this one's, here)
   host.hall = hall.m_hWnd;
   Start();
   const char payload[] = "reply bytes";
   COPYDATASTRUCT data = {14, sizeof payload, const_cast<char*>(payload)};
-  SendMessageA(GetCommDialogWindow(), WM_COPYDATA, reinterpret_cast<WPARAM>(hall.m_hWnd), reinterpret_cast<LPARAM>(&data));
-  SendMessageA(GetCommDialogWindow(), WM_COPYDATA, reinterpret_cast<WPARAM>(foreign.m_hWnd),
-               reinterpret_cast<LPARAM>(&data));
-  SendMessageA(GetCommDialogWindow(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  auto send = [&](HWND from, COPYDATASTRUCT* what) {
+    SendMessageA(GetCommDialogWindow(), WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(what));
+  };
+  send(hall.m_hWnd, &data);
+  send(second.m_hWnd, &data);
+  send(WindowOfAnotherProcess(), &data);
+  send(nullptr, &data);
   COPYDATASTRUCT other = {1, sizeof payload, const_cast<char*>(payload)};
-  SendMessageA(GetCommDialogWindow(), WM_COPYDATA, reinterpret_cast<WPARAM>(hall.m_hWnd), reinterpret_cast<LPARAM>(&other));
+  send(hall.m_hWnd, &other);
   auto replies = host.Replies();
-  ASSERT_EQ(replies.size(), 1u) << "only id 14 from the hall window";
-  EXPECT_EQ(std::string(replies[0].begin(), replies[0].end()), std::string(payload, sizeof payload));
+  ASSERT_EQ(replies.size(), 2u) << "only id 14 from the hall's windows";
+  EXPECT_EQ(std::string(replies[1].begin(), replies[1].end()), std::string(payload, sizeof payload));
 
-  // A hall window that is gone answers nothing any more, even under its old handle.
+  // A hall window that is gone names no process any more, even under its old handle.
   hall.DestroyWindow();
-  SendMessageA(GetCommDialogWindow(), WM_COPYDATA, reinterpret_cast<WPARAM>(host.hall), reinterpret_cast<LPARAM>(&data));
-  EXPECT_EQ(host.Replies().size(), 1u);
+  send(host.hall, &data);
+  send(second.m_hWnd, &data);
+  EXPECT_EQ(host.Replies().size(), 2u);
 }
 
 TEST_F(CommThreadTest, AStopWithMessagesQueuedFreesEachOfThemOnce) {

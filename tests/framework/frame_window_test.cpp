@@ -7,6 +7,7 @@
 #include "framework/win32/test_seams.h"
 #include "platform/closed_api/skinlib_api.h"
 #include "tests/support/body_bytes.h"
+#include "tests/support/other_process_window.h"
 
 #include <thread>
 
@@ -89,8 +90,8 @@ TEST_F(FrameWindowTest, ASnapshotWithTheOwnRecordStartsTheNoticePollsAndEntersTh
   EXPECT_FALSE(frame->IsTimerSet(kNoticeTimer)) << "the own user sits at chair 1, not 0";
   EXPECT_EQ(app.GetSeatRecord(0)->userId, 1002) << "stored all the same";
 
-  FromHall(CDS_ROOM_SNAPSHOT, Snapshot(1, 5), frame->m_hWnd);
-  EXPECT_TRUE(log.Contains("not the hall's")) << "from another window";
+  FromHall(CDS_ROOM_SNAPSHOT, Snapshot(1, 5), WindowOfAnotherProcess());
+  EXPECT_TRUE(log.Contains("not of the hall's process")) << "from another process";
 
   EXPECT_EQ(frame->enterRequests, 0);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "tests/support/app_test_support.h"
+#include "tests/support/other_process_window.h"
 #include "tests/support/hall_test_records.h"
 
 namespace {
@@ -286,7 +287,8 @@ TEST_F(WebPageTest, AnythingButAnAbsoluteWebAddressIsNotOpened) {
 
 // ---- who may send hall messages ----
 
-TEST_F(WebPageTest, HallMessagesAreTakenOnlyFromTheHallWindow) {
+TEST_F(WebPageTest, HallMessagesAreTakenFromTheHallsProcessOnly) {
+  ASSERT_TRUE(IsOfAnotherProcess(WindowOfAnotherProcess()));
   CLogRecorder log;
   const PlayerQuitInfo quit = {1, 2, 3, 0};
   const std::vector<BYTE> sent = EncipherHallData(&quit, sizeof quit, app.GetSharedSettings().hallKey);
@@ -294,15 +296,22 @@ TEST_F(WebPageTest, HallMessagesAreTakenOnlyFromTheHallWindow) {
   std::vector<BYTE> payload;
   ASSERT_TRUE(app.DecipherHallMessage(hall->Window(), &data, payload));
   EXPECT_EQ(std::memcmp(payload.data(), &quit, sizeof quit), 0);
+  // The hall here lives in this process: any other window of it is the hall's too.
+  CProbeWindow second;
+  ASSERT_TRUE(second.CreateMessageOnly());
+  payload.clear();
+  EXPECT_TRUE(app.DecipherHallMessage(second.m_hWnd, &data, payload));
+  EXPECT_EQ(payload.size(), sent.size());
 
-  CProbeWindow foreign;
-  ASSERT_TRUE(foreign.CreateMessageOnly());
-  EXPECT_FALSE(app.DecipherHallMessage(foreign.m_hWnd, &data, payload));
+  EXPECT_FALSE(app.DecipherHallMessage(WindowOfAnotherProcess(), &data, payload));
   EXPECT_TRUE(payload.empty());
   EXPECT_FALSE(app.DecipherHallMessage(nullptr, &data, payload));
+  const HWND gone = second.m_hWnd;
+  second.DestroyWindow();
+  EXPECT_FALSE(app.DecipherHallMessage(gone, &data, payload)) << "a window that is gone names no process";
   data.cbData = 31;
   EXPECT_FALSE(app.DecipherHallMessage(hall->Window(), &data, payload));
-  EXPECT_TRUE(log.Contains("not the hall's"));
+  EXPECT_TRUE(log.Contains("not of the hall's process"));
   EXPECT_TRUE(log.Contains("are not whole cipher blocks"));
 }
 

@@ -1,7 +1,7 @@
 // Asking the hall a question, with a window of a helper thread standing in for the hall and one
 // for the comm thread's wait dialog to which the hall replies: an answer in time, a reply about
-// another user, a late reply, a forged token, a reply from a window that isn't the hall's, and
-// two questions in a row.
+// another user, a late reply, a forged token, replies from another window of the hall's process
+// and from another process, and two questions in a row.
 #include "framework/win32/app/game_app.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "tests/support/app_test_support.h"
+#include "tests/support/other_process_window.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct HallScript {
   int userId = 101;        // the user the reply is about
   DWORD tokenShift = 0;    // added to the question's token
   DWORD delayMs = 0;       // before the reply goes out
-  bool fromForeign = false;  // the reply comes from another window
+  enum class From { kHall, kSecondHallWindow, kOtherProcess } from = From::kHall;  // who sends the reply
 };
 
 class HallQueryTest : public ::testing::Test {
@@ -44,8 +45,8 @@ class HallQueryTest : public ::testing::Test {
         return LRESULT(TRUE);
       });
       replyWindow->CreateMessageOnly();
-      foreign = std::make_unique<CProbeWindow>();
-      foreign->CreateMessageOnly();
+      second = std::make_unique<CProbeWindow>();
+      second->CreateMessageOnly();
       hall = std::make_unique<CProbeWindow>(HallHandler());
       hall->CreateMessageOnly();
     });
@@ -56,7 +57,7 @@ class HallQueryTest : public ::testing::Test {
     helper.Run([this] {
       hall.reset();
       replyWindow.reset();
-      foreign.reset();
+      second.reset();
     });
     SetHallQueryTimeoutForTesting(0);
   }
@@ -66,6 +67,13 @@ class HallQueryTest : public ::testing::Test {
     HallScript script;
     DWORD token;
   };
+  HWND Sender() const {
+    switch (script.from) {
+      case HallScript::From::kSecondHallWindow: return second->m_hWnd;
+      case HallScript::From::kOtherProcess: return WindowOfAnotherProcess();
+      default: return hall->m_hWnd;
+    }
+  }
   // The question handler, and the timer that sends each reply.
   CProbeWindow::Handler HallHandler() {
     CProbeWindow::Handler ask = [this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) -> LRESULT {
@@ -74,8 +82,7 @@ class HallQueryTest : public ::testing::Test {
         std::lock_guard<std::mutex> guard(lock);
         tokens.push_back(static_cast<DWORD>(lParam));
         const UINT_PTR id = tokens.size();
-        pending[id] = {reinterpret_cast<HWND>(wParam), script.fromForeign ? foreign->m_hWnd : hall->m_hWnd, script,
-                       static_cast<DWORD>(lParam)};
+        pending[id] = {reinterpret_cast<HWND>(wParam), Sender(), script, static_cast<DWORD>(lParam)};
         ::SetTimer(hall->m_hWnd, id, script.delayMs ? script.delayMs : USER_TIMER_MINIMUM, nullptr);
         return 0;
       }
@@ -111,7 +118,7 @@ class HallQueryTest : public ::testing::Test {
   CHallFolder folder;
   CTestApp app;
   CHelperThread helper;
-  std::unique_ptr<CProbeWindow> hall, replyWindow, foreign;
+  std::unique_ptr<CProbeWindow> hall, replyWindow, second;
   std::mutex lock;
   HallScript script;
   std::vector<DWORD> tokens;
@@ -155,12 +162,20 @@ TEST_F(HallQueryTest, AForgedTokenWritesNothing) {
   EXPECT_EQ(Replies(1), std::vector<BOOL>{FALSE});
 }
 
-TEST_F(HallQueryTest, AReplyFromAWindowThatIsNotTheHallsIsRefused) {
+TEST_F(HallQueryTest, AReplyFromAnotherWindowOfTheHallIsTaken) {
+  script.from = HallScript::From::kSecondHallWindow;
+  script.answer = "c0ffee";
+  EXPECT_EQ(std::string(app.QueryHall()), "c0ffee");
+  EXPECT_EQ(Replies(1), std::vector<BOOL>{TRUE});
+}
+
+TEST_F(HallQueryTest, AReplyFromAnotherProcessIsRefused) {
+  ASSERT_TRUE(IsOfAnotherProcess(WindowOfAnotherProcess()));
   CLogRecorder log;
-  script.fromForeign = true;
+  script.from = HallScript::From::kOtherProcess;
   EXPECT_EQ(std::string(app.QueryHall()), "");
   EXPECT_EQ(Replies(1), std::vector<BOOL>{FALSE});
-  EXPECT_TRUE(log.Contains("not the hall's"));
+  EXPECT_TRUE(log.Contains("not of the hall's process"));
 }
 
 TEST_F(HallQueryTest, TwoQuestionsInARowEachGetTheirOwnBlockAndAnswer) {

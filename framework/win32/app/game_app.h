@@ -190,7 +190,7 @@ class CGameApp : public CWinApp, public CCommThreadHost {
 
   // ---- the hall ----
   // The payload of a WM_COPYDATA from the hall, deciphered; FALSE (with a log line) when the
-  // sender is not the hall window of the hand-over or the payload is not whole cipher blocks.
+  // sender is no window of the hall's process or the payload is not whole cipher blocks.
   BOOL DecipherHallMessage(HWND sender, const COPYDATASTRUCT* data, std::vector<BYTE>& out);
   // Stores a deciphered room snapshot (a malformed one is refused whole, with a log line). TRUE
   // when the own record is in it with the hand-over's chair and watcher flag.

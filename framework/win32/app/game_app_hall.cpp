@@ -21,11 +21,11 @@ void SetHallSendTimeoutForTesting(DWORD milliseconds) { g_hallSendTimeoutMs = mi
 BOOL CGameApp::DecipherHallMessage(HWND sender, const COPYDATASTRUCT* data, std::vector<BYTE>& out) {
   out.clear();
   if (!data) return FALSE;
-  // Any program can send WM_COPYDATA: only the hall window of the hand-over is heard.
-  const HWND hall = GetHallWnd();
-  if (!sender || sender != hall || !::IsWindow(hall)) {
-    LogPrintf("hall message %lu from window %p, not the hall's (%p): dropped", static_cast<unsigned long>(data->dwData),
-              static_cast<void*>(sender), static_cast<void*>(hall));
+  // Any program can send WM_COPYDATA: only the process of the hand-over's hall window is heard,
+  // from whichever of its windows it sends.
+  if (!IsHallSender(sender)) {
+    LogPrintf("hall message %lu from window %p, not of the hall's process (window %p): dropped",
+              static_cast<unsigned long>(data->dwData), static_cast<void*>(sender), static_cast<void*>(GetHallWnd()));
     return FALSE;
   }
   if (!data->lpData || data->cbData == 0 || data->cbData > kMaxHallPayload) {
@@ -100,7 +100,7 @@ BOOL CGameApp::TellHallGameWindow(HWND mainWindow) {
   if (!::IsWindow(hall)) return FALSE;
   DWORD_PTR result = 0;
   return ::SendMessageTimeoutA(hall, kWmHallGameWindow, reinterpret_cast<WPARAM>(mainWindow),
-                               static_cast<LPARAM>(GetTableNo()), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                               static_cast<LPARAM>(GetTableNo()), SMTO_NORMAL,
                                g_hallSendTimeoutMs, &result) != 0;
 }
 
@@ -138,5 +138,5 @@ BOOL CGameApp::SendStatusReport(HWND window) {
   COPYDATASTRUCT data = {m_droppedWhileClock ? CDS_GAME_STATUS_DROPPED : CDS_GAME_STATUS, sizeof report, &report};
   DWORD_PTR result = 0;
   return ::SendMessageTimeoutA(hall, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&data),
-                               SMTO_NORMAL | SMTO_ABORTIFHUNG, g_hallSendTimeoutMs, &result) != 0;
+                               SMTO_NORMAL, g_hallSendTimeoutMs, &result) != 0;
 }

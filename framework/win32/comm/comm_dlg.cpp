@@ -88,9 +88,8 @@ void CCommDlg::ReloadSkin() {
 LRESULT CCommDlg::OnCopyDataMessage(WPARAM wParam, LPARAM lParam) {
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
   if (data && data->dwData == kQueryReplyId) {
-    HWND hall = m_host ? m_host->GetHallWnd() : nullptr;
-    if (!hall || reinterpret_cast<HWND>(wParam) != hall || !::IsWindow(hall)) {
-      LogPrintf("wait dialog: a query reply from window %lu, not from the hall, was dropped",
+    if (!m_host || !m_host->IsHallSender(reinterpret_cast<HWND>(wParam))) {
+      LogPrintf("wait dialog: a query reply from window %lu, not one of the hall's, was dropped",
                 static_cast<unsigned long>(wParam));
     } else {
       m_host->OnHallQueryReply(reinterpret_cast<HWND>(wParam), data);

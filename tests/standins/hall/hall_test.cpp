@@ -161,7 +161,7 @@ TEST_F(HallTest, AnswersFromItsWindowAndLogsWhatItReceives) {
   DestroyWindow(dialog);
 }
 
-TEST_F(HallTest, SendsOnCueAndForgesFromItsForeignWindow) {
+TEST_F(HallTest, SendsOnCueFromEitherOfItsWindows) {
   std::string error;
   ASSERT_TRUE(hall.Start({"--user", "1001"}, &error)) << error;
   ASSERT_TRUE(hall.WaitForLog("ready", 1, 10000));
@@ -175,7 +175,7 @@ TEST_F(HallTest, SendsOnCueAndForgesFromItsForeignWindow) {
   EXPECT_EQ(hall.Command("send 4 user=2002 chair=1"), "ok");
   EXPECT_EQ(hall.Command("send 6 user=1003 chair=3"), "ok");
   EXPECT_EQ(hall.Command("send 13"), "ok");
-  EXPECT_EQ(hall.Command("send 1 from=foreign"), "ok");
+  EXPECT_EQ(hall.Command("send 1 from=second"), "ok");
   EXPECT_EQ(hall.Command("send 7 data=00112233 plain"), "ok");
   ASSERT_TRUE(PumpUntilReceived(5));
   EXPECT_EQ(g_received[0].id, 4u);
@@ -186,7 +186,12 @@ TEST_F(HallTest, SendsOnCueAndForgesFromItsForeignWindow) {
   EXPECT_EQ(Int(quit, 4), 1003);
   EXPECT_EQ(Int(quit, 12), 3);
   EXPECT_EQ(g_received[2].id, 13u);
-  EXPECT_NE(g_received[3].from, reinterpret_cast<WPARAM>(hallWindow)) << "the foreign window's handle";
+  const HWND second = reinterpret_cast<HWND>(g_received[3].from);
+  EXPECT_NE(second, hallWindow) << "the second window's handle";
+  DWORD hallProcess = 0, secondProcess = 0;
+  GetWindowThreadProcessId(hallWindow, &hallProcess);
+  GetWindowThreadProcessId(second, &secondProcess);
+  EXPECT_EQ(secondProcess, hallProcess) << "a window of the hall's own process";
   EXPECT_EQ(g_received[4].bytes, (std::vector<BYTE>{0x00, 0x11, 0x22, 0x33}));
 
   EXPECT_EQ(hall.Command("destroy-window"), "ok");
