@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 
@@ -242,6 +243,9 @@ TEST_F(WebPageTest, AWebAddressOpensOnAThreadOfItsOwnAndTheBlockComesBackToTheMa
   app.m_pMainWnd = &main;
 
   const std::string address = "http://127.0.0.1/a/very/long/address/of/40";  // 42 characters
+  // The wait text goes out before the hall is asked: the question waits for it (at most 1 s).
+  std::atomic<bool> waitTextBeforeQuestion{false};
+  hall->SetQuestionHook([&] { waitTextBeforeQuestion = comm.WaitForMessages(1, 1000); });
   app.OpenUrl(address.c_str(), TRUE);
   ASSERT_TRUE(PumpUntil([&] { return !blocks.empty(); }));
   {
@@ -255,6 +259,7 @@ TEST_F(WebPageTest, AWebAddressOpensOnAThreadOfItsOwnAndTheBlockComesBackToTheMa
   EXPECT_EQ(waits[0].message, WM_COMMTHREAD_WAIT_TEXT);
   EXPECT_EQ(waits[0].text, "正在打开" + address.substr(0, 32) + "...");
   EXPECT_EQ(waits[0].lParam, 15);
+  EXPECT_TRUE(waitTextBeforeQuestion) << "the wait text shows while the hall is asked";
 
   EXPECT_TRUE(CGameApp::FreeOpenUrlBlock(blocks[0]));
   EXPECT_FALSE(CGameApp::FreeOpenUrlBlock(blocks[0])) << "freed once";

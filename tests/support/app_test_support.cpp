@@ -183,6 +183,7 @@ CSigningHall::CSigningHall(CTestApp& app, const char* signature) : m_app(app), m
     m_hall = std::make_unique<CProbeWindow>([this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
       if (message != kWmHallQuery) return LRESULT(0);
       ++m_questions;
+      if (m_onQuestion) m_onQuestion();
       HallQueryReply answer{};
       answer.userId = m_app.GetUserId();
       answer.token = static_cast<std::uint32_t>(lParam);

@@ -110,10 +110,13 @@ class CSigningHall {
   int Questions() const { return m_questions; }
   HWND Window() const { return m_hall->m_hWnd; }
   void ResetQuestions() { m_questions = 0; }
+  // Runs on the hall's thread as each question comes, before the answer; set it before asking.
+  void SetQuestionHook(std::function<void()> hook) { m_onQuestion = std::move(hook); }
 
  private:
   CTestApp& m_app;
   std::string m_signature;
+  std::function<void()> m_onQuestion;
   CHelperThread m_helper;
   std::unique_ptr<CProbeWindow> m_reply, m_hall;
   std::atomic<int> m_questions{0};

@@ -69,14 +69,20 @@ CString CGameApp::BuildSignedUrl(const CString& address, BOOL withSign) {
 void CGameApp::OpenUrl(const char* address, BOOL withSign) {
   CWaitCursor wait;
   const CString given = address ? address : "";
-  const CString target = BuildSignedUrl(given, withSign);
-  if (!IsOpenableWebAddress(target.str()) || target.GetLength() >= static_cast<int>(sizeof(OpenUrlBlock::address))) {
+  if (!IsOpenableWebAddress(given.str())) {
     LogPrintf("not an address to open: %.200s", static_cast<const char*>(given));
     return;
   }
+  // The wait text is up while the hall is asked for the signature, which may take seconds.
   CString waitText;
   waitText.Format("正在打开%s...", given.Left(static_cast<int>(GbkFitLength(given, given.GetLength(), 32))).str().c_str());
   ShowWaitFor(waitText, 15);
+  const CString target = BuildSignedUrl(given, withSign);
+  if (!IsOpenableWebAddress(target.str()) || target.GetLength() >= static_cast<int>(sizeof(OpenUrlBlock::address))) {
+    LogPrintf("not an address to open: %.200s", static_cast<const char*>(given));
+    ShowWait(nullptr, FALSE);
+    return;
+  }
 
   auto* block = new OpenUrlBlock{};
   block->mainWindow = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
