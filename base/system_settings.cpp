@@ -56,6 +56,6 @@ bool ParseSystemSettings(const CIniFile& ini, SystemSettings& out, std::string* 
 
 bool LoadSystemSettings(const std::string& path, SystemSettings& out, std::string* error) {
   CIniFile ini;
-  if (!ini.Load(path)) return Fail(error, "cannot read " + path);
+  if (!ini.Load(path)) return Fail(error, "the file is missing or unreadable: " + path);
   return ParseSystemSettings(ini, out, error);
 }

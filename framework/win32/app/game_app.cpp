@@ -45,9 +45,8 @@ CGameApp::~CGameApp() {
 
 BOOL CGameApp::LoadSharedSettings() {
   std::call_once(m_settingsRead, [this] {
-    std::string error;
-    m_settingsGood = ::LoadSystemSettings(std::string(GetExeDir()) + kSystemSettingsFile, m_settings, &error);
-    if (!m_settingsGood) LogPrintf("settings: %s", error.c_str());
+    m_settingsGood = ::LoadSystemSettings(std::string(GetExeDir()) + kSystemSettingsFile, m_settings, &m_settingsError);
+    if (!m_settingsGood) LogPrintf("settings: %s", m_settingsError.c_str());
   });
   return m_settingsGood ? TRUE : FALSE;
 }

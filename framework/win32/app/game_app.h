@@ -100,6 +100,11 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   BOOL LoadSharedSettings();
   // Read on first use; empty values when the file could not be read.
   const SystemSettings& GetSharedSettings();
+  // Why they could not be read (the file and its path, or the value at fault); empty when they were.
+  const std::string& GetSharedSettingsError() {
+    LoadSharedSettings();
+    return m_settingsError;
+  }
 
   // ---- the hand-over ----
   void SetHandOver(const HandOverValues& values) { m_handOver = values; }
@@ -283,6 +288,7 @@ class CGameApp : public CWinApp, public CCommThreadHost {
 
   std::once_flag m_settingsRead;
   bool m_settingsGood = false;
+  std::string m_settingsError;
   SystemSettings m_settings;
 };
 

@@ -70,6 +70,11 @@ BOOL CGameConnection::Connect(const char* serverName, const char* host, int port
   Close();
   CGameApp* app = GetApp();
   if (!app || !host) return FALSE;
+  if (!app->LoadSharedSettings()) {
+    // The box still says the server can't be reached; the log names the cause.
+    LogPrintf("connect: not tried, no settings (%s)", app->GetSharedSettingsError().c_str());
+    return FALSE;
+  }
   const std::string& greeting = app->GetSharedSettings().greeting;
   if (greeting.size() + 1 != kGreetingLength) {
     LogPrintf("connect: no greeting in the settings");
