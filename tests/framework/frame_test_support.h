@@ -128,14 +128,21 @@ class CTestFrame : public CGameFrameWnd {
   bool m_menuNoted = false;
 };
 
-// The application's connection, counting its closes.
+// The application's connection, counting its closes and noting its leave reports; with a
+// journal, both go into it as "201120 user chair" and "close".
 class CCountingConnection : public CGameConnection {
  public:
   BOOL Disconnect() override {
     ++disconnects;
+    if (journal) journal->push_back("close");
     return CGameConnection::Disconnect();
   }
+  BOOL ReportLeave(int userId, int chair) override {
+    if (journal) journal->push_back("201120 " + std::to_string(userId) + " " + std::to_string(chair));
+    return CGameConnection::ReportLeave(userId, chair);
+  }
   int disconnects = 0;
+  std::vector<std::string>* journal = nullptr;
 };
 
 class CFrameTestApp : public CTestApp {

@@ -163,6 +163,33 @@ TEST_F(FrameWindowTest, AnotherPlayersQuitClosesOnlyForTheOwnTableAndHall) {
   }
 }
 
+TEST_F(FrameWindowTest, AnotherPlayersQuitIsReportedOnHisBehalfOnlyWhenSeated) {
+  for (const bool watching : {false, true}) {
+    SCOPED_TRACE(watching ? "watching" : "seated");
+    if (!FrameAlive()) MakeFrame();
+    app.HandOver().watcher = watching;
+    app.connection.journal = &frame->table->calls;
+    FromHall(CDS_PLAYER_QUIT, QuitPayload(kTable, hall.m_hWnd, 1003, 2));
+    const std::vector<std::string> expected =
+        watching ? std::vector<std::string>{"reset"} : std::vector<std::string>{"201120 1003 2", "reset"};
+    EXPECT_EQ(frame->table->calls, expected) << "his id and chair, then the table cleared";
+    app.connection.journal = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return !FrameAlive(); }, 3000));
+  }
+  app.HandOver().watcher = FALSE;
+}
+
+TEST_F(FrameWindowTest, LeavingReportsThenClearsTheTableThenCloses) {
+  app.connection.journal = &frame->table->calls;
+  app.ReportLeave();
+  EXPECT_EQ(frame->table->calls, (std::vector<std::string>{"201120 1001 1", "reset", "close"}));
+  app.connection.journal = nullptr;
+  app.m_pMainWnd = nullptr;
+  EXPECT_FALSE(app.ReportLeave()) << "no connection up: nothing reported";
+  EXPECT_EQ(frame->table->calls.size(), 3u) << "no frame: no table to clear";
+  app.m_pMainWnd = frame;
+}
+
 TEST_F(FrameWindowTest, UserDetailsAndFrameDataGoToTheirHooks) {
   UserRecord details = MakeUser(2002, 3, 0, "张三");
   FromHall(CDS_USER_DETAILS, BodyBytes(sizeof details).Bytes(0, &details, sizeof details).Get());

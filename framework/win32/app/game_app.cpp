@@ -113,9 +113,13 @@ void CGameApp::ShowMessageWithLink(const char* text, const char* okCaption, cons
   box->ShowWindow(SW_SHOW);  // from now on the box deletes itself
 }
 
-int CGameApp::IsClockRunning() {
+CGameTableView* CGameApp::GetTablePane() {
   auto* panes = dynamic_cast<GameFramePanes*>(m_pMainWnd);
-  CGameTableView* table = panes ? panes->GetTableView() : nullptr;
+  return panes ? panes->GetTableView() : nullptr;
+}
+
+int CGameApp::IsClockRunning() {
+  CGameTableView* table = GetTablePane();
   return table ? static_cast<int>(table->GetClockTimerId()) : 0;
 }
 

@@ -23,6 +23,7 @@
 class CGameConnection;
 class CGameNotifyHandler;
 class CGameSkinManager;
+class CGameTableView;
 
 // Window messages of the application.
 constexpr UINT WM_CHAT_APPEND = 0x85B5;           // to the chat pane: the chat tag text
@@ -87,7 +88,7 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   virtual BOOL RelaunchWithHandOver();
   // Starts the hall program of the hall's shared ini, without a command line.
   virtual BOOL LaunchHall();
-  // Leaves the table (leave report 201120) and closes the connection.
+  // Leaves the table (leave report 201120), clears the table pane and closes the connection.
   virtual BOOL ReportLeave();
   // Starts the client again with the program's path and args as its command line.
   virtual BOOL RelaunchWithArgs(const char* args);
@@ -260,6 +261,8 @@ class CGameApp : public CWinApp, public CCommThreadHost {
  protected:
   // The window of the main frame's chat pane, null while there is none.
   virtual HWND GetChatPaneWindow();
+  // The main frame's table pane, null while there is none.
+  CGameTableView* GetTablePane();
   // The window to which the hall answers queries (the comm thread's wait dialog), null while
   // there is none.
   virtual HWND GetHallReplyWindow() { return GetCommDialogWindow(); }

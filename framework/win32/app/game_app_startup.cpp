@@ -9,6 +9,7 @@
 #include "framework/win32/connection/game_connection.h"
 #include "framework/win32/skin/game_skin_manager.h"
 #include "framework/win32/util/hall_paths.h"
+#include "framework/win32/views/game_table_view.h"
 #include "framework/app/hand_over_text.h"
 #include "framework/win32/test_seams.h"
 #include "netlib/win32/system/log_file_win32.h"
@@ -192,6 +193,7 @@ BOOL CGameApp::LaunchHall() {
 BOOL CGameApp::ReportLeave() {
   CGameConnection* connection = GetConnection();
   const BOOL reported = connection && connection->ReportLeave(GetUserId(), GetChair());
+  if (CGameTableView* table = GetTablePane()) table->ResetTable();
   CloseConnection();
   return reported;
 }
