@@ -52,10 +52,12 @@ TEST_F(SkinManagerTest, StartUpChoosesTheSkinOfTheIniFileOrTheDefault) {
       {"the chosen skin", {"skin1", "skin2"}, "skins\\skin2\\skin.ini", "skin2", false},
       {"the chosen skin is gone", {"skin1"}, "skins\\skin9\\skin.ini", "skin1", true},
       {"a folder chosen", {"skin1", "skin2"}, "skins\\skin2", "skin1", true},
-      {"another file of a skin chosen", {"skin1", "skin2"}, "skins\\skin2\\other.ini", "skin1", true},
-      {"a skin.ini outside the skins folder", {"skin1"}, "outside\\skin.ini", "skin1", true},
-      {"a path climbing out of the skins folder", {"skin1"}, "skins\\skin1\\..\\..\\outside\\skin.ini", "skin1", true},
-      {"a skin.ini two folders down", {"skin1"}, "skins\\skin1\\deeper\\skin.ini", "skin1", true},
+      // A file outside <skins>\<folder>\skin.ini is passed over, and the choice stays stored.
+      {"another file of a skin chosen", {"skin1", "skin2"}, "skins\\skin2\\other.ini", "skin1", false},
+      {"a skin.ini outside the skins folder", {"skin1"}, "outside\\skin.ini", "skin1", false},
+      {"a path climbing out of the skins folder", {"skin1"}, "skins\\skin1\\..\\..\\outside\\skin.ini", "skin1", false},
+      {"a skin.ini two folders down", {"skin1"}, "skins\\skin1\\deeper\\skin.ini", "skin1", false},
+      {"no default skin, a file outside chosen", {"skin2"}, "outside\\skin.ini", "", false},
       {"no default skin, nothing chosen", {"skin2"}, "", "", false},
       {"no default skin, a missing one chosen", {"skin2"}, "skins\\skin9\\skin.ini", "", false},
   };

@@ -175,7 +175,8 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   // "temp\" of the program's folder, made when missing.
   CString GetTempDir() const;
   CString GetGameIniPath() const;
-  // The chosen skin.ini: [SKIN] Path of the game's ini file.
+  // The chosen skin.ini: the skin manager's current skin (empty without one); without a manager,
+  // [SKIN] Path of the game's ini file.
   CString GetSkinPath() const override;
   // The hall's "ZazuVude.ini" (its proxy settings).
   CString GetHallIniPath() const;

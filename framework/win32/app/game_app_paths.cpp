@@ -1,6 +1,7 @@
 // CGameApp: the paths of the client's files and folders and its web addresses.
 #include "framework/win32/app/game_app.h"
 
+#include "framework/win32/skin/game_skin_manager.h"
 #include "framework/win32/util/hall_paths.h"
 #include "netlib/win32/system/sys_routines_win32.h"
 #include "base/split_bar.h"
@@ -31,7 +32,12 @@ CString CGameApp::GetGameIniPath() const {
   return path;
 }
 
-CString CGameApp::GetSkinPath() const { return ProfileText("SKIN", "Path", GetGameIniPath()); }
+CString CGameApp::GetSkinPath() const {
+  // The manager's choice, checked at start-up: the stored path may name a file outside the skins
+  // folder. The manager is the game's, reached through its non-const accessor.
+  if (CGameSkinManager* skins = const_cast<CGameApp*>(this)->GetSkinManager()) return skins->GetSkinIniPath();
+  return ProfileText("SKIN", "Path", GetGameIniPath());
+}
 
 CString CGameApp::GetHallIniPath() const {
   CString path;

@@ -6,6 +6,7 @@
 #include "base/text_utils.h"
 #include "framework/util/rgb_text.h"
 #include "netlib/core/sys_routines.h"
+#include "netlib/core/text_log.h"
 #include "resources/resource_ids.h"
 #include "platform/closed_api/skinlib_api.h"
 #include "ui/bitmap_menu.h"
@@ -88,16 +89,22 @@ bool CGameSkinManager::IsInSkinsFolder(const char* skinIniPath) const {
 BOOL CGameSkinManager::LoadSkin() {
   const CString chosen = ProfileString("SKIN", "Path", "", kPathBuffer, GameIniPath());
   // Only a skin of the program's own skins folder is taken: the library would load a
-  // skin.ini from anywhere.
-  if (IsInSkinsFolder(chosen) && IsExistingFile(chosen)) {
-    m_currentSkin = chosen;
-  } else {
-    const CString fallback = GetDefaultSkinPath();
-    if (IsExistingFile(fallback)) {
-      SetSkin(fallback);
+  // skin.ini from anywhere. A file elsewhere is passed over for this run but left in the ini
+  // file, as a chosen skin is; only a choice that names no file is replaced there.
+  const CString fallback = GetDefaultSkinPath();
+  const bool fallbackExists = IsExistingFile(fallback);
+  if (IsExistingFile(chosen)) {
+    if (IsInSkinsFolder(chosen)) {
+      m_currentSkin = chosen;
     } else {
-      m_currentSkin.Empty();
+      LogPrintf("skin: %.259s is not a skin.ini of the skins folder: the default skin instead",
+                static_cast<const char*>(chosen));
+      m_currentSkin = fallbackExists ? fallback : CString();
     }
+  } else if (fallbackExists) {
+    SetSkin(fallback);
+  } else {
+    m_currentSkin.Empty();
   }
   EnumSkins();
   if (!HasSkin()) return FALSE;
