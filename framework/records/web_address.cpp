@@ -39,6 +39,18 @@ std::string WebAddressHost(const std::string& address) {
   return authority;
 }
 
+std::string HallAddressHost(const std::string& address) {
+  std::string host = WebAddressHost(address);
+  if (host.empty() && SchemeLength(address) == 0) host = WebAddressHost("http://" + address);
+  const bool hostChars = std::all_of(host.begin(), host.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+  });
+  // A bare top-level name would make every host under it the platform's.
+  if (!hostChars || host.empty() || host.front() == '.' || host.back() == '.') return std::string();
+  if (host.find('.') == std::string::npos && host != "localhost") return std::string();
+  return host;
+}
+
 bool IsPlatformAddress(const std::string& address, const std::vector<std::string>& platformHosts) {
   const std::string host = WebAddressHost(address);
   if (host.empty()) return false;

@@ -14,6 +14,11 @@ bool IsOpenableWebAddress(const std::string& address);
 // any other address.
 std::string WebAddressHost(const std::string& address);
 
+// The host that an address of the hall names, in lower case: of an http or https address, or of
+// a bare "host[:port][/path]"; empty when it names none that could be a platform's host (a name
+// without a dot other than "localhost", or one with characters no host name has).
+std::string HallAddressHost(const std::string& address);
+
 // The host is one of the platform's hosts (lower-case entries), or a name below one of them.
 bool IsPlatformAddress(const std::string& address, const std::vector<std::string>& platformHosts);
 

@@ -226,6 +226,23 @@ TEST_F(WebPageTest, OnlyThePlatformsAddressesGetTheUserAndTheHallsSignature) {
   }
 }
 
+TEST_F(WebPageTest, TheRoomsWebBaseAndNoticeServerAreThePlatformsHostsToo) {
+  const char* const web = "http://www.game.example/web/home.htm";
+  const char* const notice = "http://notice.game.example/n?id=3";
+  EXPECT_EQ(std::string(app.BuildSignedUrl(web, TRUE)), web) << "not before the room names them";
+  std::strcpy(app.GetRoomInfo().webBase, "http://WWW.game.example/web");
+  std::strcpy(app.GetRoomInfo().noticeServer, "notice.game.example");
+  EXPECT_EQ(std::string(app.BuildSignedUrl(web, TRUE)), std::string(web) + "?uid=101&sign=SIG42");
+  EXPECT_EQ(std::string(app.BuildSignedUrl(notice, TRUE)), std::string(notice) + "&uid=101&sign=SIG42");
+  EXPECT_EQ(std::string(app.BuildSignedUrl("http://game.example/", TRUE)), "http://game.example/")
+      << "the names the room gives, not the domain above them";
+  EXPECT_EQ(std::string(app.BuildSignedUrl("http://127.0.0.1/x", TRUE)), "http://127.0.0.1/x?uid=101&sign=SIG42")
+      << "the settings' hosts still count";
+  std::strcpy(app.GetRoomInfo().webBase, "example");
+  std::strcpy(app.GetRoomInfo().noticeServer, "");
+  EXPECT_EQ(std::string(app.BuildSignedUrl("http://x.example/", TRUE)), "http://x.example/") << "no bare top name";
+}
+
 TEST_F(WebPageTest, AWebAddressOpensOnAThreadOfItsOwnAndTheBlockComesBackToTheMainWindow) {
   CHelperThread comm;
   CWinThread commThread;

@@ -35,6 +35,27 @@ TEST(WebAddress, HostsAreLowerCaseWithoutUserAndPort) {
   EXPECT_EQ(WebAddressHost("vrkold://a.b/"), "");
 }
 
+TEST(WebAddress, TheHallsAddressesNameTheirHostOnlyWhenItCouldBeAPlatformsOwn) {
+  struct Case {
+    const char* given;
+    const char* host;
+  } cases[] = {
+      {"http://Web.Example.NET/web", "web.example.net"},
+      {"notice.example.org", "notice.example.org"},
+      {"notice.example.org:8080/notify", "notice.example.org"},
+      {"127.0.0.1", "127.0.0.1"},
+      {"localhost", "localhost"},
+      {"", ""},
+      {"com", ""},                // a bare top-level name would cover every host under it
+      {"http://net/", ""},
+      {".example.org", ""},
+      {"bad host.example", ""},
+      {"evil.example\x", "evil.example"},
+      {"vrkold://a.example/", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HallAddressHost(c.given), c.host) << c.given;
+}
+
 TEST(WebAddress, OnlyThePlatformsHostsAndNamesBelowThemAreSigned) {
   const std::vector<std::string> hosts = {"127.0.0.1", "game.example"};
   struct Case {

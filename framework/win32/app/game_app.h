@@ -82,8 +82,12 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   // count is the seated count, and the seat records are its users' infos (the others cleared).
   virtual void ApplyTableAssignment(const TableAssignmentNotice& assignment);
   // The address with "uid=%d&sign=%s" of the own user id and the hall's signature when withSign
-  // is set and the address is one of the platform's hosts; any other address unchanged.
+  // is set and the address is on one of the platform's hosts (GetSigningHosts); any other
+  // address unchanged.
   virtual CString BuildSignedUrl(const CString& address, BOOL withSign);
+  // The platform's hosts: PlatformHosts of trudsys.ini and the hosts of the room's web base and
+  // notice server, as the hall gave them (HallAddressHost).
+  std::vector<std::string> GetSigningHosts();
   // Starts the client again with the hand-over (watcher flag 0, relaunched flag 1).
   virtual BOOL RelaunchWithHandOver();
   // Starts the hall program of the hall's shared ini, without a command line.
@@ -159,6 +163,7 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   // The room's texts, each within its 64 bytes (a text may fill them without a NUL).
   CString GetRoomName() const { return RoomText(m_room.Room().roomName); }
   CString GetNoticeServer() const { return RoomText(m_room.Room().noticeServer); }
+  CString GetWebBase() const { return RoomText(m_room.Room().webBase); }
   CString GetLocationText() const { return RoomText(m_room.Room().location); }
   int GetRoomKey() const { return m_room.Room().roomKey; }
   int GetRoomOptions() const { return m_room.Room().options1; }

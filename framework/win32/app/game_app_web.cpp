@@ -57,10 +57,19 @@ BOOL CGameApp::FreeOpenUrlBlock(WPARAM block) {
   return TRUE;
 }
 
+std::vector<std::string> CGameApp::GetSigningHosts() {
+  std::vector<std::string> hosts = GetSharedSettings().platformHosts;
+  for (const CString& given : {GetWebBase(), GetNoticeServer()}) {
+    const std::string host = HallAddressHost(given.str());
+    if (!host.empty()) hosts.push_back(host);
+  }
+  return hosts;
+}
+
 CString CGameApp::BuildSignedUrl(const CString& address, BOOL withSign) {
   if (!withSign) return address;
   // The user's id and the hall's signature go only to the platform's own hosts.
-  if (!IsPlatformAddress(address.str(), GetSharedSettings().platformHosts)) return address;
+  if (!IsPlatformAddress(address.str(), GetSigningHosts())) return address;
   CString parameters;
   parameters.Format("uid=%d&sign=%s", GetUserId(), static_cast<const char*>(QueryHall()));
   return CString(AppendUrlParams(address.str(), parameters.str()));
