@@ -30,19 +30,20 @@ struct HallMessage {
   std::vector<int> words;
 };
 std::vector<HallMessage> g_hall;
-std::atomic<DWORD> g_hangMs{0};
+std::atomic<DWORD> g_hangMs{0};           // the hall sleeps this long in its first 0x9105
+std::atomic<bool> g_sendersGaveUp{false};  // a copy's data is gone with its sender's time-out
 
 LRESULT CALLBACK HallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == 0x9105 || message == WM_COPYDATA) {
-    if (g_hangMs) Sleep(g_hangMs);
     HallMessage m{message, wParam, lParam, 0, {}};
-    if (message == WM_COPYDATA) {
+    if (message == WM_COPYDATA && !g_sendersGaveUp) {
       const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       m.id = static_cast<unsigned>(data->dwData);
       m.words.resize(data->cbData / 4);
       std::memcpy(m.words.data(), data->lpData, m.words.size() * 4);
     }
     g_hall.push_back(m);
+    if (message == 0x9105 && g_hangMs) Sleep(g_hangMs.exchange(0));
     return TRUE;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -67,6 +68,7 @@ class AppHallTest : public ::testing::Test {
   void SetUp() override {
     g_hall.clear();
     g_hangMs = 0;
+    g_sendersGaveUp = false;
     hall = MakeWindow();
     frame = MakeWindow();
     HandOverValues values;
@@ -143,13 +145,21 @@ TEST_F(AppHallTest, AHallThatDoesNotAnswerHoldsTheClientNoLongerThanTheTimeOut) 
   values.hallWindow = static_cast<int>(reinterpret_cast<INT_PTR>(slowHall.load()));
   app.SetHandOver(values);
   g_hangMs = 2000;
+  g_sendersGaveUp = false;
   SetHallSendTimeoutForTesting(300);
   const DWORD start = GetTickCount();
-  app.AnnounceMainWindow(frame);
-  app.ReportStatus(frame);
-  EXPECT_LT(GetTickCount() - start, 1500u);
+  EXPECT_FALSE(app.TellHallGameWindow(frame)) << "the hall took it, but did not answer in time";
+  EXPECT_FALSE(app.SendStatusReport(frame)) << "queued behind the first, unanswered in time";
+  const DWORD elapsed = GetTickCount() - start;
+  g_sendersGaveUp = true;
+  EXPECT_LT(elapsed, 1500u);
+  EXPECT_GE(elapsed, 550u) << "each waited its time-out for the hall";
   stop = true;
   owner.join();
+  ASSERT_FALSE(g_hall.empty());
+  EXPECT_EQ(g_hall[0].message, 0x9105u);
+  EXPECT_EQ(g_hall[0].wParam, reinterpret_cast<WPARAM>(frame)) << "the main window";
+  EXPECT_EQ(g_hall[0].lParam, 2) << "the table number";
 }
 
 TEST(AppFilesTest, ScansTheSoundPacksByTheirFirstCharacter) {

@@ -67,8 +67,8 @@ TEST_F(SoundResTest, PlaysTheResourceFromMemoryWithItsFlags) {
 }
 
 TEST_F(SoundResTest, SecondSoundWhileOnePlaysIsDropped) {
-  PlaySoundRes(2000);
-  PlaySoundRes(29000);
+  EXPECT_TRUE(PlaySoundRes(2000));
+  EXPECT_FALSE(PlaySoundRes(29000)) << "what the device said";
   EXPECT_EQ(FakeSoundDevice::playing, "TESTWAVE2000");
   // The game's sound gate passes its own flags and may cut the running sound short.
   PlaySoundResEx(29000, SND_ASYNC);
@@ -82,9 +82,10 @@ TEST_F(SoundResTest, UnknownIdPlaysNothing) {
 }
 
 TEST(SoundResSystem, ReturnsAtOnceWithoutADevice) {
-  // The test prefix has no audio: the system refuses straight away, and nothing is left waiting.
+  // The test's sounds are no WAV data and the test prefix has no audio: the one asked to play to
+  // its end is refused straight away, and nothing is left waiting (an asynchronous one may be
+  // taken before the system looks at it).
   PlaySoundRes(2000);
-  PlaySoundResEx(29000, SND_SYNC);
-  PlaySoundRes(1234);
-  SUCCEED();
+  EXPECT_FALSE(PlaySoundResEx(29000, SND_SYNC));
+  EXPECT_FALSE(PlaySoundRes(1234)) << "no such resource";
 }

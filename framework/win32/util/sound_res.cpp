@@ -10,17 +10,17 @@ SoundPlayer g_player = nullptr;
 
 void SetSoundPlayerForTesting(SoundPlayer player) { g_player = player; }
 
-void PlaySoundResEx(UINT id, UINT flags) {
+BOOL PlaySoundResEx(UINT id, UINT flags) {
   HMODULE module = ::GetModuleHandleA(nullptr);
   HRSRC resource = ::FindResourceA(module, MAKEINTRESOURCEA(id), "SOUND");
-  if (!resource) return;
+  if (!resource) return FALSE;
   HGLOBAL loaded = ::LoadResource(module, resource);
-  if (!loaded) return;
+  if (!loaded) return FALSE;
   // Resource memory stays put while the program runs, so an asynchronous sound may keep it.
   const void* wave = ::LockResource(loaded);
-  if (!wave) return;
+  if (!wave) return FALSE;
   const SoundPlayer player = g_player ? g_player : ::sndPlaySoundA;
-  player(static_cast<LPCSTR>(wave), flags | SND_NODEFAULT | SND_MEMORY);
+  return player(static_cast<LPCSTR>(wave), flags | SND_NODEFAULT | SND_MEMORY);
 }
 
-void PlaySoundRes(UINT id) { PlaySoundResEx(id, SND_ASYNC | SND_NOSTOP); }
+BOOL PlaySoundRes(UINT id) { return PlaySoundResEx(id, SND_ASYNC | SND_NOSTOP); }

@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+// Each returns what the system said of the sound (FALSE when the program has no such resource);
+// callers may ignore it, a sound that does not play is no error.
 // Asynchronously, without the default sound, and not at all while another sound still plays.
-void PlaySoundRes(UINT id);
+BOOL PlaySoundRes(UINT id);
 // With the caller's sndPlaySound flags, to which the memory and no-default flags are added.
-void PlaySoundResEx(UINT id, UINT flags);
+BOOL PlaySoundResEx(UINT id, UINT flags);
