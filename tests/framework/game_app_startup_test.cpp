@@ -1,10 +1,14 @@
 // The application's start-up pieces in-process under Wine: the hand-over into the application,
 // the announcement of the main window, no status report while a relaunch is due, a hall that
-// does not answer, and the sound-pack folders.
+// does not answer, the sound-pack folders and the release steps of the exit.
 #include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "framework/win32/app/game_app.h"
+#include "framework/win32/skin/game_skin_manager.h"
 #include "framework/win32/test_seams.h"
+#include "netlib/core/text_log.h"
+#include "netlib/win32/connection/socket_window.h"
+#include "tests/support/skin_test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +184,75 @@ TEST(AppFilesTest, ScansTheSoundPacksByTheirFirstCharacter) {
   DeleteFileA((sound + "0file.txt").c_str());
   for (const char* folder : {"0classic", "1quiet", "2other", "0second"}) RemoveDirectoryA((sound + folder).c_str());
   RemoveDirectoryA(sound.c_str());
+}
+
+namespace {
+
+// The log's lines by the file they go to: the program's log until it ends, the default after.
+std::vector<std::string> g_logFiles;
+void RecordLogFile(const char* fileName, const char*, size_t) { g_logFiles.push_back(fileName); }
+
+bool SocketWindowClassRegistered() {
+  WNDCLASSA info;
+  return GetClassInfoA(GetModuleHandleA(nullptr), kSocketWindowClass, &info) != 0;
+}
+
+// Notes, as it releases the skin, what the stand-in library heard and whether the log and the
+// socket window class are still there.
+class CExitProbeSkins : public CGameSkinManager {
+ public:
+  explicit CExitProbeSkins(SkinTestTree& tree) : m_tree(tree) {}
+  void UnloadSkin() override {
+    CGameSkinManager::UnloadSkin();
+    LogPrintf("skin released");
+    libraryCalls = m_tree.TakeLibraryCalls();
+    logFileAtUnload = g_logFiles.empty() ? "" : g_logFiles.back();
+    socketClassAtUnload = SocketWindowClassRegistered();
+  }
+  std::vector<std::string> libraryCalls;
+  std::string logFileAtUnload;
+  bool socketClassAtUnload = false;
+
+ private:
+  SkinTestTree& m_tree;
+};
+
+class CExitProbeApp : public CProbeApp {
+ public:
+  explicit CExitProbeApp(CExitProbeSkins& skins) : m_skins(skins) {}
+  CGameSkinManager* GetSkinManager() override { return &m_skins; }
+
+ private:
+  CExitProbeSkins& m_skins;
+};
+
+}  // namespace
+
+TEST(AppExitTest, ReleasesTheSkinThenEndsTheLogThenTheSocketWindowClass) {
+  for (const bool withSkin : {true, false}) {
+    SCOPED_TRACE(withSkin ? "a skin loaded" : "no skin");
+    SkinTestTree tree;
+    if (withSkin) tree.AddSkin("skin1");
+    CExitProbeSkins skins(tree);
+    skins.SetProgramPaths(tree.ExeDir().c_str(), tree.GameIni().c_str());
+    EXPECT_EQ(skins.LoadSkin(), withSkin ? TRUE : FALSE);
+    tree.TakeLibraryCalls();
+    g_logFiles.clear();
+    SetLogFileWriter(&RecordLogFile);
+    LogInit("Game", kLogDefaultFlags);
+    ASSERT_TRUE(RegisterSocketWindowClass());
+    {
+      CExitProbeApp app(skins);
+      app.ExitInstance();
+    }
+    EXPECT_EQ(skins.libraryCalls, withSkin ? std::vector<std::string>{"2 SkinLibUnload"} : std::vector<std::string>{})
+        << "the library's release only for a loaded skin";
+    EXPECT_EQ(skins.logFileAtUnload.rfind("Game", 0), 0u) << "the log still the program's: " << skins.logFileAtUnload;
+    EXPECT_TRUE(skins.socketClassAtUnload);
+    LogPrintf("after the exit");
+    ASSERT_FALSE(g_logFiles.empty());
+    EXPECT_EQ(g_logFiles.back().rfind(kLogDefaultName, 0), 0u) << "the log has ended";
+    EXPECT_FALSE(SocketWindowClassRegistered()) << "the class goes last";
+    SetLogFileWriter(nullptr);
+  }
 }
