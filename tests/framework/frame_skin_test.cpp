@@ -2,13 +2,16 @@
 // the generated skins beside the program: the library's press gives the frame its rectangle, the
 // skin menu's choice goes through the frame's own WM_SKIN_CHANGE, and the frame applies the
 // skin (the game's ini, the wait dialog, the library, the frame's pictures). Screenshots of the
-// bare frame in both skins, with the wait dialog over it, go to the artifacts.
+// bare frame in both skins, with the wait dialog over it, go to the artifacts. The library's
+// call record shows the switch; a listed skin whose file has gone and a switch that throws are
+// tried too.
 #include "tests/framework/frame_fixture.h"
 
 #include "framework/win32/comm/comm_thread.h"
 #include "framework/app/issued_blocks.h"
 #include "platform/closed_api/skinlib_api.h"
 #include "tests/support/screen_capture.h"
+#include "tests/support/skin_test_tree.h"
 #include "tests/support/test_paths.h"
 
 #include <fstream>
@@ -88,6 +91,7 @@ class FrameSkinTest : public FrameFixture {
   }
 
   std::string gameIni;
+  SkinTestTree record;  // the stand-in library's call record (the tree's own skins are not used)
 };
 
 TEST_F(FrameSkinTest, TheSkinButtonsMenuSwitchesTheSkinOfTheLibraryTheWaitDialogAndTheFrame) {
@@ -103,8 +107,11 @@ TEST_F(FrameSkinTest, TheSkinButtonsMenuSwitchesTheSkinOfTheLibraryTheWaitDialog
   const HBITMAP firstBackground = GetCommThread()->Dialog().Background();
   ASSERT_NE(firstBackground, nullptr) << "the first skin's CommDlgBK";
 
+  record.TakeLibraryCalls();
   ChooseFromMenu(second + 1);
   ASSERT_TRUE(PumpUntil([&] { return frame->skinReloads == 1; }, 5000));
+  EXPECT_EQ(record.TakeLibraryCalls(), std::vector<std::string>{"5 SkinLibSwitch " + std::string(secondPath) + " 1"})
+      << "the library switches to the chosen skin.ini";
   PumpUntil([&] { return !::IsIconic(frame->m_hWnd); });
   EXPECT_FALSE(::IsIconic(frame->m_hWnd)) << "restored after the switch";
   EXPECT_EQ(frame->menuIds.size(), 4u) << "two skins, a separator and the web page of more";
@@ -124,6 +131,49 @@ TEST_F(FrameSkinTest, TheSkinButtonsMenuSwitchesTheSkinOfTheLibraryTheWaitDialog
   PumpFor(500);
   EXPECT_EQ(frame->skinReloads, 1);
   EXPECT_FALSE(::IsIconic(frame->m_hWnd));
+}
+
+TEST_F(FrameSkinTest, AListedSkinWhoseFileHasGoneDoesNothing) {
+  // Skins of a tree of the test's own, one of which goes after the list was made.
+  SkinTestTree tree;
+  tree.AddSkin("skin1", {"[SKIN]", "Name=one"});
+  const std::string gone = tree.AddSkin("skin2", {"[SKIN]", "Name=two"});
+  app.skins.SetProgramPaths(tree.ExeDir().c_str(), tree.GameIni().c_str());
+  ASSERT_TRUE(app.skins.LoadSkin());
+  ASSERT_EQ(app.skins.GetSkinCount(), 2);
+  const CString before = app.skins.GetSkinIniPath();
+  ASSERT_TRUE(::DeleteFileA(gone.c_str()));
+  tree.TakeLibraryCalls();
+  ChooseFromMenu(IndexOf("skin2") + 1);
+  PumpFor(600);
+  EXPECT_TRUE(frame->menuIds.size() >= 2u) << "the menu was shown";
+  EXPECT_EQ(frame->skinReloads, 0);
+  EXPECT_FALSE(::IsIconic(frame->m_hWnd));
+  EXPECT_STREQ(app.skins.GetSkinIniPath(), before);
+  EXPECT_TRUE(tree.TakeLibraryCalls().empty()) << "no switch of the library";
+  app.skins.UnloadSkin();
+}
+
+TEST_F(FrameSkinTest, AFailedSwitchLeavesTheFrameRestoredAndTheNextSwitchWorks) {
+  const int second = IndexOf("skin2");
+  const int first = IndexOf("skin1");
+  ASSERT_GE(second, 0);
+  ASSERT_GE(first, 0);
+  frame->throwOnSkinReload = true;
+  ChooseFromMenu(second + 1);
+  ASSERT_TRUE(PumpUntil([&] { return frame->skinReloads == 1; }, 5000));
+  PumpUntil([&] { return !::IsIconic(frame->m_hWnd); });
+  EXPECT_FALSE(::IsIconic(frame->m_hWnd)) << "restored although the switch threw";
+  EXPECT_TRUE(log.Contains("switching the skin failed"));
+  EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+
+  // The next choice goes through as usual.
+  record.TakeLibraryCalls();
+  ChooseFromMenu(first + 1);
+  ASSERT_TRUE(PumpUntil([&] { return frame->skinReloads == 2; }, 5000));
+  EXPECT_STREQ(app.skins.GetSkinIniPath(), app.skins.GetListedSkin(first));
+  EXPECT_EQ(record.TakeLibraryCalls(),
+            std::vector<std::string>{"5 SkinLibSwitch " + std::string(app.skins.GetListedSkin(first)) + " 1"});
 }
 
 TEST_F(FrameSkinTest, MoreSkinsOpensTheirWebPage) {

@@ -15,6 +15,7 @@
 #include "tests/support/app_test_support.h"
 #include "tests/support/open_boxes.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,15 @@ class CTestFrame : public CGameFrameWnd {
   GameChatPane* GetChatView() override { return withChat ? &chat : nullptr; }
   GamePlayerPane* GetPlayerView() override { return &players; }
   void StartStatsTimer() override { SetStatsTimer(statsSeconds); }
-  void LoadSkinResources() override { ++skinReloads; }
+  // With throwOnSkinReload the next reload of the skin's pictures throws, as a bad picture may.
+  bool throwOnSkinReload = false;
+  void LoadSkinResources() override {
+    ++skinReloads;
+    if (throwOnSkinReload) {
+      throwOnSkinReload = false;
+      throw std::runtime_error("a skin picture that cannot be read");
+    }
+  }
   void OnHallFrameData(const BYTE* data, int length) override {
     frameData.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
   }
