@@ -51,7 +51,10 @@ class CProbePlayerView : public CTestPlayerView {
   std::vector<std::pair<UINT, Item>> menu;  // by position
   UINT boldItem = 0;
 
-  void CustomizeContextMenu(int, CBitmapMenu* popup) override {
+  int menuRow = -1;  // the row of the last menu
+
+  void CustomizeContextMenu(int row, CBitmapMenu* popup) override {
+    menuRow = row;
     menu.clear();
     for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
       CString text;
@@ -281,6 +284,31 @@ TEST_F(PlayerListTest, TheMenuOfARowAndWhatItsCommandsDo) {
   players->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(list.left + 5, list.bottom - 5));
   EXPECT_TRUE(players->menu.empty());
   app.HandOver().hallWindow = 0;
+}
+
+TEST_F(PlayerListTest, TheMenuKeyOpensTheSelectedRowsMenuAndAClickOutsideClearsTheSelection) {
+  Open();
+  CSkinListCtrl& list = players->GetList();
+  const LPARAM fromKeyboard = MAKELPARAM(-1, -1);
+  // Nothing selected: the key opens nothing.
+  list.ClearSelection();
+  players->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), fromKeyboard);
+  EXPECT_TRUE(players->menu.empty());
+
+  list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  players->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), fromKeyboard);
+  ASSERT_EQ(players->menu.size(), 11u) << "the selected row's menu";
+  EXPECT_EQ(players->menuRow, 1);
+  EXPECT_EQ(players->menu[0].second.text, "李四");
+  EXPECT_EQ(players->GetSelectedUserId(), kUserB);
+
+  // A right click beside the list takes the selection away and opens nothing.
+  players->menu.clear();
+  CRect area;
+  list.GetWindowRect(&area);
+  players->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(area.right + 20, area.top + 5));
+  EXPECT_TRUE(players->menu.empty());
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1);
 }
 
 TEST_F(PlayerListTest, WhileWatchingNoRowOffersTheCall) {
