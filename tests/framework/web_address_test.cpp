@@ -50,7 +50,7 @@ TEST(WebAddress, TheHallsAddressesNameTheirHostOnlyWhenItCouldBeAPlatformsOwn) {
       {"http://net/", ""},
       {".example.org", ""},
       {"bad host.example", ""},
-      {"evil.example\x", "evil.example"},
+      {"evil.example\\x", "evil.example"},
       {"vrkold://a.example/", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(HallAddressHost(c.given), c.host) << c.given;
