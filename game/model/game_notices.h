@@ -102,7 +102,7 @@ struct PassCardsNotice {
 // 400006: another player asks to leave.
 struct AskExitNotice {
   int requesterId;
-  char reason[kExitReasonBytes];  // NUL-terminated
+  char reason[kExitReasonBytes + 1];  // the field's bytes to its first NUL or its end, a NUL after
 };
 // 400007: a player's answer to an exit request.
 struct AnswerExitNotice {

@@ -76,6 +76,7 @@ class GameNoticePlayers {
  public:
   virtual void ApplyGameResult(const TableResult& result) = 0;
   virtual void ShowSeeCardsRequest(int watcherId) = 0;
+  // reason: the field's text, up to its 64 bytes, NUL-terminated.
   virtual void ShowExitRequest(int requesterId, const char reason[kExitReasonBytes]) = 0;
 
  protected:

@@ -237,7 +237,7 @@ TEST_F(GameDialogsTest, TheReplyPopupShowsTheRequestAndPostsTheAnswer) {
     std::memset(reason, 'x', sizeof reason);  // no NUL in the 64 bytes
     std::memcpy(reason, "家里有事", 8);
     popup->SetReason(reason, sizeof reason);
-    EXPECT_EQ(std::string(popup->GetReason()), "家里有事" + std::string(55, 'x'));
+    EXPECT_EQ(std::string(popup->GetReason()), "家里有事" + std::string(56, 'x')) << "all 64 bytes";
     popup->SetTopColor(0x808000);
     popup->SetBottomColor(0x808000);
     popup->SetSize(200, 105);

@@ -214,7 +214,7 @@ TEST(GameNotices, TextsAreCopiedWithABoundAndANul) {
   AskExitNotice exit;
   ASSERT_TRUE(DecodeAskExit(ask.data(), ask.size(), exit, nullptr));
   EXPECT_EQ(exit.requesterId, 41);
-  EXPECT_EQ(std::string(exit.reason), std::string(63, 'r'));
+  EXPECT_EQ(std::string(exit.reason), std::string(64, 'r')) << "every byte of a full field";
   ASSERT_TRUE(DecodeAskExit(ask.data(), 16 + 5, exit, nullptr));
   EXPECT_EQ(std::string(exit.reason), "rrrrr");
 

@@ -26,7 +26,7 @@ class CExitReplyDlg : public CAnswerPopupDlg {
   BOOL OnInitDialog() override;
   void PostAnswer(int agree) override;
 
-  char m_reason[kExitReasonBytes] = {};
+  char m_reason[kExitReasonBytes + 1] = {};  // a reason that fills its field keeps every byte
 
   DECLARE_MESSAGE_MAP()
 };
