@@ -7,7 +7,9 @@
 #include "framework/win32/test_seams.h"
 #include "platform/closed_api/skinlib_api.h"
 #include "tests/support/body_bytes.h"
+#include "tests/support/net_receiver.h"
 #include "tests/support/other_process_window.h"
+#include "tests/support/stand_in_server.h"
 
 #include <thread>
 
@@ -177,6 +179,44 @@ TEST_F(FrameWindowTest, AnotherPlayersQuitIsReportedOnHisBehalfOnlyWhenSeated) {
     EXPECT_TRUE(PumpUntil([&] { return !FrameAlive(); }, 3000));
   }
   app.HandOver().watcher = FALSE;
+}
+
+TEST_F(FrameWindowTest, AnotherPlayersQuitReachesTheServerAsHisLeaveOnlyWhenSeated) {
+  CStandInServer server;
+  CNetReceiver receiver;
+  std::string error;
+  ASSERT_TRUE(server.Start({}, &error)) << error;
+  auto leaves = [&] {
+    std::vector<std::string> bodies;
+    for (const std::string& line : server.LogLinesStarting("msg "))
+      if (LogField(line, "code") == std::to_string(REQ_ReportLeave)) bodies.push_back(LogField(line, "data"));
+    return bodies;
+  };
+  for (const bool watching : {true, false}) {
+    SCOPED_TRACE(watching ? "watching" : "seated");
+    if (!FrameAlive()) MakeFrame();
+    if (!app.connection.IsConnected()) {
+      app.connection.InitCodec();
+      app.connection.SetNotifyThread(receiver.ThreadId());
+      int kind = 0;
+      ASSERT_TRUE(app.connection.Connect("", "127.0.0.1", server.Port(), kind));
+    }
+    app.HandOver().watcher = watching;
+    FromHall(CDS_PLAYER_QUIT, QuitPayload(kTable, hall.m_hWnd, 1003, 2));
+    EXPECT_TRUE(PumpUntil([&] { return !FrameAlive(); }, 3000));
+    if (watching) {
+      ASSERT_EQ(server.Command("sync"), "ok");
+      EXPECT_TRUE(leaves().empty()) << "a watcher reports nobody's leave";
+    }
+  }
+  app.HandOver().watcher = FALSE;
+  PumpUntil([&] { return !leaves().empty(); }, 3000);
+  const auto bodies = leaves();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0].substr(0, 32),
+            BodyBytes(16).Word(0, 1003).Word(4, app.GetRoomId()).Word(8, kTable).Word(12, 2).Hex())
+      << "his id, the room, the table and his chair";
+  app.connection.Disconnect();
 }
 
 TEST_F(FrameWindowTest, LeavingReportsThenClearsTheTableThenCloses) {
