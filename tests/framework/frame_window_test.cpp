@@ -9,11 +9,15 @@
 #include "tests/support/body_bytes.h"
 #include "tests/support/net_receiver.h"
 #include "tests/support/other_process_window.h"
+#include "tests/support/sockets_environment.h"
 #include "tests/support/stand_in_server.h"
 
 #include <thread>
 
 namespace {
+
+// Another player's quit goes to the stand-in server over a real connection.
+const auto* const kSockets = ::testing::AddGlobalTestEnvironment(new CSocketsEnvironment);
 
 // Waits for WM_QUIT on this thread's queue (running the other messages meanwhile).
 bool WaitForQuit(DWORD timeoutMs) {
@@ -186,10 +190,13 @@ TEST_F(FrameWindowTest, AnotherPlayersQuitReachesTheServerAsHisLeaveOnlyWhenSeat
   CNetReceiver receiver;
   std::string error;
   ASSERT_TRUE(server.Start({}, &error)) << error;
+  // The leave reports for user 1003 (the frame's close reports the own user's leave as well).
+  const std::string his = BodyBytes(4).Word(0, 1003).Hex();
   auto leaves = [&] {
     std::vector<std::string> bodies;
     for (const std::string& line : server.LogLinesStarting("msg "))
-      if (LogField(line, "code") == std::to_string(REQ_ReportLeave)) bodies.push_back(LogField(line, "data"));
+      if (LogField(line, "code") == std::to_string(REQ_ReportLeave) && LogField(line, "data").rfind(his, 0) == 0)
+        bodies.push_back(LogField(line, "data"));
     return bodies;
   };
   for (const bool watching : {true, false}) {
