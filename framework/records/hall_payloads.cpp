@@ -87,21 +87,21 @@ bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out,
 }
 
 bool DecodeUserRecordPayload(const BYTE* data, std::size_t length, UserRecord& out, std::string* why) {
-  if (!data || !PayloadLengthFits(length, sizeof(UserRecord)))
+  if (!data || length < sizeof(UserRecord))
     return Refuse(why, std::to_string(length) + " bytes for a 320-byte user record");
   std::memcpy(&out, data, sizeof out);
   return true;
 }
 
 bool DecodePlayerQuit(const BYTE* data, std::size_t length, PlayerQuitInfo& out, std::string* why) {
-  if (!data || !PayloadLengthFits(length, sizeof(PlayerQuitInfo)))
+  if (!data || length < sizeof(PlayerQuitInfo))
     return Refuse(why, std::to_string(length) + " bytes for the 16-byte player quit");
   std::memcpy(&out, data, sizeof out);
   return true;
 }
 
 bool DecodeQueryReply(const BYTE* data, std::size_t length, HallQueryReply& out, std::string* why) {
-  if (!data || !PayloadLengthFits(length, sizeof(HallQueryReply)))
+  if (!data || length < sizeof(HallQueryReply))
     return Refuse(why, std::to_string(length) + " bytes for the 272-byte query reply");
   std::memcpy(&out, data, sizeof out);
   // At most 255 characters of the answer are taken, whether or not a NUL ends it.

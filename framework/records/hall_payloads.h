@@ -39,6 +39,8 @@ std::size_t RoomSnapshotSize(int seated, int watchers, bool levelTitles);
 
 // A snapshot longer than its counts need is taken, the bytes after them ignored.
 bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out, std::string* why);
+// Each takes its record from the payload's start; a shorter payload is refused, the bytes after
+// the record (block padding, or more that a hall may send) are not read.
 // CDS_WATCHER_ENTER and CDS_USER_DETAILS.
 bool DecodeUserRecordPayload(const BYTE* data, std::size_t length, UserRecord& out, std::string* why);
 bool DecodePlayerQuit(const BYTE* data, std::size_t length, PlayerQuitInfo& out, std::string* why);

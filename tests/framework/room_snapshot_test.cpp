@@ -219,15 +219,15 @@ TEST(RoomSnapshot, AMalformedSnapshotIsRefusedWholeAndChangesNothing) {
   }
 }
 
-TEST(HallPayloads, RecordLengthsAreTheRecordOrTheRecordPaddedToWholeBlocks) {
+TEST(HallPayloads, RecordsAreTakenFromPayloadsOfAtLeastTheirLength) {
   struct Case {
     size_t length;
     bool user, quit, reply;
   } cases[] = {
-      {15, false, false, false},  {16, false, true, false},   {32, false, true, false},   {33, false, false, false},
-      {271, false, false, false}, {272, false, false, true},  {288, false, false, true},  {304, false, false, false},
-      {319, false, false, false}, {320, true, false, false},  {336, true, false, false},  {337, false, false, false},
-      {352, false, false, false},
+      {15, false, false, false},  {16, false, true, false},  {32, false, true, false},  {33, false, true, false},
+      {271, false, true, false},  {272, false, true, true},  {288, false, true, true},  {304, false, true, true},
+      {319, false, true, true},   {320, true, true, true},   {336, true, true, true},   {337, true, true, true},
+      {400, true, true, true},
   };
   std::vector<BYTE> bytes(400, 0);
   const UserRecord user = MakeUser(7, 1);
