@@ -23,8 +23,9 @@ class CCardPictures {
 
   // Takes every picture from the library at path, read as a data file so that nothing of it
   // runs, and frees the library again. A missing library or picture leaves that picture empty.
-  // Each picture is blackened outside its mask once here, so that drawing a card takes two
-  // blits and no temporary bitmap (the same pixels as the masked blit).
+  // Each picture is held as a 32-bit DIB section and blackened outside its mask once here, so
+  // that drawing a card takes two blits and no temporary bitmap (the same pixels as the masked
+  // blit).
   void Load(const char* libraryPath);
   void Free();
   // How many of the pictures the board uses were found.
