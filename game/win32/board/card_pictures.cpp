@@ -74,7 +74,18 @@ CCardPictures::~CCardPictures() {
 
 void CCardPictures::Load(const char* libraryPath) {
   Free();
-  if (!libraryPath || !*libraryPath) return;
+  m_libraryPath = libraryPath ? libraryPath : "";
+}
+
+void CCardPictures::EnsureLoaded() {
+  if (m_libraryPath.empty()) return;
+  const std::string path = std::move(m_libraryPath);
+  m_libraryPath.clear();
+  LoadNow(path.c_str());
+}
+
+void CCardPictures::LoadNow(const char* libraryPath) {
+  if (!*libraryPath) return;
   // The library is an outside file that only holds pictures: mapped as data, its code never runs.
   HMODULE library = ::LoadLibraryExA(libraryPath, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (!library) return;
@@ -114,6 +125,7 @@ void CCardPictures::Premask(HBITMAP picture, HBITMAP mask) {
 }
 
 void CCardPictures::Free() {
+  m_libraryPath.clear();
   // Deselect first: a bitmap selected into a context cannot be deleted.
   if (m_pictureDefault) ::SelectObject(m_pictureDC, m_pictureDefault);
   if (m_maskDefault) ::SelectObject(m_maskDC, m_maskDefault);
@@ -128,6 +140,8 @@ void CCardPictures::Free() {
 }
 
 int CCardPictures::LoadedCount() const {
+  // The pictures are the library's, read on first use: counting them is such a use.
+  const_cast<CCardPictures*>(this)->EnsureLoaded();
   return CountRange(m_faceA) + CountRange(m_faceB) + CountRange(m_faceC) + CountRange(m_largeMasks) +
          CountRange(m_smallMasks) + CountRange(m_backs) + CountRange(m_moreBacks);
 }
@@ -141,6 +155,7 @@ SIZE CCardPictures::CardSize(int style) {
 }
 
 void CCardPictures::DrawCard(HDC dc, int style, int code, BOOL faceUp, int x, int y) {
+  EnsureLoaded();
   const bool face = faceUp != 0 && code != kHiddenCard;  // a hidden card of a shown hand: its back
   if (face && !IsDealtCardCode(code)) return;  // an empty or unknown slot shows nothing
   const int index = face ? NormalizeCard(code) : 0;
@@ -164,6 +179,7 @@ void CCardPictures::DrawCard(HDC dc, int style, int code, BOOL faceUp, int x, in
 }
 
 void CCardPictures::DrawPileCard(HDC dc, int x, int y) {
+  EnsureLoaded();
   Blit(dc, m_moreBacks[3], m_smallMasks[1], x, y, CardSize(kStyleSmall));
 }
 
