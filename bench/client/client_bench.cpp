@@ -168,13 +168,21 @@ void StartUpAndIdle(int runs, int idleSeconds) {
     client.Stop();
     if (HWND window = FindWindowA("BareWindow", nullptr)) PostMessageA(window, WM_CLOSE, 0, 0);
   }
-  const double bareMs = Median(bare), tableMs = Median(table), gameWindowMs = Median(toGameWindow);
+  const double bareMs = Median(bare), tableMs = Median(table);
+  std::vector<double> ratios;
+  for (size_t i = 0; i < bare.size(); ++i)
+    if (bare[i] > 0 && table[i] > 0) ratios.push_back(table[i] / bare[i]);
   const auto mib = [](long client, long bare) { return client > 0 && bare > 0 ? (client - bare) / 1024.0 : -1.0; };
-  std::printf("start-up under Wine through the stand-in hall, median of %d runs\n", runs);
-  std::printf("  bare Win32 window (create, show, first paint):   %8.0f ms\n", bareMs);
-  std::printf("  trud.exe to the painted table after the entry:   %8.0f ms\n", tableMs);
-  std::printf("  ratio (goal <= 2.0):                             %8.2f\n", bareMs > 0 && tableMs > 0 ? tableMs / bareMs : 0);
-  std::printf("  trud.exe's launch to its 0x9105 (goal <= 250):   %8.0f ms\n", gameWindowMs);
+  const auto range = [](const std::vector<double>& samples, const char* format) {
+    const Figures f = Summarize(samples);
+    std::printf(format, f.median, f.min, f.max);
+  };
+  std::printf("start-up under Wine through the stand-in hall, median (min-max) of %d runs\n", runs);
+  range(bare, "  bare Win32 window (create, show, first paint):   %8.0f ms (%.0f-%.0f)\n");
+  range(table, "  trud.exe to the painted table after the entry:   %8.0f ms (%.0f-%.0f)\n");
+  std::printf("  ratio of the medians (goal <= 2.0):              %8.2f\n", bareMs > 0 && tableMs > 0 ? tableMs / bareMs : 0);
+  range(ratios, "  ratio run by run:                                %8.2f (%.2f-%.2f)\n");
+  range(toGameWindow, "  trud.exe's launch to its 0x9105 (goal <= 250):   %8.0f ms (%.0f-%.0f)\n");
   for (size_t i = 0; i < phases.size(); ++i)
     std::printf("  run %zu, trud.exe's phases (ms since its process began): %s\n", i + 1,
                 phases[i].empty() ? "(none in its log)" : phases[i].c_str());
