@@ -68,7 +68,6 @@ void CGameRules::Reset(BOOL full) {
   m_furtherValue = 0;
   if (!m_cardRule.CardTablesReady()) m_cardRule.InitCardTables();
   m_classified.valid = false;
-  m_candidate.valid = false;
 }
 
 int CGameRules::InitSeatPoints() {
@@ -393,15 +392,7 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
   if (count == 0) return FALSE;
   // The type ClassifyCards gives, with the record the comparison needs.
   PlayRecord play;  // type and card string written when the cards are a play
-  CardType classified;
-  if (m_candidate.valid && std::equal(cards, cards + kHandSlots, m_candidate.cards)) {
-    classified = m_candidate.type;
-    play = m_candidate.record;
-  } else {
-    classified = m_cardRule.ClassifyPlay(kHandSlots, cards, m_cardRule.CurrentTable(), &play);
-  }
-  m_candidate.valid = false;
-  if (classified != type) return FALSE;
+  if (m_cardRule.ClassifyPlay(kHandSlots, cards, m_cardRule.CurrentTable(), &play) != type) return FALSE;
   if ((m_status & TS_MUST_BEAT) &&
       CCardRule::ComparePlayRecordsAs(ClassifiedLastPlay(), &play, m_requiredType, m_announcer, m_lastPlayChair) != 1) {
     return FALSE;
@@ -413,22 +404,6 @@ BOOL CGameRules::ValidatePlay(int, const int* cards, int n, int type, int* out) 
   m_classified.record = play;
   std::memcpy(out, cards, sizeof(int) * kPlaySlots);
   return TRUE;
-}
-
-CardType CGameRules::ClassifyCandidate(int n, const int* cards, PlayRecord* out) {
-  m_candidate.valid = false;
-  if (!cards) return kTypeInvalid;
-  const int slots = std::clamp(n, 0, kHandSlots);
-  PlayRecord record;
-  const CardType type = m_cardRule.ClassifyPlay(slots, cards, m_cardRule.CurrentTable(), &record);
-  // The same cards as a request holds them: in order in the first slots, the rest empty.
-  std::copy(cards, cards + slots, m_candidate.cards);
-  FillMinusOne(m_candidate.cards + slots, kHandSlots - slots);
-  m_candidate.type = type;
-  m_candidate.record = record;
-  m_candidate.valid = true;
-  if (out) *out = record;
-  return type;
 }
 
 const PlayRecord* CGameRules::ClassifiedLastPlay() const {

@@ -92,10 +92,6 @@ class CGameRules : public CPlayTypeRules {
   // string), nullptr when those cards form no play. The record of the play validated last serves
   // when those are still the cards on the table.
   const PlayRecord* ClassifiedLastPlay() const;
-  // ClassifyPlay of a play a player is about to make (the first n slots of cards), kept for the
-  // ValidatePlay of the same cards, which then classifies them no more: a bot classifies its
-  // play to choose it, and that classification was half of a simulated round's.
-  CardType ClassifyCandidate(int n, const int* cards, PlayRecord* out);
   // Markers of the restricted comparison, set by the server as plays announce their type.
   void SetRequiredType(int announcerChair, int type);
   void SetLastPlayChair(int chair) { m_lastPlayChair = chair; }
@@ -159,14 +155,6 @@ class CGameRules : public CPlayTypeRules {
     PlayRecord record;
   };
   mutable ClassifiedPlay m_classified;
-  // The last ClassifyCandidate, its cards in 41 slots; ValidatePlay takes it once.
-  struct CandidatePlay {
-    bool valid = false;
-    CardType type = kTypeInvalid;
-    int cards[kHandSlots];
-    PlayRecord record;
-  };
-  CandidatePlay m_candidate;
 
   // GetLargeGroupCards of each chair with the hand it was found in: the start records ask for
   // all four chairs' for every chair and the watcher.

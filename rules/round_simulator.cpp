@@ -248,7 +248,7 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
     // Lead the weakest group, now and then only one card of it.
     const BotGroup& g = groups[m_botRandom.Next() % std::min(groupCount, 3)];
     const int k = m_botRandom.Next() % 4 == 0 ? 1 : g.count;
-    take(g, k, m_rules.ClassifyCandidate(k, g.cards, nullptr));
+    take(g, k, rule.ClassifyPlay(k, g.cards, table, nullptr));
     return;
   }
   if (m_botRandom.Next() % 8 == 0) return;  // hold back now and then
@@ -282,7 +282,7 @@ void CRoundSimulator::BotMove(int chair, PlayRequest& request) {
         if (!lastPlay) return;  // nothing beats no play
       }
       PlayRecord answer;  // type and card string written when it is a play
-      const CardType type = m_rules.ClassifyCandidate(k, group.cards, &answer);
+      const CardType type = rule.ClassifyPlay(k, group.cards, table, &answer);
       if (type != kTypeInvalid && CCardRule::ComparePlayRecords(lastPlay, &answer) == 1) {
         take(group, k, type);
         return;

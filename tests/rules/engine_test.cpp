@@ -237,28 +237,6 @@ TEST(RulesEnginePlays, ValidatePlayChecksTypeCountAndSlots) {
   EXPECT_FALSE(r.ValidatePlay(0, hole.data(), 1, 1, out)) << "a code below -1";
 }
 
-// A bot's classification serves only the ValidatePlay of the very cards it classified, once.
-TEST(RulesEnginePlays, ACandidateClassifiesOnlyItsOwnCards) {
-  using test_cards::Cards;
-  TestRules r;
-  auto slots = [](const std::vector<int>& codes) {
-    std::vector<int> s(64, -1);
-    std::copy(codes.begin(), codes.end(), s.begin());
-    return s;
-  };
-  int out[64];
-  const std::vector<int> pair = Cards("7 7"), single = Cards("7");
-  PlayRecord record;
-  ASSERT_EQ(r.ClassifyCandidate(2, pair.data(), &record), kTypePair);
-  EXPECT_EQ(record.type, kTypePair);
-  EXPECT_FALSE(r.ValidatePlay(0, slots(single).data(), 1, kTypePair, out)) << "other cards, the pair's type";
-  EXPECT_TRUE(r.ValidatePlay(0, slots(single).data(), 1, kTypeSingle, out));
-  // The first of the two cards only: the candidate is a single, whatever follows in the group.
-  ASSERT_EQ(r.ClassifyCandidate(1, pair.data(), nullptr), kTypeSingle);
-  EXPECT_FALSE(r.ValidatePlay(0, slots(pair).data(), 2, kTypeSingle, out));
-  EXPECT_TRUE(r.ValidatePlay(0, slots(pair).data(), 2, kTypePair, out));
-}
-
 TEST(RulesEnginePlays, ForgedPlaysAreRefused) {
   ScopedRulesClock clock;
   TestRules r;
