@@ -144,8 +144,8 @@ void Run(const ViewSize& view) {
     const Figures plates = Measure([&] { table.Painter().DrawPlates(table.BackBuffer()); });
     GdiFlush();
 
-    std::printf("%s (client %d x %d): full repaint median %.0f us, mean %.0f us; one BitBlt median %.0f us, "
-                "mean %.0f us; ratio %.1f (median)\n",
+    std::printf("%s (client %d x %d): full repaint median %.0f us (goal <= 8000), mean %.0f us; one BitBlt median "
+                "%.0f us, mean %.0f us; ratio %.1f (median)\n",
                 view.name, view.width, view.height, repaint.median, repaint.mean, blit.median, blit.mean,
                 blit.median > 0 ? repaint.median / blit.median : 0.0);
     std::printf("%s: of it the cards %.0f us, the four plates %.0f us (medians)\n", view.name, cards.median,

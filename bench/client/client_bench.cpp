@@ -3,8 +3,11 @@
 //             client's EnterGame and the table view shows its cloth), against a bare Win32
 //             window started by the same hall in the same run (to its first paint): medians
 //             and the ratio;
-//   idle      the client's CPU time over 30 s at a table that waits for players, and its
-//             resident memory less a bare window's, both from /proc of the Wine processes;
+//             Beside it trud.exe's launch to its 0x9105 to the hall (from the hall's log) and
+//             the phases of its start-up (from its own log);
+//   idle      the client's CPU time over 30 s at a table that waits for players, its resident
+//             memory less a bare window's and its private memory (the pages no other process
+//             shares) less a bare window's, all from /proc of the Wine processes;
 //   round     one automatic round at chair 2 against three bots (turn 3 s, bids and questions
 //             2 s): its wall time against the waits the client keeps by the clocks (the bid
 //             dialog's clock, the first own turn's clock, then automatic play's 2 s a turn),
@@ -83,6 +86,31 @@ double BareThroughHall(int port, bool stay) {
   return ms;
 }
 
+// Milliseconds from the hall's launch of the client to the client's 0x9105 (its main window),
+// by the hall's log; -1 when either line is missing.
+double LaunchToGameWindow(CStandInHall& hall) {
+  long launched = -1, told = -1;
+  for (const std::string& line : hall.LogLines()) {
+    const size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    const long tick = std::strtol(line.c_str(), nullptr, 10);
+    const std::string text = line.substr(space + 1);
+    if (launched < 0 && text.rfind("launch pid=", 0) == 0) launched = tick;
+    if (told < 0 && text.rfind("recv msg=0x9105 ", 0) == 0) told = tick;
+  }
+  return launched >= 0 && told >= launched ? static_cast<double>(told - launched) : -1;
+}
+
+// The client's own line of its start-up's phases; empty when it wrote none.
+std::string StartupPhases(const CPlayClient& client) {
+  const std::string mark = "start-up ms since the process began: ";
+  for (const std::string& line : client.ClientLog()) {
+    const size_t at = line.find(mark);
+    if (at != std::string::npos) return line.substr(at + mark.size());
+  }
+  return "";
+}
+
 // Milliseconds from the hall's start to the painted table; -1 on failure. The client runs on.
 double ClientToTable(CStandInServer& server, CPlayClient& client) {
   std::string error;
@@ -98,8 +126,9 @@ double ClientToTable(CStandInServer& server, CPlayClient& client) {
 }
 
 void StartUpAndIdle(int runs, int idleSeconds) {
-  std::vector<double> bare, table;
-  long clientRss = -1, bareRss = -1, clientAnon = -1, bareAnon = -1;
+  std::vector<double> bare, table, toGameWindow;
+  std::vector<std::string> phases;
+  long clientRss = -1, bareRss = -1, clientAnon = -1, bareAnon = -1, clientPrivate = -1, barePrivate = -1;
   double cpuPercent = -1;
   for (int run = 0; run <= runs; ++run) {  // run 0 warms the file cache and the wineserver
     CStandInServer server;
@@ -115,6 +144,8 @@ void StartUpAndIdle(int runs, int idleSeconds) {
     if (run > 0) {
       bare.push_back(bareMs);
       table.push_back(tableMs);
+      toGameWindow.push_back(LaunchToGameWindow(client.Hall()));
+      phases.push_back(StartupPhases(client));
     }
     if (last && tableMs > 0) {
       // The table waits for players: nothing happens but the client's own timers.
@@ -129,6 +160,8 @@ void StartUpAndIdle(int runs, int idleSeconds) {
       bareRss = UnixMemoryKb(barePid, "VmRSS");
       clientAnon = UnixMemoryKb(pid, "RssAnon");
       bareAnon = UnixMemoryKb(barePid, "RssAnon");
+      clientPrivate = UnixPrivateMemoryKb(pid);
+      barePrivate = UnixPrivateMemoryKb(barePid);
       if (!pid) std::printf("  (no Linux process of the client found under Z:\\proc)\n");
     }
     client.Close(15000);
@@ -136,16 +169,30 @@ void StartUpAndIdle(int runs, int idleSeconds) {
     if (HWND window = FindWindowA("BareWindow", nullptr)) PostMessageA(window, WM_CLOSE, 0, 0);
   }
   const double bareMs = Median(bare), tableMs = Median(table);
-  std::printf("start-up under Wine through the stand-in hall, median of %d runs\n", runs);
-  std::printf("  bare Win32 window (create, show, first paint):   %8.0f ms\n", bareMs);
-  std::printf("  trud.exe to the painted table after the entry:   %8.0f ms\n", tableMs);
-  std::printf("  ratio (aim <= 1.5):                              %8.2f\n", bareMs > 0 && tableMs > 0 ? tableMs / bareMs : 0);
+  std::vector<double> ratios;
+  for (size_t i = 0; i < bare.size(); ++i)
+    if (bare[i] > 0 && table[i] > 0) ratios.push_back(table[i] / bare[i]);
+  const auto mib = [](long client, long bare) { return client > 0 && bare > 0 ? (client - bare) / 1024.0 : -1.0; };
+  const auto range = [](const std::vector<double>& samples, const char* format) {
+    const Figures f = Summarize(samples);
+    std::printf(format, f.median, f.min, f.max);
+  };
+  std::printf("start-up under Wine through the stand-in hall, median (min-max) of %d runs\n", runs);
+  range(bare, "  bare Win32 window (create, show, first paint):   %8.0f ms (%.0f-%.0f)\n");
+  range(table, "  trud.exe to the painted table after the entry:   %8.0f ms (%.0f-%.0f)\n");
+  std::printf("  ratio of the medians (goal <= 2.0):              %8.2f\n", bareMs > 0 && tableMs > 0 ? tableMs / bareMs : 0);
+  range(ratios, "  ratio run by run:                                %8.2f (%.2f-%.2f)\n");
+  range(toGameWindow, "  trud.exe's launch to its 0x9105 (goal <= 250):   %8.0f ms (%.0f-%.0f)\n");
+  for (size_t i = 0; i < phases.size(); ++i)
+    std::printf("  run %zu, trud.exe's phases (ms since its process began): %s\n", i + 1,
+                phases[i].empty() ? "(none in its log)" : phases[i].c_str());
   std::printf("idle at a table waiting for players, over %d s\n", idleSeconds);
   std::printf("  CPU of the client (aim <= 1 %% of a core):       %8.2f %%\n", cpuPercent);
   std::printf("  resident memory: client %ld KiB, bare window %ld KiB (not file-backed: %ld and %ld KiB)\n", clientRss,
               bareRss, clientAnon, bareAnon);
-  std::printf("  private memory, client - bare (aim <= 30 MB):    %8.1f MB\n",
-              clientRss > 0 && bareRss > 0 ? (clientRss - bareRss) / 1024.0 : -1.0);
+  std::printf("  private memory: client %ld KiB, bare window %ld KiB\n", clientPrivate, barePrivate);
+  std::printf("  resident difference, client - bare (goal <= 25): %8.1f MiB\n", mib(clientRss, bareRss));
+  std::printf("  private memory difference, client - bare:        %8.1f MiB\n", mib(clientPrivate, barePrivate));
 }
 
 void AutomaticRound() {

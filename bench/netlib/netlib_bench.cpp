@@ -1,5 +1,5 @@
 // Figures of the protocol core side by side with the libraries they are measured against:
-// CRC-32 over 4 KiB pieces (ours, zlib's crc32), AES-128-ECB over 4 KiB (ours with tables and
+// CRC-32 over 4 KiB pieces (ours, zlib's crc32 and libdeflate's when it is installed), AES-128-ECB over 4 KiB (ours with tables and
 // with the processor's instructions; OpenSSL's EVP, which takes the instructions, and its
 // table code AES_encrypt, the path it falls back to), one 244-byte request encoded into items
 // and decoded back, as the client and the server do it, and large bodies through the codec.
@@ -8,6 +8,9 @@
 #include <openssl/aes.h>
 #include <openssl/evp.h>
 #include <zlib.h>
+#if defined(TRUD_BENCH_LIBDEFLATE)
+#include <libdeflate.h>
+#endif
 
 #include "netlib/core/aes_cipher.h"
 #include "netlib/core/crc32.h"
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,14 @@ void Crc32Zlib(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(crc32(0, data.data(), kPiece));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPiece));
 }
+
+#if defined(TRUD_BENCH_LIBDEFLATE)
+void Crc32Libdeflate(benchmark::State& state) {
+  std::vector<BYTE> data = Data(kPiece);
+  for (auto _ : state) benchmark::DoNotOptimize(libdeflate_crc32(0, data.data(), kPiece));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPiece));
+}
+#endif
 
 void AesOurs(benchmark::State& state, bool instructions) {
   if (instructions && !CAesCipher::HardwareAvailable()) {
@@ -214,6 +226,9 @@ void CodecRoundAesZlib(benchmark::State& state) { CodecRound(state, CODEC_ZLIB, 
 BENCHMARK(Crc32Ours)->Name("crc32_4KiB/ours");
 BENCHMARK(Crc32OursTables)->Name("crc32_4KiB/ours_tables");
 BENCHMARK(Crc32Zlib)->Name("crc32_4KiB/zlib");
+#if defined(TRUD_BENCH_LIBDEFLATE)
+BENCHMARK(Crc32Libdeflate)->Name("crc32_4KiB/libdeflate");
+#endif
 BENCHMARK(AesOursTables)->Name("aes128_ecb_4KiB/ours_tables");
 BENCHMARK(AesOursInstructions)->Name("aes128_ecb_4KiB/ours_instructions");
 BENCHMARK(AesOpenSslSoftware)->Name("aes128_ecb_4KiB/openssl_software");
@@ -225,6 +240,49 @@ BENCHMARK(LargeEncode)->Name("codec_encode")->Arg(64 << 10)->Arg(kDefaultMessage
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(LargeDecode)->Name("codec_decode")->Arg(64 << 10)->Arg(kDefaultMessageLimit)->Arg(8 << 20)->Arg(16 << 20)
     ->Unit(benchmark::kMicrosecond);
+namespace {
+
+// The console's table, and after it our speed as a share of each reference's, from the same run
+// (above 1.00 ours is the faster); with --benchmark_repetitions=N, of the medians.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // With repetitions the median stands for the name; without, the one run.
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations <= 0) continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name != "median") continue;
+        m_fromMedian.insert(name);
+      } else if (m_fromMedian.count(name)) {
+        continue;
+      }
+      m_seconds[name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nspeed of ours / speed of the reference, this run:\n");
+    Ratio("AES-128-ECB, instructions", "aes128_ecb_4KiB/ours_instructions", "OpenSSL EVP with AES-NI",
+          "aes128_ecb_4KiB/openssl_evp_hardware");
+    Ratio("AES-128-ECB, tables", "aes128_ecb_4KiB/ours_tables", "OpenSSL AES_encrypt", "aes128_ecb_4KiB/openssl_software");
+    Ratio("CRC-32", "crc32_4KiB/ours", "libdeflate", "crc32_4KiB/libdeflate");
+    Ratio("CRC-32", "crc32_4KiB/ours", "zlib", "crc32_4KiB/zlib");
+  }
+
+ private:
+  void Ratio(const char* what, const std::string& ours, const char* reference, const std::string& theirs) const {
+    const auto a = m_seconds.find(ours), b = m_seconds.find(theirs);
+    if (a == m_seconds.end() || b == m_seconds.end() || a->second <= 0) return;  // filtered out or not built
+    std::printf("  %-28s against %-24s %5.2fx\n", what, reference, b->second / a->second);
+  }
+  std::map<std::string, double> m_seconds;
+  std::set<std::string> m_fromMedian;
+};
+
+}  // namespace
+
 // libcrypto reads its processor mask when it is loaded: its EVP path without the AES
 // instructions is measured by a child of this program started with the mask cleared.
 int main(int argc, char** argv) {
@@ -238,7 +296,12 @@ int main(int argc, char** argv) {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the OpenSSL software figure failed\n");
   }
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  if (child) {
+    benchmark::RunSpecifiedBenchmarks();
+  } else {
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -182,18 +182,24 @@ void CAesCipher::EncryptEcb(const BYTE* in, size_t length, BYTE* out, size_t& ou
   outLength = length - length % kBlockSize + kBlockSize;
   if (!out) return;
   size_t whole = length - length % kBlockSize;
-  if (whole) {
-    if (UseHardwarePath())
-      AesHardwareEncryptBlocks(m_encKeys, m_rounds, in, out, whole / kBlockSize);
-    else
-      for (size_t i = 0; i < whole; i += kBlockSize) EncryptBlock(in + i, out + i);
+  if (UseHardwarePath()) {
+    // The whole blocks in groups of eight, then the last few with the padding block in one
+    // call, so that the padding block is not enciphered alone.
+    constexpr size_t kGroup = 8 * kBlockSize;
+    const size_t bulk = whole - whole % kGroup;
+    if (bulk) AesHardwareEncryptBlocks(m_encKeys, m_rounds, in, out, bulk / kBlockSize);
+    BYTE tail[kGroup] = {};
+    const size_t tailLength = length - bulk;  // less than a group of whole blocks and the rest
+    std::memcpy(tail, in + bulk, tailLength);
+    const size_t tailBlocks = tailLength / kBlockSize + 1;
+    AesHardwareEncryptBlocks(m_encKeys, m_rounds, tail, tail, tailBlocks);
+    std::memcpy(out + bulk, tail, tailBlocks * kBlockSize);
+    return;
   }
+  for (size_t i = 0; i < whole; i += kBlockSize) EncryptBlock(in + i, out + i);
   BYTE last[kBlockSize] = {};
   if (length > whole) std::memcpy(last, in + whole, length - whole);
-  if (UseHardwarePath())
-    AesHardwareEncryptBlocks(m_encKeys, m_rounds, last, out + whole, 1);
-  else
-    EncryptBlock(last, out + whole);
+  EncryptBlock(last, out + whole);
 }
 
 void CAesCipher::DecryptEcb(const BYTE* in, size_t length, BYTE* out, size_t& outLength) const {

@@ -90,6 +90,30 @@ TEST_P(AesPaths, DecryptIgnoresAPartialTail) {
   EXPECT_EQ(out[16], 0xEE);  // only the whole block is written
 }
 
+// The instructions take the blocks in groups, the last group with the padding block: every
+// length around the group sizes gives the table code's bytes, both ways.
+TEST(AesInstructions, SameBytesAsTheTablesAtEveryLengthAroundTheGroups) {
+  if (!CAesCipher::HardwareAvailable()) GTEST_SKIP() << "no AES instructions";
+  CAesCipher cipher;
+  cipher.SetKey(kTestKey, 128);
+  std::vector<BYTE> in(300);
+  for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<BYTE>(i * 7 + 1);
+  for (size_t length = 0; length <= in.size(); ++length) {
+    std::vector<BYTE> byTables(length + 16), byInstructions(length + 16), backTables(length + 16),
+        backInstructions(length + 16);
+    size_t n = 0, m = 0, unused = 0;
+    UseAesHardware(false);
+    cipher.EncryptEcb(in.data(), length, byTables.data(), n);
+    cipher.DecryptEcb(byTables.data(), n, backTables.data(), unused);
+    UseAesHardware(true);
+    cipher.EncryptEcb(in.data(), length, byInstructions.data(), m);
+    ASSERT_EQ(m, n) << length;
+    EXPECT_EQ(byInstructions, byTables) << length;
+    cipher.DecryptEcb(byInstructions.data(), m, backInstructions.data(), unused);
+    EXPECT_EQ(backInstructions, backTables) << length;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, AesPaths, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Instructions" : "Tables"; });
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +57,21 @@ long UnixMemoryKb(int unixPid, const std::string& field) {
   for (std::string line; std::getline(status, line);)
     if (line.rfind(field + ":", 0) == 0) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
   return -1;
+}
+
+long UnixPrivateMemoryKb(int unixPid) {
+  if (unixPid <= 0) return -1;
+  std::istringstream rollup(ReadWhole("Z:\\proc\\" + std::to_string(unixPid) + "\\smaps_rollup"));
+  long total = 0;
+  int found = 0;
+  for (std::string line; std::getline(rollup, line);) {
+    for (const char* field : {"Private_Clean:", "Private_Dirty:"}) {
+      if (line.rfind(field, 0) != 0) continue;
+      total += std::strtol(line.c_str() + std::strlen(field), nullptr, 10);
+      ++found;
+    }
+  }
+  return found == 2 ? total : -1;
 }
 
 long long UnixCpuTicks(int unixPid) {

@@ -15,5 +15,8 @@ std::string ProgramPathTail(const std::string& folder, const char* program);
 // A memory figure of its /proc status in KiB ("VmRSS", the resident memory; "RssAnon", the
 // part of it that no file backs); -1 when unreadable.
 long UnixMemoryKb(int unixPid, const std::string& field);
+// The memory of it that no other process shares, in KiB: Private_Clean + Private_Dirty of its
+// /proc smaps_rollup (the resident pages mapped by this process alone); -1 when unreadable.
+long UnixPrivateMemoryKb(int unixPid);
 // Its CPU time (user + system) in clock ticks of 1/100 s; -1 when unreadable.
 long long UnixCpuTicks(int unixPid);

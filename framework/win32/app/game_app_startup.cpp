@@ -4,6 +4,7 @@
 #include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "framework/win32/app/game_app.h"
+#include "framework/win32/app/startup_phases.h"
 
 #include "framework/win32/comm/comm_thread.h"
 #include "framework/win32/connection/game_connection.h"
@@ -67,6 +68,7 @@ BOOL CGameApp::InitInstance() {
     skins->SetProgramPaths(GetExeDir(), GetGameIniPath());
     skins->LoadSkin();
   }
+  NoteStartupPhase("skin");
   if (!ParseHandOverLine(::GetCommandLineA())) return FALSE;
   AfxEnableControlContainer();
   Enable3dControls();
@@ -76,11 +78,15 @@ BOOL CGameApp::InitInstance() {
     return FALSE;
   }
   EnsureRichEdit2();
+  NoteStartupPhase("sockets and rich edit");
   if (!StartCommThread()) {
     AfxMessageBox(kCommThreadFailed, MB_OK | MB_ICONSTOP);
     return FALSE;
   }
-  return ConnectToServer();
+  NoteStartupPhase("comm thread");
+  const BOOL connected = ConnectToServer();
+  NoteStartupPhase("connected");
+  return connected;
 }
 
 BOOL CGameApp::ParseHandOverLine(const char* commandLine) {
@@ -129,6 +135,8 @@ void CGameApp::AnnounceMainWindow(HWND mainWindow) {
   PostCommTarget(mainWindow);
   if (::IsWindow(GetHallWnd()) && !TellHallGameWindow(mainWindow))
     LogPrintf("the hall did not take the main window (error %lu)", ::GetLastError());
+  NoteStartupPhase("hall told (0x9105)");
+  LogStartupPhases();
 }
 
 void CGameApp::ReportStatus(HWND mainWindow) {

@@ -1,5 +1,6 @@
 #include "framework/win32/frame/game_frame_wnd.h"
 
+#include "framework/win32/app/startup_phases.h"
 #include "framework/win32/comm/app_messages.h"
 #include "framework/win32/comm/comm_thread.h"
 #include "framework/win32/app/game_app.h"
@@ -85,7 +86,9 @@ BOOL CGameFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
 
 void CGameFrameWnd::ActivateFrame(int cmdShow) {
   ::SetMenu(m_hWnd, nullptr);
+  NoteStartupPhase("frame updated");
   CFrameWnd::ActivateFrame(cmdShow);
+  NoteStartupPhase("frame shown");
 }
 
 BOOL CGameFrameWnd::IsTimerSet(UINT_PTR timer) const {

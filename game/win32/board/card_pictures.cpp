@@ -5,9 +5,43 @@
 
 namespace {
 
+// DSna: the destination where the source is black, black where it is white.
+constexpr DWORD kAndNotSource = 0x00220326;
+
+// One picture of the library as a 32-bit top-down DIB section with the picture's own colours (a
+// mask's 1 bits white, its 0 bits black). Under Wine selecting a device-dependent bitmap into a
+// context goes to the server, and every card drawn selects two; a DIB section is selected in
+// the process. The same colours as the device-dependent bitmap on a true-colour screen, so the
+// drawing gives the same pixels.
+HBITMAP LoadPicture(HMODULE library, int id, HDC scratch) {
+  HBITMAP source = static_cast<HBITMAP>(
+      ::LoadImageA(library, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!source) return nullptr;
+  BITMAP info{};
+  HBITMAP picture = nullptr;
+  if (::GetObjectA(source, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {
+    BITMAPINFO bits{};
+    bits.bmiHeader.biSize = sizeof bits.bmiHeader;
+    bits.bmiHeader.biWidth = info.bmWidth;
+    bits.bmiHeader.biHeight = -info.bmHeight;
+    bits.bmiHeader.biPlanes = 1;
+    bits.bmiHeader.biBitCount = 32;
+    bits.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    picture = ::CreateDIBSection(nullptr, &bits, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (picture && ::GetDIBits(scratch, source, 0, static_cast<UINT>(info.bmHeight), pixels, &bits,
+                               DIB_RGB_COLORS) != info.bmHeight) {
+      ::DeleteObject(picture);
+      picture = nullptr;
+    }
+  }
+  ::DeleteObject(source);
+  return picture;
+}
+
 template <size_t N>
-void LoadRange(HMODULE library, HBITMAP (&out)[N], int firstId) {
-  for (size_t i = 0; i < N; ++i) out[i] = ::LoadBitmapA(library, MAKEINTRESOURCEA(firstId + static_cast<int>(i)));
+void LoadRange(HMODULE library, HBITMAP (&out)[N], int firstId, HDC scratch) {
+  for (size_t i = 0; i < N; ++i) out[i] = LoadPicture(library, firstId + static_cast<int>(i), scratch);
 }
 
 template <size_t N>
@@ -40,17 +74,30 @@ CCardPictures::~CCardPictures() {
 
 void CCardPictures::Load(const char* libraryPath) {
   Free();
-  if (!libraryPath || !*libraryPath) return;
+  m_libraryPath = libraryPath ? libraryPath : "";
+}
+
+void CCardPictures::EnsureLoaded() {
+  if (m_libraryPath.empty()) return;
+  const std::string path = std::move(m_libraryPath);
+  m_libraryPath.clear();
+  LoadNow(path.c_str());
+}
+
+void CCardPictures::LoadNow(const char* libraryPath) {
+  if (!*libraryPath) return;
   // The library is an outside file that only holds pictures: mapped as data, its code never runs.
   HMODULE library = ::LoadLibraryExA(libraryPath, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (!library) return;
-  LoadRange(library, m_faceA, cardres::kLargeFaces);
-  LoadRange(library, m_faceB, cardres::kSideFaces);
-  LoadRange(library, m_faceC, cardres::kSmallFaces);
-  LoadRange(library, m_largeMasks, cardres::kLargeMaskSpare);
-  LoadRange(library, m_smallMasks, cardres::kSideMask);
-  LoadRange(library, m_backs, cardres::kFirstBack);
-  LoadRange(library, m_moreBacks, cardres::kSideBack);
+  // The scratch context only reads the pictures' bits: nothing is selected into it.
+  HDC scratch = m_pictureDC;
+  LoadRange(library, m_faceA, cardres::kLargeFaces, scratch);
+  LoadRange(library, m_faceB, cardres::kSideFaces, scratch);
+  LoadRange(library, m_faceC, cardres::kSmallFaces, scratch);
+  LoadRange(library, m_largeMasks, cardres::kLargeMaskSpare, scratch);
+  LoadRange(library, m_smallMasks, cardres::kSideMask, scratch);
+  LoadRange(library, m_backs, cardres::kFirstBack, scratch);
+  LoadRange(library, m_moreBacks, cardres::kSideBack, scratch);
   ::FreeLibrary(library);
   for (HBITMAP face : m_faceA) Premask(face, m_largeMasks[1]);
   for (HBITMAP face : m_faceB) Premask(face, m_smallMasks[0]);
@@ -73,13 +120,12 @@ void CCardPictures::Premask(HBITMAP picture, HBITMAP mask) {
   BITMAP info{};
   if (!::GetObjectA(picture, sizeof info, &info)) return;
   SelectPair(picture, mask);
-  // Mask bits 1 (transparent) turn the picture black there, bits 0 keep it.
-  ::SetBkColor(m_pictureDC, RGB(0, 0, 0));
-  ::SetTextColor(m_pictureDC, RGB(255, 255, 255));
-  ::BitBlt(m_pictureDC, 0, 0, info.bmWidth, info.bmHeight, m_maskDC, 0, 0, SRCAND);
+  // The mask's white (transparent) turns the picture black there, its black keeps it.
+  ::BitBlt(m_pictureDC, 0, 0, info.bmWidth, info.bmHeight, m_maskDC, 0, 0, kAndNotSource);
 }
 
 void CCardPictures::Free() {
+  m_libraryPath.clear();
   // Deselect first: a bitmap selected into a context cannot be deleted.
   if (m_pictureDefault) ::SelectObject(m_pictureDC, m_pictureDefault);
   if (m_maskDefault) ::SelectObject(m_maskDC, m_maskDefault);
@@ -94,6 +140,8 @@ void CCardPictures::Free() {
 }
 
 int CCardPictures::LoadedCount() const {
+  // The pictures are the library's, read on first use: counting them is such a use.
+  const_cast<CCardPictures*>(this)->EnsureLoaded();
   return CountRange(m_faceA) + CountRange(m_faceB) + CountRange(m_faceC) + CountRange(m_largeMasks) +
          CountRange(m_smallMasks) + CountRange(m_backs) + CountRange(m_moreBacks);
 }
@@ -107,6 +155,7 @@ SIZE CCardPictures::CardSize(int style) {
 }
 
 void CCardPictures::DrawCard(HDC dc, int style, int code, BOOL faceUp, int x, int y) {
+  EnsureLoaded();
   const bool face = faceUp != 0 && code != kHiddenCard;  // a hidden card of a shown hand: its back
   if (face && !IsDealtCardCode(code)) return;  // an empty or unknown slot shows nothing
   const int index = face ? NormalizeCard(code) : 0;
@@ -130,6 +179,7 @@ void CCardPictures::DrawCard(HDC dc, int style, int code, BOOL faceUp, int x, in
 }
 
 void CCardPictures::DrawPileCard(HDC dc, int x, int y) {
+  EnsureLoaded();
   Blit(dc, m_moreBacks[3], m_smallMasks[1], x, y, CardSize(kStyleSmall));
 }
 
@@ -137,11 +187,8 @@ void CCardPictures::Blit(HDC dc, HBITMAP picture, HBITMAP mask, int x, int y, SI
   if (!picture || !mask || !m_pictureDC || !m_maskDC) return;
   SelectPair(picture, mask);
   // What BlitWithMask does, on a picture blackened outside its mask already: a hole the shape of
-  // the card, then the card ORed into it.
-  const COLORREF oldBk = ::SetBkColor(dc, RGB(255, 255, 255));
-  const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
+  // the card (the mask is in colour, so the context's text and background colours play no part),
+  // then the card ORed into it.
   ::BitBlt(dc, x, y, size.cx, size.cy, m_maskDC, 0, 0, SRCAND);
   ::BitBlt(dc, x, y, size.cx, size.cy, m_pictureDC, 0, 0, SRCPAINT);
-  ::SetBkColor(dc, oldBk);
-  ::SetTextColor(dc, oldText);
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "platform/closed_api/card_picture_ids.h"
 
 // How a card is drawn: the picture set, its size and its mask.
@@ -21,10 +23,12 @@ class CCardPictures {
   CCardPictures(const CCardPictures&) = delete;
   CCardPictures& operator=(const CCardPictures&) = delete;
 
-  // Takes every picture from the library at path, read as a data file so that nothing of it
-  // runs, and frees the library again. A missing library or picture leaves that picture empty.
-  // Each picture is blackened outside its mask once here, so that drawing a card takes two
-  // blits and no temporary bitmap (the same pixels as the masked blit).
+  // Takes every picture from the library at path when the first card is drawn (or counted):
+  // a table that waits for players neither spends its start-up on the pictures nor holds their
+  // memory. The library is read as a data file so that nothing of it runs, and freed again. A
+  // missing library or picture leaves that picture empty. Each picture is held as a 32-bit DIB
+  // section and blackened outside its mask once, so that drawing a card takes two blits and no
+  // temporary bitmap (the same pixels as the masked blit).
   void Load(const char* libraryPath);
   void Free();
   // How many of the pictures the board uses were found.
@@ -37,6 +41,8 @@ class CCardPictures {
   static SIZE CardSize(int style);
 
  private:
+  void EnsureLoaded();
+  void LoadNow(const char* libraryPath);
   void Blit(HDC dc, HBITMAP picture, HBITMAP mask, int x, int y, SIZE size);
   void Premask(HBITMAP picture, HBITMAP mask);
   void SelectPair(HBITMAP picture, HBITMAP mask);
@@ -48,6 +54,7 @@ class CCardPictures {
   HBITMAP m_smallMasks[2] = {};                   // 28598 sideways, 28599 small upright
   HBITMAP m_backs[4] = {};                        // 28785-28788
   HBITMAP m_moreBacks[4] = {};                    // 28789-28792
+  std::string m_libraryPath;  // to be loaded from, until the first card is drawn
   HDC m_pictureDC = nullptr;
   HDC m_maskDC = nullptr;
   HGDIOBJ m_pictureDefault = nullptr;

@@ -1,5 +1,6 @@
 #include "game/win32/frame/main_app.h"
 
+#include "framework/win32/app/startup_phases.h"
 #include "framework/win32/frame/game_frame_wnd.h"
 #include "game/win32/panes/chat_view.h"
 #include "game/win32/frame/main_frame.h"
@@ -29,6 +30,7 @@ CMainApp::~CMainApp() = default;
 BOOL CMainApp::InitInstance() {
   // The settings before the framework starts, so before the hand-over is parsed.
   m_settings.ReadGameSettings(GetGameIniPath());
+  NoteStartupPhase("settings");
   if (!CGameApp::InitInstance()) return FALSE;
   return CreateMainWindow();
 }

@@ -3,6 +3,7 @@
 // The connection first: it brings in the sockets before <windows.h>.
 #include "game/win32/connection/connection.h"
 
+#include "framework/win32/app/startup_phases.h"
 #include "framework/win32/util/sound_res.h"
 #include "game/win32/panes/ad_history_view.h"
 #include "game/win32/panes/chat_view.h"
@@ -122,14 +123,22 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
   const int height = g_screenHeight ? g_screenHeight : ::GetSystemMetrics(SM_CYSCREEN);
   m_sizes = FramePaneSizesFor(width, height);
   if (!m_wndSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return FALSE;
+  NoteStartupPhase("frame");
   if (!m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CTableView), CSize(m_sizes.tableWidth, 0), context)) return FALSE;
+  NoteStartupPhase("table view");
   if (!m_wndRightSplitter.CreateStatic(&m_wndSplitter, 4, 1, WS_CHILD | WS_VISIBLE, m_wndSplitter.IdFromRowCol(0, 1)))
     return FALSE;
-  if (!m_wndRightSplitter.CreateView(0, 0, RUNTIME_CLASS(COperateView), CSize(0, m_sizes.operateHeight), context) ||
-      !m_wndRightSplitter.CreateView(1, 0, RUNTIME_CLASS(CAdHistoryView), CSize(0, m_sizes.scoreBoardHeight), context) ||
-      !m_wndRightSplitter.CreateView(2, 0, RUNTIME_CLASS(CPlayerView), CSize(0, m_sizes.playerListHeight), context))
+  if (!m_wndRightSplitter.CreateView(0, 0, RUNTIME_CLASS(COperateView), CSize(0, m_sizes.operateHeight), context))
     return FALSE;
+  NoteStartupPhase("operate view");
+  if (!m_wndRightSplitter.CreateView(1, 0, RUNTIME_CLASS(CAdHistoryView), CSize(0, m_sizes.scoreBoardHeight), context))
+    return FALSE;
+  NoteStartupPhase("score board view");
+  if (!m_wndRightSplitter.CreateView(2, 0, RUNTIME_CLASS(CPlayerView), CSize(0, m_sizes.playerListHeight), context))
+    return FALSE;
+  NoteStartupPhase("player view");
   const bool chat = m_wndRightSplitter.CreateView(3, 0, RUNTIME_CLASS(CChatView), CSize(0, 0), context) != FALSE;
+  NoteStartupPhase("chat view");
   if (!chat) {
     LogPrintf("main frame: the chat pane could not be made; the empty pane stands in its place");
     if (!m_wndRightSplitter.CreateView(3, 0, RUNTIME_CLASS(CChatView2), CSize(0, 0), context)) return FALSE;
@@ -141,6 +150,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
   m_pPlayerView = DYNAMIC_DOWNCAST(CPlayerView, m_wndRightSplitter.GetPane(2, 0));
   m_pChatView = chat ? DYNAMIC_DOWNCAST(CChatView, m_wndRightSplitter.GetPane(3, 0)) : nullptr;
   LoadSkinResources();
+  NoteStartupPhase("skin pictures");
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "game/win32/panes/ad_history_view.h"
 
+#include "framework/win32/app/startup_phases.h"
 #include "framework/win32/app/game_app.h"
 #include "framework/win32/util/hall_paths.h"
 #include "game/panes/pane_services.h"
@@ -79,7 +80,9 @@ CAdHistoryView::~CAdHistoryView() {
 
 void CAdHistoryView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
+  NoteStartupPhase("views' first updates");
   m_web.CreateFromStatic(IDC_SCORE_WEB_PLACE, this);
+  NoteStartupPhase("web control");
   m_web.SetFilter(0);
   m_web.SetAllowedListFile(GetAdvertDomainFile());
   InitTabs();
@@ -88,6 +91,7 @@ void CAdHistoryView::OnInitialUpdate() {
   m_list.SetBkColor(kListColour);
   m_list.SetTextBkColor(kListColour);
   RenderList();
+  NoteStartupPhase("score board");
 }
 
 void CAdHistoryView::InitTabs() {
