@@ -25,6 +25,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/body_bytes.h"
 #include "ui/rich_edit2_loader.h"
+#include "ui/skin_button.h"
 #include "tests/support/hall_test_records.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
@@ -237,6 +238,13 @@ TEST_P(MainFramePanesTest, PanesAndSplittersOfTheScreenSize) {
     EXPECT_EQ(WindowRectOf(frame->PlayerPane()).Height(), screen.players + 2) << screen.name;
     EXPECT_LT(WindowRectOf(frame->TablePane()).right, WindowRectOf(frame->PlayerPane()).left);
     EXPECT_EQ(frame->GetWindowText(), CString("双扣 测试"));
+    // The sort and selection buttons have their skin's icons before any skin switch.
+    for (int id : {IDC_OWN_SORT_NORMAL, IDC_OWN_SORT_REVERSE, IDC_OWN_SORT_GROUPS, IDC_OWN_SELECT_1,
+                   IDC_OWN_SELECT_2, IDC_OWN_SELECT_3, IDC_OWN_SELECT_BOMBS, IDC_OWN_SELECT_TRIPLES}) {
+      auto* button = dynamic_cast<CSkinButton*>(CWnd::FromHandlePermanent(frame->TablePane()->GetDlgItem(id)->GetSafeHwnd()));
+      ASSERT_NE(button, nullptr) << id;
+      EXPECT_NE(button->GetIcon(), nullptr) << screen.name << " button " << id;
+    }
     SaveShot(frame->m_hWnd, std::string("main_frame_") + screen.name + ".png");
   }
 }
