@@ -208,8 +208,16 @@ CBidDialog* CTableView::CreateBidDialog() {
   dialog->SetCountdown(state.Info().bidSeconds);
   dialog->SetBidChair(state.GetCurrentChair());
   dialog->Reset();
-  dialog->ShowWindow(SW_SHOW);
-  dialog->SetForegroundWindow();
+  // A dialog of ours that the user has in front (a reason being typed, a question) keeps the
+  // keyboard: the bid dialog comes in behind it, without taking the activation.
+  const HWND active = ::GetActiveWindow();
+  CWnd* main = AppMainWindow();
+  if (active && active != dialog->m_hWnd && (!main || active != main->m_hWnd)) {
+    ::SetWindowPos(dialog->m_hWnd, active, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  } else {
+    dialog->ShowWindow(SW_SHOW);
+    dialog->SetForegroundWindow();
+  }
   return dialog;
 }
 
