@@ -311,6 +311,7 @@ TEST(SeatPainter, ClockStateAndRounds) {
   painter.SetAutoPlay(FALSE);
   painter.StartTurnClock(kOwnSeat);
   EXPECT_EQ(painter.GetCountdown(), 90);
+  info.turnSeconds = 17;
   painter.SetAutoPlay(TRUE);
   // A question clock starts everything afresh, automatic play included.
   painter.StartClock(1, 10);
