@@ -16,6 +16,7 @@ class CSkinButton : public CButton {
   // Results: 0 done, 1 icon unreadable, 3 colour index above 5, 5 shade out of range, 6 style unknown.
   DWORD SetIcon(HICON inIcon, HICON outIcon);
   DWORD SetIconResource(int inId, int outId);
+  HICON GetIcon() const { return m_iconIn.handle; }
   DWORD SetFlat(BOOL flat, BOOL repaint = TRUE);
   DWORD SetPressedStyle(int style, BOOL repaint = TRUE);
   DWORD SetCheck(BOOL checked, BOOL repaint = TRUE);

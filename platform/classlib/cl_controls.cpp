@@ -51,8 +51,18 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create("EDIT", "", style, rect, parent, id);
 }
 
+void UseWideCharacterInput(HWND edit) {
+  if (!edit || ::IsWindowUnicode(edit)) return;
+  // The procedure read through the wide call and set through it again: the window is then a
+  // wide-character one with the same behaviour.
+  const LONG_PTR procedure = ::GetWindowLongPtrW(edit, GWLP_WNDPROC);
+  if (procedure) ::SetWindowLongPtrW(edit, GWLP_WNDPROC, procedure);
+}
+
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CWnd::Create("COMBOBOX", "", style, rect, parent, id);
+  if (!CWnd::Create("COMBOBOX", "", style, rect, parent, id)) return FALSE;
+  UseWideCharacterInput(::FindWindowExA(m_hWnd, nullptr, "Edit", nullptr));
+  return TRUE;
 }
 
 CString CComboBox::GetLBText(int index) const {

@@ -46,7 +46,14 @@ class CEdit : public CWnd {
   BOOL SetReadOnly(BOOL readOnly = TRUE) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, readOnly)); }
 };
 
-// A combo box; the chat pane's input is a drop-down one with its history in the list.
+// Makes a system edit box a wide-character window, keeping its own procedure. Typed double-byte
+// characters reach an ANSI edit as two WM_CHAR bytes, which Wine's edit takes one at a time (a
+// '?' each); a wide one gets the whole character. The texts read and written through the ANSI
+// calls stay GBK.
+void UseWideCharacterInput(HWND edit);
+
+// A combo box; the chat pane's input is a drop-down one with its history in the list, its edit
+// box taking typed characters whole.
 class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
 

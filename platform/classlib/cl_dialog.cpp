@@ -81,14 +81,14 @@ INT_PTR CDialog::DoModal() {
   if (m_inModalLoop && !IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
   while (m_inModalLoop && m_hWnd) {
     MSG msg;
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);  // wide: see CWinThread::PumpMessage
     if (got == 0 || got == -1) {
       if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
       break;
     }
     if (!AfxPreTranslateMessage(&msg)) {
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
   }
   m_inModalLoop = false;
@@ -109,5 +109,5 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   bool key = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
   bool mouse = msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST;
   if (!key && !mouse) return FALSE;
-  return m_hWnd && ::IsDialogMessageA(m_hWnd, msg);
+  return m_hWnd && ::IsDialogMessageW(m_hWnd, msg);
 }

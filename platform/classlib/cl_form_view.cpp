@@ -53,7 +53,7 @@ void CFormView::OnInitialUpdate() {
 // Tab and the dialog keys move between the form's controls.
 BOOL CFormView::PreTranslateMessage(MSG* msg) {
   if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
-  return m_hWnd && ::IsDialogMessageA(m_hWnd, msg);
+  return m_hWnd && ::IsDialogMessageW(m_hWnd, msg);
 }
 
 void CFormView::SetScrollSizes(int, SIZE total) {

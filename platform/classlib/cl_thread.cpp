@@ -118,15 +118,19 @@ BOOL CWinThread::CreateThread(DWORD flags, UINT stackSize) {
 int CWinThread::ExitInstance() { return m_exitCode; }
 
 BOOL CWinThread::PumpMessage() {
+  // The messages are taken and dispatched wide: a typed double-byte character then reaches a
+  // wide-character edit box whole. Taken as ANSI it comes as a lead and a trail byte, which
+  // dispatching converts one at a time (under Wine a '?' each). ANSI windows get their messages
+  // converted as before.
   MSG msg;
-  BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+  BOOL got = GetMessageW(&msg, nullptr, 0, 0);
   if (got == 0 || got == -1) {
     m_exitCode = got == 0 ? static_cast<int>(msg.wParam) : -1;
     return FALSE;
   }
   if (!PreTranslateMessage(&msg)) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return TRUE;
 }

@@ -28,8 +28,11 @@ constexpr std::size_t kId = offsetof(UserRecord, userId), kPlatform4 = offsetof(
                       kFace = offsetof(UserRecord, faceId), kSilver = offsetof(UserRecord, silver),
                       kLevel = offsetof(UserRecord, level), kScore = offsetof(UserRecord, score),
                       kTable = offsetof(UserRecord, tableNo), kChair = offsetof(UserRecord, chair),
-                      kWatcher = offsetof(UserRecord, watcher);
-constexpr std::size_t kNameWidth = sizeof(UserRecord::name), kNickWidth = sizeof(UserRecord::nickname);
+                      kWatcher = offsetof(UserRecord, watcher), kTitle = offsetof(UserRecord, levelTitle),
+                      kWins = offsetof(UserRecord, wins), kLosses = offsetof(UserRecord, losses),
+                      kDraws = offsetof(UserRecord, draws);
+constexpr std::size_t kNameWidth = sizeof(UserRecord::name), kNickWidth = sizeof(UserRecord::nickname),
+                      kTitleWidth = sizeof(UserRecord::levelTitle);
 }  // namespace user
 namespace table {
 constexpr std::size_t kNo = offsetof(TableBlock, tableNo), kSeated = offsetof(TableBlock, seated),
@@ -60,6 +63,8 @@ constexpr Field kUserFields[] = {
     {"nick", user::kNick, user::kNickWidth},
     {"face", user::kFace, 0},    {"silver", user::kSilver, 0}, {"level", user::kLevel, 0}, {"score", user::kScore, 0},
     {"table", user::kTable, 0},  {"chair", user::kChair, 0},  {"watcher", user::kWatcher, 0},
+    {"title", user::kTitle, user::kTitleWidth}, {"wins", user::kWins, 0}, {"losses", user::kLosses, 0},
+    {"draws", user::kDraws, 0},
 };
 
 template <std::size_t N>

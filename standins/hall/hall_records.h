@@ -4,8 +4,8 @@
 //   room key=N options1=N options2=N name=T web=T notice=T location=T period=N enter=N
 //        field15=N titles=T|T|...       (titles sets the level-title flag)
 //   table no=N
-//   seat user=N chair=N [table=N] [name=T] [nick=T] [face=N] [silver=N] [level=N] [score=N]
-//        [watcher=N] [p4=N]
+//   seat user=N chair=N [table=N] [name=T] [nick=T] [face=N] [silver=N] [level=N] [title=T]
+//        [score=N] [wins=N] [losses=N] [draws=N] [watcher=N] [p4=N]
 //   watcher user=N chair=N ...           (as seat, with the watcher flag 1)
 // Texts are taken as their bytes (GBK) and cut to their widths; numbers are decimal. The layouts
 // are the client's own records (framework/records/hall_records.h, framework/records/user_records.h).

@@ -3,14 +3,12 @@
 
 #include "standins/skinlib/detail/call_log.h"
 #include "standins/skinlib/detail/caption_button.h"
+#include "standins/skinlib/detail/push_button_skin.h"
 #include "standins/skinlib/detail/skin_state.h"
 
 namespace {
 
-skinlib::SkinState& Skin() {
-  static skinlib::SkinState skin;
-  return skin;
-}
+skinlib::SkinState& Skin() { return skinlib::TheSkin(); }
 
 template <typename Result, typename Body>
 Result Guarded(Result failure, Body body) {
@@ -81,6 +79,7 @@ SKINLIB_API BOOL WINAPI SkinLibSwitch(LPCSTR skinIniPath, int flags) {
   return Guarded<BOOL>(FALSE, [&] {
     if (!Skin().Load(skinIniPath)) return FALSE;
     skinlib::RepaintFrames();
+    skinlib::SkinThreadPushButtons();
     return TRUE;
   });
 }
@@ -88,7 +87,11 @@ SKINLIB_API BOOL WINAPI SkinLibSwitch(LPCSTR skinIniPath, int flags) {
 SKINLIB_API BOOL WINAPI SkinLibRegisterFrame(HWND frame, DWORD flags) {
   char window[16];
   LogCall("12 SkinLibRegisterFrame %s %lX", HandleText(frame, window), static_cast<unsigned long>(flags));
-  return Guarded<BOOL>(FALSE, [&] { return skinlib::RegisterFrame(frame, flags) ? TRUE : FALSE; });
+  return Guarded<BOOL>(FALSE, [&] {
+    if (!skinlib::RegisterFrame(frame, flags)) return FALSE;
+    skinlib::SkinPushButtons(frame);
+    return TRUE;
+  });
 }
 
 SKINLIB_API HICON WINAPI SkinLibLoadIcon(LPCSTR iconFileName) {

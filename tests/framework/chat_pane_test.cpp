@@ -172,6 +172,54 @@ TEST_F(ChatPaneTest, TypedWordsGoOutOnceATwoSecondsAndComeBackToBothClients) {
   EXPECT_EQ(chat->GetInput().GetWindowText().str(), "");
 }
 
+// Chinese typed as a user types it: each character reaches the input's edit box as the
+// keyboard's translation or the input method posts it, through the thread's message loop.
+TEST_F(ChatPaneTest, ChineseTypedIntoTheInputGoesOutAsGbkAndShowsInBothChats) {
+  struct Way {
+    const char* what;
+    UINT message;  // 0: real keystrokes through SendInput
+  };
+  const Way ways[] = {{"keystrokes", 0}, {"typed characters", WM_CHAR}, {"input-method characters", WM_IME_CHAR}};
+  HWND edit = ::FindWindowExA(chat->GetInput().m_hWnd, nullptr, "Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  const wchar_t typed[] = L"hello 你好，牌";
+  const char* const gbk = "hello 你好，牌";
+  size_t heard = 0;
+  for (const Way& way : ways) {
+    chat->GetInput().SetWindowText("");
+    ::SetForegroundWindow(host.m_hWnd);
+    ::SetFocus(edit);
+    for (const wchar_t* c = typed; *c; ++c) {
+      if (way.message) {
+        ::PostMessageW(edit, way.message, *c, 1);
+        continue;
+      }
+      INPUT keys[2] = {};
+      for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wScan = *c;
+        key.ki.dwFlags = KEYEVENTF_UNICODE;
+      }
+      keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+      ::SendInput(2, keys, sizeof(INPUT));
+    }
+    PumpUntil([&] { return chat->GetInput().GetWindowText().str() == gbk; }, 2000);
+    EXPECT_EQ(chat->GetInput().GetWindowText().str(), gbk) << way.what;
+    PressEnter();
+    g_tick += 2000;
+    ++heard;
+    const auto bodies = Logged(REQ_ChatNoEcho, heard);
+    ASSERT_EQ(bodies.size(), heard) << way.what;
+    EXPECT_EQ(bodies.back(), Hex(RecordBytes(MakeChatBody(whoA(), gbk)))) << way.what;
+    const auto heardA = Heard(receiverA, heard), heardB = Heard(receiverB, heard);
+    ASSERT_EQ(heardA.size(), heard) << way.what;
+    ASSERT_EQ(heardB.size(), heard) << way.what;
+    EXPECT_EQ(heardB.back().text, gbk) << way.what;
+    chat->ShowPlayerChat(heardA.back());
+    EXPECT_NE(ChatText().find(std::string(" 张三说：") + gbk), std::string::npos) << way.what << ": " << ChatText();
+  }
+}
+
 TEST_F(ChatPaneTest, ALongTextIsCutTo61BytesAtACharacterBoundary) {
   Type(std::string(70, 'a').c_str());
   PressEnter();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,47 @@ TEST_F(FacePickerTest, APickedFaceGoesToTheOwnerAndHidesThePanel) {
   EXPECT_FALSE(panel.IsWindowVisible());
   panel.SendMessage(WM_COMMAND, MAKEWPARAM(300, BN_CLICKED), reinterpret_cast<LPARAM>(panel.GetCell(1)->m_hWnd));
   EXPECT_EQ(picked, std::vector<int>{3}) << "only faces 1 to 256 are sent";
+}
+
+TEST_F(FacePickerTest, EscOrTheKeyboardGoingElsewhereClosesThePanel) {
+  Face("3.bmp");
+  Face("4.bmp");
+  ASSERT_TRUE(Create());
+  host.ShowWindow(SW_SHOW);
+  HWND elsewhere = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 60, 80, 20, host.m_hWnd, nullptr,
+                                     nullptr, nullptr);
+  ASSERT_NE(elsewhere, nullptr);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Esc on the panel", [&] { ::PostMessageA(panel.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1); }},
+      {"Esc on a face", [&] {
+         ::SetFocus(panel.GetCell(1)->m_hWnd);
+         ::PostMessageA(panel.GetCell(1)->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+       }},
+      {"a click elsewhere from the panel", [&] { ::SetFocus(elsewhere); }},
+      {"a click elsewhere after a face had the keyboard", [&] {
+         ::SetFocus(panel.GetCell(0)->m_hWnd);
+         ::SetFocus(elsewhere);
+       }},
+  };
+  for (const Case& c : cases) {
+    panel.Open(10, 10);
+    ASSERT_TRUE(panel.IsWindowVisible()) << c.what;
+    EXPECT_EQ(::GetFocus(), panel.m_hWnd) << c.what;
+    c.act();
+    PumpFor(50);
+    EXPECT_FALSE(panel.IsWindowVisible()) << c.what;
+  }
+  // The keyboard going to one of its faces keeps it open.
+  panel.Open(10, 10);
+  ::SetFocus(panel.GetCell(0)->m_hWnd);
+  PumpFor(50);
+  EXPECT_TRUE(panel.IsWindowVisible());
+  ::DestroyWindow(elsewhere);
+  EXPECT_TRUE(picked.empty());
 }
 
 TEST_F(FacePickerTest, AnEmptyOrMissingFolderGivesAnEmptyPanel) {

@@ -29,7 +29,11 @@ class CFakeBidHost : public CBidDialogHost {
     return accept;
   }
   void PlayGameSound(UINT id, UINT) override { sounds.push_back(id); }
-  void ShowInfoBox(const char* text) override { boxes.emplace_back(text); }
+  void ShowInfoBox(HWND owner, const char* text) override {
+    boxes.emplace_back(text);
+    owners.push_back(owner);
+  }
+  std::vector<HWND> owners;
   void OnBidDialogGone(CBidDialog* dialog) override { gone = dialog; }
 
   BOOL watching = FALSE;
@@ -186,6 +190,7 @@ TEST_F(BidDialogTest, ABidGoesOutOnlyPastTheJokerRuleAndTheLowestBid) {
   Choose(1);
   Press(IDOK);
   EXPECT_EQ(host.boxes, std::vector<std::string>{"有两张王必须叫3分以上"}) << "the joker rule comes first";
+  EXPECT_EQ(host.owners, std::vector<HWND>{dialog->m_hWnd}) << "the box belongs to the bid dialog";
   host.jokers = 0;
   Press(IDOK);
   EXPECT_EQ(host.boxes.back(), "请选择更大分数");

@@ -146,7 +146,11 @@ TEST_F(GameDialogsTest, TheRequestButtonCountsTheRequestsLeft) {
     host.made = c.made;
     std::string text;
     bool enabled = false, okShown = true, cancelShown = false;
+    RECT reason{}, ask{}, cancel{};
     WhenTheDialogIsUp([&](HWND dialog) {
+      ::GetWindowRect(::GetDlgItem(dialog, IDC_EXIT_REASON), &reason);
+      ::GetWindowRect(::GetDlgItem(dialog, IDC_EXIT_ASK), &ask);
+      ::GetWindowRect(::GetDlgItem(dialog, IDCANCEL), &cancel);
       text = ItemText(dialog, IDC_EXIT_ASK);
       enabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_EXIT_ASK)) != FALSE;
       okShown = ::IsWindowVisible(::GetDlgItem(dialog, IDOK)) != FALSE;
@@ -160,6 +164,9 @@ TEST_F(GameDialogsTest, TheRequestButtonCountsTheRequestsLeft) {
     EXPECT_EQ(enabled, c.enabled) << c.made;
     EXPECT_FALSE(okShown) << "forced exit is not offered";
     EXPECT_TRUE(cancelShown);
+    EXPECT_LT(reason.bottom, ask.top) << "the buttons stay clear of the reason box";
+    EXPECT_LT(reason.bottom, cancel.top);
+    EXPECT_GT(reason.bottom - reason.top, 20) << "the box keeps room for two lines";
   }
 }
 

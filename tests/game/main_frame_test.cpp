@@ -25,6 +25,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/body_bytes.h"
 #include "ui/rich_edit2_loader.h"
+#include "ui/skin_button.h"
 #include "tests/support/hall_test_records.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
@@ -237,6 +238,28 @@ TEST_P(MainFramePanesTest, PanesAndSplittersOfTheScreenSize) {
     EXPECT_EQ(WindowRectOf(frame->PlayerPane()).Height(), screen.players + 2) << screen.name;
     EXPECT_LT(WindowRectOf(frame->TablePane()).right, WindowRectOf(frame->PlayerPane()).left);
     EXPECT_EQ(frame->GetWindowText(), CString("双扣 测试"));
+    // The operate pane's four buttons side by side inside it, none over the next.
+    CRect pane;
+    frame->OperatePane()->GetWindowRect(&pane);
+    CRect previous;
+    for (int i = 0; i < 4; ++i) {
+      CWnd* button = frame->OperatePane()->GetDlgItem(IDC_OPERATE_RULES + i);
+      ASSERT_NE(button, nullptr) << i;
+      const CRect place = WindowRectOf(button);
+      EXPECT_GE(place.left, pane.left) << screen.name << " button " << i;
+      EXPECT_LE(place.right, pane.right) << screen.name << " button " << i;
+      if (i) {
+        EXPECT_LT(previous.right, place.left) << screen.name << " button " << i;
+      }
+      previous = place;
+    }
+    // The sort and selection buttons have their skin's icons before any skin switch.
+    for (int id : {IDC_OWN_SORT_NORMAL, IDC_OWN_SORT_REVERSE, IDC_OWN_SORT_GROUPS, IDC_OWN_SELECT_1,
+                   IDC_OWN_SELECT_2, IDC_OWN_SELECT_3, IDC_OWN_SELECT_BOMBS, IDC_OWN_SELECT_TRIPLES}) {
+      auto* button = dynamic_cast<CSkinButton*>(CWnd::FromHandlePermanent(frame->TablePane()->GetDlgItem(id)->GetSafeHwnd()));
+      ASSERT_NE(button, nullptr) << id;
+      EXPECT_NE(button->GetIcon(), nullptr) << screen.name << " button " << id;
+    }
     SaveShot(frame->m_hWnd, std::string("main_frame_") + screen.name + ".png");
   }
 }
@@ -252,6 +275,50 @@ TEST_F(MainFrameTest, WithoutRichEditTheEmptyPaneStandsInForTheChat) {
   EXPECT_EQ(frame->ChatPane(), nullptr);
   EXPECT_EQ(frame->GetChatView(), nullptr);
   EXPECT_NE(DYNAMIC_DOWNCAST(CChatView2, frame->RightSplitter().GetPane(3, 0)), nullptr);
+}
+
+// The text of a cell of the pane's list.
+std::string ListCell(CWnd* pane, int row, int column) {
+  HWND list = ::FindWindowExA(pane->m_hWnd, nullptr, "SysListView32", nullptr);
+  char text[64] = {};
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+int ListRows(CWnd* pane) {
+  return static_cast<int>(::SendMessageA(::FindWindowExA(pane->m_hWnd, nullptr, "SysListView32", nullptr),
+                                         LVM_GETITEMCOUNT, 0, 0));
+}
+
+TEST_F(MainFrameTest, AWatcherSeesTheFourPlayersAndTheirScores) {
+  CMainFrame* frame = MakeFrame(kScreens[0], true);
+  ASSERT_NE(frame, nullptr);
+  // Four others at the table, the user watching chair 1.
+  const char* names[kTableChairs] = {"东家", "南家", "西家", "北家"};
+  for (int chair = 0; chair < kTableChairs; ++chair) {
+    UserRecord seated = MakeUser(2000 + chair, chair, 0, names[chair]);
+    seated.score = 100 + chair;
+    std::strcpy(seated.levelTitle, "熟练");
+    *app.GetSeatRecord(chair) = seated;
+  }
+  *app.GetWatcherRecord(0) = MakeUser(1001, 1, 1, "我自己");
+  frame->SendMessage(WM_GAME_ENTERED);
+  PumpFor(300);
+  ASSERT_EQ(ListRows(frame->PlayerPane()), 5) << "the four players and the watcher";
+  for (int chair = 0; chair < kTableChairs; ++chair) {
+    EXPECT_EQ(ListCell(frame->PlayerPane(), chair, 0), names[chair]);
+    EXPECT_EQ(ListCell(frame->PlayerPane(), chair, 1), "熟练");
+    EXPECT_EQ(ListCell(frame->PlayerPane(), chair, 2), std::to_string(100 + chair));
+  }
+  EXPECT_EQ(ListCell(frame->PlayerPane(), 4, 0), "我自己");
+  EXPECT_EQ(ListCell(frame->PlayerPane(), 4, 4), "南家") << "the watched player";
+  const auto& rows = frame->ScoreBoard()->Model().Rows();
+  ASSERT_EQ(rows.size(), 4u);
+  for (int chair = 0; chair < kTableChairs; ++chair) EXPECT_EQ(rows[chair].name, names[chair]);
+  SaveShot(frame->m_hWnd, "main_frame_watcher.png");
 }
 
 TEST_F(MainFrameTest, TheScoreBoardsTabsAndItsRounds) {

@@ -304,6 +304,15 @@ TEST(SeatPainter, ClockStateAndRounds) {
   EXPECT_EQ(painter.GetClockSeat(), 2);
   EXPECT_EQ(painter.GetCountdown(), 17);
   EXPECT_TRUE(painter.IsAutoPlay());
+  // The turn that comes to the user under automatic play runs on the automatic clock.
+  info.turnSeconds = 90;
+  painter.StartTurnClock(kOwnSeat);
+  EXPECT_EQ(painter.GetCountdown(), CTableState::GetAutoPlayTurnSeconds());
+  painter.SetAutoPlay(FALSE);
+  painter.StartTurnClock(kOwnSeat);
+  EXPECT_EQ(painter.GetCountdown(), 90);
+  info.turnSeconds = 17;
+  painter.SetAutoPlay(TRUE);
   // A question clock starts everything afresh, automatic play included.
   painter.StartClock(1, 10);
   EXPECT_FALSE(painter.IsAutoPlay());

@@ -222,6 +222,32 @@ TEST_F(TableViewTest, ADialogThatEndsItselfIsForgottenAndANewOneOpens) {
   EXPECT_EQ(View().GetBidDialog(), nullptr);
 }
 
+TEST_F(TableViewTest, ABidDialogComesInBehindADialogTheUserTypesInto) {
+  State().Info().bidSeconds = 15;
+  // A reason being typed into a box of the frame's.
+  HWND typing = ::CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_VISIBLE | WS_BORDER, 100, 100, 200, 40,
+                                  table.MainWindow(), nullptr, nullptr, nullptr);
+  ASSERT_NE(typing, nullptr);
+  ::SetForegroundWindow(typing);
+  ::SetActiveWindow(typing);
+  ::SetFocus(typing);
+  ASSERT_EQ(::GetFocus(), typing);
+  CBidDialog* dialog = View().CreateBidDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  EXPECT_EQ(::GetActiveWindow(), typing) << "the typing box stays active";
+  EXPECT_EQ(::GetFocus(), typing) << "and keeps the keys";
+  View().ResetTable();
+  ::DestroyWindow(typing);
+
+  // With the frame active the dialog comes to the front as before.
+  ::SetActiveWindow(table.MainWindow());
+  dialog = View().CreateBidDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(::GetActiveWindow(), dialog->m_hWnd);
+  View().ResetTable();
+}
+
 TEST_F(TableViewTest, AShownHandKeepsItsHiddenPlacesThroughThePauseAndAPlay) {
   // The opposite chair is the banker; its 41 cards are shown with 8 hidden, as the server sends
   // them (the visible codes first), and it plays one shown and one hidden card.

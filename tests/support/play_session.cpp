@@ -122,19 +122,31 @@ bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* err
     }
     WritePrivateProfileStringA("SKIN", "Path", path.c_str(), IniPath().c_str());
   }
-  // The room as the hall knows it: the server's bots by their ids and names, and the user.
+  // The room as the hall knows it: the server's bots by their ids and names, and the user, each
+  // with a record a player of some standing would have.
   std::ofstream records(m_hall.Folder() + "records.txt");
   records << "table no=" << seat.table << "\n";
+  const auto standing = [](int chair) {
+    static const char* const kTitles[] = {"新手", "入门", "熟练", "高手"};
+    const int level = chair % 4;
+    const int wins = 12 + 37 * chair, losses = 9 + 21 * chair, draws = 2 + chair;
+    return " level=" + std::to_string(level + 1) + " title=" + kTitles[level] + " score=" +
+           std::to_string(3 * (wins - losses) + 40) + " silver=" + std::to_string(5000 + 2750 * chair) +
+           " wins=" + std::to_string(wins) + " losses=" + std::to_string(losses) + " draws=" + std::to_string(draws);
+  };
   for (size_t i = 0; i < seat.botSeats.size(); ++i) {
     const char c = seat.botSeats[i];
     if (c < '0' || c > '3') continue;
     const int chair = c - '0';
     if (!seat.watcher && chair == seat.chair) continue;
     records << "seat user=" << 90000 + 10 * seat.table + chair << " chair=" << chair << " name=bot" << chair
-            << " nick=bot" << chair << "\n";
+            << " nick=bot" << chair << standing(chair) << "\n";
   }
   for (const auto& [user, chair] : seat.players)
-    records << "seat user=" << user << " chair=" << chair << " name=user" << user << " nick=user" << user << "\n";
+    records << "seat user=" << user << " chair=" << chair << " name=user" << user << " nick=user" << user
+            << standing(chair) << "\n";
+  records << (seat.watcher ? "watcher" : "seat") << " user=" << seat.user << " chair=" << seat.chair
+          << " name=user" << seat.user << " nick=user" << seat.user << standing(seat.chair) << "\n";
   records.close();
   std::vector<std::string> args = {"--client", m_program + "trud.exe", "--port", std::to_string(serverPort),
                                    "--user", std::to_string(seat.user), "--table", std::to_string(seat.table),

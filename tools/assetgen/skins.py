@@ -32,7 +32,7 @@ SKIN1 = Theme(
     bomb_effect=((255, 226, 120), (226, 38, 18), (90, 0, 0)),
     banner=((12, 54, 28), (222, 180, 70), (250, 222, 120)),
     icon_suit="spade",
-    ini=dict(BTNWidth=64, BTNHeight=24, BTNTopOffset=13, BTNInterval=6, AdvertLeft=3, AdvertTop=3,
+    ini=dict(BTNWidth=44, BTNHeight=24, BTNTopOffset=13, BTNInterval=6, AdvertLeft=3, AdvertTop=3,
              DlgBarBKLeftWidth=12, LeftIn="0 64 0", LeftOut="96 160 96", RightIn="200 224 190",
              RightOut="255 255 255", VerWidth=8, HorHeight=6, TableColor="18 98 50",
              WaitBarfg="46 70 26", WaitBarbg="115 148 66"),
@@ -53,7 +53,7 @@ SKIN2 = Theme(
     bomb_effect=((255, 236, 170), (250, 90, 40), (80, 10, 40)),
     banner=((14, 32, 76), (170, 205, 235), (200, 236, 255)),
     icon_suit="diamond",
-    ini=dict(BTNWidth=60, BTNHeight=26, BTNTopOffset=12, BTNInterval=4, AdvertLeft=4, AdvertTop=2,
+    ini=dict(BTNWidth=42, BTNHeight=26, BTNTopOffset=12, BTNInterval=4, AdvertLeft=4, AdvertTop=2,
              DlgBarBKLeftWidth=10, LeftIn="0 16 48", LeftOut="80 110 170", RightIn="190 212 240",
              RightOut="250 252 255", VerWidth=7, HorHeight=5, TableColor="24 60 124",
              WaitBarfg="20 44 100", WaitBarbg="110 150 220"),
@@ -128,6 +128,63 @@ def operate_background(theme):
     c.fill_rect(0, 49, 32, 50, shade(theme.panel[1], -0.4))
     for y in (8, 42):  # two fine rules along the pane
         c.fill_rect(0, y, 32, y + 1, theme.accent, 0.35)
+    return c
+
+
+# The operate pane's four push buttons by their control ids: what each does, drawn.
+OPERATE_BUTTONS = ((1001, "op_rules"), (1002, "op_settings"), (1003, "op_unused"), (1004, "op_exit"))
+
+
+def rules_symbol(c, x, y, ink, face):
+    """An open book."""
+    c.polygon([(x - 8, y - 5), (x - 0.5, y - 3.5), (x - 0.5, y + 6), (x - 8, y + 4.5)], ink)
+    c.polygon([(x + 8, y - 5), (x + 0.5, y - 3.5), (x + 0.5, y + 6), (x + 8, y + 4.5)], ink)
+    c.polygon([(x - 6.8, y - 3.6), (x - 1.6, y - 2.5), (x - 1.6, y + 4.4), (x - 6.8, y + 3.3)], face)
+    c.polygon([(x + 6.8, y - 3.6), (x + 1.6, y - 2.5), (x + 1.6, y + 4.4), (x + 6.8, y + 3.3)], face)
+    for dy in (-1, 1.2):
+        c.strokes([[(x - 5.6, y + dy - 0.8), (x - 2.8, y + dy)], [(x + 2.8, y + dy), (x + 5.6, y + dy - 0.8)]], 0.8, ink)
+
+
+def settings_symbol(c, x, y, ink, face):
+    """A cog wheel."""
+    for i in range(8):
+        a = i * math.pi / 4
+        c.strokes([[(x + 4 * math.cos(a), y + 4 * math.sin(a)), (x + 7 * math.cos(a), y + 7 * math.sin(a))]], 2.6, ink)
+    c.disc(x, y, 5.2, ink)
+    c.disc(x, y, 3.6, face)
+    c.disc(x, y, 1.6, ink)
+
+
+def unused_symbol(c, x, y, ink, face):
+    """Nothing to do here: three quiet dots."""
+    for dx in (-5, 0, 5):
+        c.disc(x + dx, y, 1.5, ink, 0.55)
+
+
+def exit_symbol(c, x, y, ink, face):
+    """A door with an arrow leaving it."""
+    c.fill_rect(x - 7, y - 7, x + 1, y + 7, ink)
+    c.fill_rect(x - 5.6, y - 5.6, x - 0.4, y + 5.6, face)
+    c.disc(x - 2, y, 0.9, ink)
+    c.strokes([[(x - 1, y), (x + 7, y)], [(x + 4, y - 3), (x + 7.2, y), (x + 4, y + 3)]], 1.8, ink)
+
+
+SYMBOLS = dict(op_rules=rules_symbol, op_settings=settings_symbol, op_unused=unused_symbol, op_exit=exit_symbol)
+
+
+def operate_button(theme, name):
+    """Four frames side by side at the skin's button size: normal, hover, pressed, disabled."""
+    w, h = theme.ini["BTNWidth"], theme.ini["BTNHeight"]
+    c = Canvas(4 * w, h)
+    top, bottom = theme.badge
+    states = ((top, bottom, theme.ink, 0), (shade(top, 0.25), shade(bottom, 0.2), theme.ink, 0),
+              (shade(bottom, -0.1), shade(top, -0.1), theme.ink, 1),
+              ((196, 196, 196), (150, 150, 150), (110, 110, 110), 0))
+    for i, (upper, lower, ink, offset) in enumerate(states):
+        x0 = i * w
+        c.fill_rect(x0, 0, x0 + w, h, theme.panel[1])
+        art.glossy_bar(c, x0 + 1, 1, x0 + w - 1, h - 1, 5, upper, lower, ink)
+        SYMBOLS[name](c, x0 + w / 2 + offset, h / 2 + offset, ink, shade(upper, 0.5))
     return c
 
 
@@ -388,6 +445,7 @@ def skin_ini(theme):
         "; The skin \"%s\", written by tools/assetgen." % theme.folder,
         "[SKIN]", "Name=%s" % theme.name,
         "[Bitmaps]"] + ["%s=%s.bmp" % (name, name) for name in BITMAPS] + [
+        "[PushButtons]"] + ["%d=%s.bmp" % (id, name) for id, name in OPERATE_BUTTONS] + [
         "[DLGBAR]"] + ["%s=%d" % (k, v[k]) for k in ("BTNWidth", "BTNHeight", "BTNTopOffset", "BTNInterval",
                                                      "AdvertLeft", "AdvertTop")] + [
         "[BitmapResource]", "DlgBarBKLeftWidth=%d" % v["DlgBarBKLeftWidth"], "CommDlgBK=CommDlgBK.bmp",
@@ -421,6 +479,9 @@ def skin_files(theme):
         files.append((name + ".bmp", bmp_24(canvas.width, canvas.height, finished(canvas, key))))
     for name in ICONS:
         files.append((name, ico_file([icon_canvas(theme, ICON_ART[name])])))
+    for _, name in OPERATE_BUTTONS:
+        picture = operate_button(theme, name)
+        files.append((name + ".bmp", bmp_24(picture.width, picture.height, picture.flattened((0, 0, 0)))))
     files.append(("skin.ico", ico_file([skin_icon(theme, 32), skin_icon(theme, 16)])))
     dlg = dialog_background(theme)
     files.append(("CommDlgBK.bmp", bmp_24(dlg.width, dlg.height, dlg.flattened((0, 0, 0)))))

@@ -42,14 +42,6 @@ BOOL CLinkMsgBox::OnInitDialog() {
   BOOL defaultFocus = CTimedMsgBox::OnInitDialog();
   CWnd* main = MainWindow();
   m_hMainWnd = main ? main->m_hWnd : nullptr;
-  if (m_hMainWnd) {
-    // Centred on the main window.
-    CRect over, box;
-    ::GetWindowRect(m_hMainWnd, &over);
-    GetWindowRect(&box);
-    SetWindowPos(nullptr, over.left + (over.Width() - box.Width()) / 2, over.top + (over.Height() - box.Height()) / 2,
-                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
   return defaultFocus;
 }
 

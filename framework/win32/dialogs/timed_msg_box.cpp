@@ -52,6 +52,7 @@ BOOL CTimedMsgBox::OnInitDialog() {
   ApplyExtraHeight();
   ApplyExtraWidth();
   HideCancel();
+  CenterOnMainWindow();
 
   BOOL defaultFocus = TRUE;
   if (m_nFocusOk) {
@@ -62,6 +63,18 @@ BOOL CTimedMsgBox::OnInitDialog() {
   }
   PlaySoundRes(kOpeningSound);
   return defaultFocus;
+}
+
+// Over the middle of the main window: the template has no place of its own, and the corner of a
+// maximised frame's client area is the screen's.
+void CTimedMsgBox::CenterOnMainWindow() {
+  CWnd* main = MainWindow();
+  if (!main || !main->m_hWnd || ::IsIconic(main->m_hWnd)) return;
+  CRect over, box;
+  main->GetWindowRect(&over);
+  GetWindowRect(&box);
+  SetWindowPos(nullptr, over.left + (over.Width() - box.Width()) / 2, over.top + (over.Height() - box.Height()) / 2, 0,
+               0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CTimedMsgBox::ApplyStyle() {

@@ -44,6 +44,7 @@ class CTimedMsgBox : public CDialog {
   // The window whose title the box takes and over which it opens: the thread's main window,
   // else the parent.
   CWnd* MainWindow() const;
+  void CenterOnMainWindow();
   void StopTimer();
 
   DECLARE_MESSAGE_MAP()

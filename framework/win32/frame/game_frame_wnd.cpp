@@ -307,7 +307,23 @@ LRESULT CGameFrameWnd::OnNetMessage(WPARAM routingWord, LPARAM messageWord) {
   } else if (CGameNotifyHandler* handler = app->GetNotifyHandler()) {
     handler->OnGameNotify(code, message->data, message->dataLength);
   }
+  PaintPendingWindows();
   return 0;
+}
+
+namespace {
+BOOL CALLBACK PaintPendingWindow(HWND window, LPARAM) {
+  if (::IsWindowVisible(window)) ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return TRUE;
+}
+}  // namespace
+
+// The queue's posted messages come before its paints: while the server's notifications follow
+// one another faster than the table shows them (a watched round of bots, the deal), the lists,
+// the dialog bar and the bid dialog would wait for a gap that never comes. What a notification
+// left invalid is painted before the next.
+void CGameFrameWnd::PaintPendingWindows() {
+  ::EnumThreadWindows(::GetCurrentThreadId(), &PaintPendingWindow, 0);
 }
 
 void CGameFrameWnd::OnDisconnected() {

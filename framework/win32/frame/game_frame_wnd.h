@@ -64,6 +64,8 @@ class CGameFrameWnd : public CFrameWnd, public GameFramePanes {
   virtual void LoadSkinResources() {}
   // The connection is lost: the box that ends the client.
   virtual void OnDisconnected();
+  // Paints what is invalid in every visible window of the thread now.
+  void PaintPendingWindows();
   // Another player of the table quit (the hall's message): the wait text, then the close timer.
   virtual void OnPlayerQuit(const PlayerQuitInfo& quit);
   // May the user leave the running game?

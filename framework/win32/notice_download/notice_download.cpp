@@ -62,7 +62,7 @@ BOOL DownloadTo(CInternetFile& page, HANDLE file) {
 }
 
 void RunDownload(NotifyJob* job) {
-  std::string address = std::string(job->server) + "/" + job->path;
+  std::string address = JoinWebAddress(job->server, job->path);
   EnsureHttpPrefix(address);
   CInternetSession session(nullptr, 1, INTERNET_OPEN_TYPE_PRECONFIG);
   session.SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, static_cast<DWORD>(g_connectTimeoutMs));

@@ -90,7 +90,8 @@ void CFaceSelectWnd::AddFace(int index, int face, HBITMAP bitmap) {
   CSkinButton& cell = m_cells[static_cast<size_t>(index)];
   const CRect place((index % kFacesPerRow) * kCellSize, (index / kFacesPerRow) * kCellSize,
                     (index % kFacesPerRow + 1) * kCellSize, (index / kFacesPerRow + 1) * kCellSize);
-  if (!cell.Create("", WS_CHILD | WS_VISIBLE, place, this, static_cast<UINT>(face))) return;
+  // BS_NOTIFY: a cell that loses the keyboard tells the panel, which closes when it went elsewhere.
+  if (!cell.Create("", WS_CHILD | WS_VISIBLE | BS_NOTIFY, place, this, static_cast<UINT>(face))) return;
   if (image >= 0) cell.SetIcon(m_faces.ExtractIcon(image), nullptr);
   cell.SetTooltipText(tooltip, TRUE);
   cell.SetColor(CSkinButton::kBackHover, kWhite);
@@ -98,13 +99,39 @@ void CFaceSelectWnd::AddFace(int index, int face, HBITMAP bitmap) {
   cell.ShadeColor(CSkinButton::kBackHover, -255);
 }
 
+void CFaceSelectWnd::Open(int x, int y) {
+  int width = 0, height = 0;
+  GetPopupSize(width, height);
+  // Above every window of the frame, also after the frame was restored or maximised again.
+  ::SetWindowPos(m_hWnd, HWND_TOP, x, y, width, height, SWP_SHOWWINDOW);
+  SetFocus();
+}
+
+BOOL CFaceSelectWnd::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && IsWindowVisible() &&
+      (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
+    ShowWindow(SW_HIDE);
+    return TRUE;
+  }
+  return CWnd::PreTranslateMessage(msg);
+}
+
+LRESULT CFaceSelectWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_KILLFOCUS) {
+    CloseUnlessFocusInside(::GetFocus());
+    return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CFaceSelectWnd::CloseUnlessFocusInside(HWND newFocus) {
+  if (newFocus && (newFocus == m_hWnd || ::IsChild(m_hWnd, newFocus))) return;
+  ShowWindow(SW_HIDE);
+}
+
 void CFaceSelectWnd::OnKillFocus(CWnd* newWnd) {
   CWnd::OnKillFocus(newWnd);
-  POINT cursor{};
-  ::GetCursorPos(&cursor);
-  CRect panel;
-  GetWindowRect(&panel);
-  if (!::PtInRect(&panel, cursor)) ShowWindow(SW_HIDE);
+  CloseUnlessFocusInside(newWnd ? newWnd->m_hWnd : nullptr);
 }
 
 void CFaceSelectWnd::OnFaceCommand(UINT id) {

@@ -30,8 +30,15 @@ class CFaceSelectWnd : public CWnd {
   int GetFaceCount() const { return m_faceCount; }
   // The button of a cell (0 to 255), null for a cell without a face.
   CSkinButton* GetCell(int index);
+  // Shown over the owner's button with the keyboard, so that Esc and a click elsewhere close it.
+  void Open(int x, int y);
+  // Esc closes the panel.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The panel closes once the keyboard has gone to a window that is not the panel's.
+  void CloseUnlessFocusInside(HWND newFocus);
   int OnCreate(LPCREATESTRUCT cs);
   // Every "*.bmp" of the folder that is not read-only, loads as a bitmap and is named by a
   // positive number, in the order of the numbers; the count of faces added. Faces beyond the

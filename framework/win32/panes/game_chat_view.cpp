@@ -313,6 +313,5 @@ void CGameChatView::OnFaceButton() {
   m_faceButton.GetWindowRect(&button);
   int width = 0, height = 0;
   m_facePanel.GetPopupSize(width, height);
-  m_facePanel.MoveWindow(button.right - width, button.top - height, width, height);
-  m_facePanel.ShowWindow(SW_SHOW);
+  m_facePanel.Open(button.right - width, button.top - height);
 }

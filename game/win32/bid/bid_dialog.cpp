@@ -167,10 +167,10 @@ void CBidDialog::OnOK() {
   const int n = CheckedRadio();
   switch (m_model.CheckBid(n, m_host->CountOwnJokers())) {
     case BidCheck::kJokersNeedHighBid:
-      m_host->ShowInfoBox(kJokerBidText);
+      m_host->ShowInfoBox(m_hWnd, kJokerBidText);
       return;
     case BidCheck::kTooLow:
-      m_host->ShowInfoBox(kHigherBidText);
+      m_host->ShowInfoBox(m_hWnd, kHigherBidText);
       return;
     case BidCheck::kOk:
       break;

@@ -25,7 +25,8 @@ class CBidDialogHost {
   // The bid request (pass 1 and points 0 for no bid); TRUE when the server accepted it.
   virtual BOOL SendBid(int pass, int points) = 0;
   virtual void PlayGameSound(UINT id, UINT flags) = 0;
-  virtual void ShowInfoBox(const char* text) = 0;  // a message box with the information icon
+  // A message box with the information icon, owned by the dialog: it goes when the dialog goes.
+  virtual void ShowInfoBox(HWND owner, const char* text) = 0;
   // The dialog's window is gone; the object deletes itself right after this call.
   virtual void OnBidDialogGone(CBidDialog* dialog) = 0;
 };

@@ -268,7 +268,10 @@ void CSeatPainter::DrawPlate(CDC* dc, int seat) {
 void CSeatPainter::StartTurnClock(int seat) {
   m_clockShown = IsSeat(seat) ? TRUE : FALSE;
   m_clockSeat = IsSeat(seat) ? seat : 0;
-  m_countdown = m_host->TableState().GetTurnSeconds();
+  // Under automatic play the user's own turn runs on the automatic clock, whichever move
+  // brought the turn to him.
+  m_countdown = m_clockSeat == kOwnSeat && m_autoPlay ? CTableState::GetAutoPlayTurnSeconds()
+                                                      : m_host->TableState().GetTurnSeconds();
 }
 
 void CSeatPainter::StartClock(int seat, int seconds) {

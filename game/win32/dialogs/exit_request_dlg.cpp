@@ -33,8 +33,27 @@ BOOL CExitRequestDlg::OnInitDialog() {
   }
   if (cancel) MoveWindowScaled(cancel, 187, 115, 80, 25, TRUE);
   if (CWnd* ok = GetDlgItem(IDOK)) ok->ShowWindow(SW_HIDE);
+  KeepReasonAboveButtons();
+  // The reason is typed in Chinese: its box takes typed characters whole.
+  if (CWnd* edit = GetDlgItem(IDC_EXIT_REASON)) UseWideCharacterInput(edit->m_hWnd);
   SendDlgItemMessageA(m_hWnd, IDC_EXIT_REASON, EM_LIMITTEXT, kExitReasonMaxBytes, 0);
   return TRUE;
+}
+
+// The buttons take their places in pixels, the reason box its place in dialog units: with a
+// font taller than the template's the box would reach under the buttons, so it ends above them.
+void CExitRequestDlg::KeepReasonAboveButtons() {
+  CWnd* edit = GetDlgItem(IDC_EXIT_REASON);
+  CWnd* cancel = GetDlgItem(IDCANCEL);
+  if (!edit || !cancel) return;
+  CRect box, button;
+  edit->GetWindowRect(&box);
+  cancel->GetWindowRect(&button);
+  ScreenToClient(&box);
+  ScreenToClient(&button);
+  constexpr int kGap = 4;
+  if (box.bottom + kGap <= button.top || button.top - kGap <= box.top) return;
+  edit->MoveWindow(box.left, box.top, box.Width(), button.top - kGap - box.top, TRUE);
 }
 
 void CExitRequestDlg::OnReasonChanged() {

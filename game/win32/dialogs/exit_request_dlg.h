@@ -30,6 +30,7 @@ class CExitRequestDlg : public CDialog {
   void OnOK() override {}
   void OnAskButton();
   void OnReasonChanged();
+  void KeepReasonAboveButtons();
 
   CExitRequestHost& m_host;
 

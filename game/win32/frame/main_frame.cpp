@@ -266,7 +266,8 @@ BOOL CMainFrame::ConfirmExit() {
     case ExitConfirmation::kExitRequest:
     default: {
       PlaySoundRes(kExitRequestSound);
-      CExitRequestDlg dialog(*app);
+      // Owned by the frame: the close handling waits on it, so it stays where the user sees it.
+      CExitRequestDlg dialog(*app, this);
       return dialog.DoModal() == IDOK;
     }
   }

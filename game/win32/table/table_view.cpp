@@ -192,9 +192,10 @@ void CTableView::ShowError(const char* text) {
   TableMessageBox(main ? main->m_hWnd : m_hWnd, text, MB_OK | MB_ICONERROR);
 }
 
-void CTableView::ShowInfoBox(const char* text) {
+void CTableView::ShowInfoBox(HWND owner, const char* text) {
   CWnd* main = AppMainWindow();
-  TableMessageBox(main ? main->m_hWnd : m_hWnd, text, MB_OK | MB_ICONINFORMATION);
+  if (!owner || !::IsWindow(owner)) owner = main ? main->m_hWnd : m_hWnd;
+  TableMessageBox(owner, text, MB_OK | MB_ICONINFORMATION);
 }
 
 void CTableView::ShowPlayerControl(int id, BOOL show) { ::ShowPlayerControl(Control(id), show, IsWatching()); }
@@ -224,15 +225,7 @@ void CTableView::LoadSkinResources() {
   SetBackgroundPicture(skinppGetBitmapRes("TableCloth"), FALSE);
   m_CardBoard->LoadEffectPictures();
   m_SeatPainter->LoadSkinPictures();
-  for (const IconName& icon : kIconNames) {
-    for (int id : {icon.own, icon.partner}) {
-      for (int i = 0; i < kTableIconButtons; ++i) {
-        if (kIconIds[i] != id || !m_btnIcons[i].m_hWnd) continue;
-        HICON loaded = SkinLibLoadIcon(icon.file);
-        if (loaded) m_btnIcons[i].SetIcon(loaded, loaded);
-      }
-    }
-  }
+  LoadButtonIcons();
   m_hAutoPlayBitmap = skinppGetBitmapRes("tuoguan");
   m_hReadyBitmap = skinppGetBitmapRes("Ready");
   m_hBase1 = skinppGetBitmapRes("base1");
@@ -244,6 +237,20 @@ void CTableView::LoadSkinResources() {
     CString path;
     path.Format("%sskins\\skin1\\waitsolo%d.png", static_cast<const char*>(folder), i);
     if (!m_imgWait[i].Load(path)) LogPrintf("waiting banner frame %s: not a picture", static_cast<const char*>(path));
+  }
+}
+
+// The frame loads the skin before the initial update attaches the buttons: the update loads
+// their icons again, so that they show from the first paint.
+void CTableView::LoadButtonIcons() {
+  for (const IconName& icon : kIconNames) {
+    for (int id : {icon.own, icon.partner}) {
+      for (int i = 0; i < kTableIconButtons; ++i) {
+        if (kIconIds[i] != id || !m_btnIcons[i].m_hWnd) continue;
+        HICON loaded = SkinLibLoadIcon(icon.file);
+        if (loaded) m_btnIcons[i].SetIcon(loaded, loaded);
+      }
+    }
   }
 }
 
@@ -263,6 +270,7 @@ void CTableView::OnInitialUpdate() {
     SkinLibSetWindowSkin(button.m_hWnd, FALSE);
     button.SetFlat(FALSE, FALSE);
   }
+  LoadButtonIcons();
   m_CardBoard->LayoutPile();
   m_CardBoard->ResetHandLayout();
   m_CardBoard->LayoutThrownSlots();

@@ -188,7 +188,7 @@ class CTableView : public CGameTableView,
   int BidSeconds() const override;
   int CountOwnJokers() const override;
   BOOL SendBid(int pass, int points) override;
-  void ShowInfoBox(const char* text) override;
+  void ShowInfoBox(HWND owner, const char* text) override;
   void OnBidDialogGone(CBidDialog* dialog) override;
 
   // ---- CDrawContext -------------------------------------------------------------------------
@@ -234,6 +234,8 @@ class CTableView : public CGameTableView,
   CConnection* Connection() const;
   CWnd* Control(int id) const { return GetDlgItem(id); }
   void ShowPlayerControl(int id, BOOL show);
+  // The skin's icons of the sort and selection buttons that have a window.
+  void LoadButtonIcons();
 
   // Drawing: the whole table into dc in the order of a full paint; with clip only what meets it.
   void DrawTable(CDC* dc, const CRect* clip, int hiddenThrownSeat);

@@ -66,7 +66,7 @@ BOOL CTableView::SendReady(std::vector<BYTE>& block) {
   CString error;
   if (connection && connection->REQ_Ready(error, block.data())) return TRUE;
   // Without the ready the table cannot go on: the user is told why and the program ends.
-  ShowInfoBox(error);
+  ShowInfoBox(nullptr, error);
   if (CWnd* main = AppMainWindow()) main->PostMessage(WM_CLOSE);
   return FALSE;
 }

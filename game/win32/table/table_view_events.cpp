@@ -193,7 +193,14 @@ void CTableView::OnGameEventSeatScores(const SeatScoresNotice& scores) {
 CBidDialog* CTableView::CreateBidDialog() {
   if (m_pBidDialog && m_pBidDialog->m_hWnd) return m_pBidDialog;
   m_pBidDialog = nullptr;
-  auto* dialog = new CBidDialog(this, AppMainWindow());
+  // A dialog of ours that the user has in front (a reason being typed, a question) keeps the
+  // keyboard: the bid dialog comes in behind it. Making the dialog sets its focus, which
+  // activates it, so the window in use gets the activation and its focus back.
+  CWnd* main = AppMainWindow();
+  const HWND active = ::GetActiveWindow();
+  const HWND focus = ::GetFocus();
+  const bool inUse = active && (!main || active != main->m_hWnd);
+  auto* dialog = new CBidDialog(this, main);
   if (!dialog->Create()) {
     if (!dialog->m_hWnd) delete dialog;  // no window: nothing will delete it
     LogPrintf("bid dialog: its window could not be made");
@@ -208,8 +215,14 @@ CBidDialog* CTableView::CreateBidDialog() {
   dialog->SetCountdown(state.Info().bidSeconds);
   dialog->SetBidChair(state.GetCurrentChair());
   dialog->Reset();
-  dialog->ShowWindow(SW_SHOW);
-  dialog->SetForegroundWindow();
+  if (inUse && ::IsWindow(active)) {
+    ::SetWindowPos(dialog->m_hWnd, active, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::SetActiveWindow(active);
+    if (focus && ::IsWindow(focus)) ::SetFocus(focus);
+  } else {
+    dialog->ShowWindow(SW_SHOW);
+    dialog->SetForegroundWindow();
+  }
   return dialog;
 }
 

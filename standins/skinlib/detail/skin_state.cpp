@@ -106,9 +106,36 @@ HICON SkinState::LoadIcon(const char* fileName) {
   return static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
 }
 
+HBITMAP SkinState::PushButtonPicture(int controlId) {
+  Guard guard(m_lock);
+  if (m_iniPath.empty()) return nullptr;
+  const auto found = m_buttonPictures.find(controlId);
+  if (found != m_buttonPictures.end()) return found->second;
+  char file[MAX_PATH] = {};
+  const DWORD copied = GetPrivateProfileStringA("PushButtons", std::to_string(controlId).c_str(), "", file, MAX_PATH,
+                                                m_iniPath.c_str());
+  HBITMAP picture = nullptr;
+  if (copied > 0 && copied < MAX_PATH - 1) {
+    const std::string path = FileInFolder(m_folder, file);
+    if (!path.empty())
+      picture = static_cast<HBITMAP>(
+          LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  }
+  m_buttonPictures.emplace(controlId, picture);
+  return picture;
+}
+
 void SkinState::DeleteBitmaps() {
   for (const auto& entry : m_bitmaps) DeleteObject(entry.second);
   m_bitmaps.clear();
+  for (const auto& entry : m_buttonPictures)
+    if (entry.second) DeleteObject(entry.second);
+  m_buttonPictures.clear();
+}
+
+SkinState& TheSkin() {
+  static SkinState skin;
+  return skin;
 }
 
 }  // namespace skinlib

@@ -25,6 +25,10 @@ class SkinState {
   HBITMAP Bitmap(const char* name);
   // A new icon from that file of the skin folder; the caller owns it.
   HICON LoadIcon(const char* fileName);
+  // The picture of the push button with that control id ([PushButtons] id=file: four frames
+  // side by side, normal, hover, pressed, disabled), kept until the skin changes; null when the
+  // skin names none.
+  HBITMAP PushButtonPicture(int controlId);
 
  private:
   void DeleteBitmaps();  // the lock is held
@@ -34,6 +38,10 @@ class SkinState {
   std::string m_iniPath;  // empty: no skin
   std::string m_folder;
   std::map<std::string, HBITMAP> m_bitmaps;  // by lower-case name; only pictures found
+  std::map<int, HBITMAP> m_buttonPictures;    // by control id; null for a button without one
 };
+
+// The library's one skin.
+SkinState& TheSkin();
 
 }  // namespace skinlib
