@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 
+#include "game/win32/bid/bid_dialog.h"
 #include "game/win32/table_dialogs/table_cells.h"
 #include "tests/support/screen_capture.h"
 #include "game/model/game_notices.h"
@@ -61,6 +62,8 @@ TEST(TableViewLayout, ControlsAndCellsAtBothScreenSizes) {
 }  // namespace
 
 namespace {
+
+int PassedCountOf(const CBidDialog& dialog) { return dialog.Model().PassedCount(); }
 
 // Codes of cards, faces counted 1 (the 3) to 13 (the 2).
 int Card(int deck, int suit, int face) { return deck * 100 + suit * 13 + face - 1; }
@@ -168,6 +171,31 @@ TEST_F(TableViewTest, TheOpenCardPauseEndsInExactlyTheWaitForAPlay) {
   EXPECT_EQ(View().GetWaitState(), eTimerIdle);
 }
 
+// The turn clock and the open-card pause count the painter's one clock: a turn that starts
+// while the pause still counts ends the pause as it ends by itself.
+TEST_F(TableViewTest, ATurnStartingDuringTheOpenCardPauseEndsThePauseWithItsSounds) {
+  State().Info().activeSeat = 3;
+  State().Info().banker = 3;
+  State().SetAnnouncedBanker(3);
+  View().OnGameEventAuctionFinished();
+  ASSERT_NE(table.Probe().MingPaiTimer(), 0u);
+  Tick(kMingPaiCountdownTimer, 2);
+  table.app.sounds.clear();
+  State().SetStatus(0x101);
+  State().Info().activeSeat = kChair;
+  State().Info().turnSeconds = 3;
+  View().SetWaitState(eTimerIdle);
+  Tick(kStatusPollTimer);
+  EXPECT_EQ(table.Probe().MingPaiTimer(), 0u) << "the pause ended";
+  EXPECT_NE(View().GetClockTimerId(), 0u);
+  EXPECT_EQ(Painter().GetCountdown(), 3) << "the turn's seconds, not the pause's";
+  std::vector<int> ids;
+  for (const auto& [id, flags] : table.app.sounds) ids.push_back(id);
+  const auto over = std::find(ids.begin(), ids.end(), 2028);
+  ASSERT_NE(over, ids.end()) << "the pause's end";
+  EXPECT_NE(std::find(over, ids.end(), 2008), ids.end()) << "then the turn's sound";
+}
+
 TEST_F(TableViewTest, TheTurnClockStartsOnlyAtItsExactWords) {
   for (DWORD status : {0x100u, 0x40101u, 0x101u}) {
     State().SetStatus(status);
@@ -222,6 +250,22 @@ TEST_F(TableViewTest, ADialogThatEndsItselfIsForgottenAndANewOneOpens) {
   EXPECT_EQ(View().GetBidDialog(), nullptr);
 }
 
+// A bid can come before the status poll's first tick of the bidding: the dialog it opened keeps
+// its row when the poll comes to the bidding (a dialog is set up once, when it is made).
+TEST_F(TableViewTest, ABidBeforeThePollKeepsItsRowWhenThePollOpensTheBidding) {
+  State().Info().bidSeconds = 15;
+  State().Info().activeSeat = (kChair + 1) % kTableChairs;
+  CBidDialog* dialog = View().CreateBidDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->AddBidRow({500, 0, 1, 0});
+  ASSERT_EQ(PassedCountOf(*dialog), 1);
+  State().SetStatus(TS_BIDDING);
+  View().SetWaitState(eTimerIdle);
+  Tick(kStatusPollTimer);
+  EXPECT_EQ(View().GetBidDialog(), dialog);
+  EXPECT_EQ(PassedCountOf(*dialog), 1) << "the earlier pass is kept";
+}
+
 TEST_F(TableViewTest, AShownHandKeepsItsHiddenPlacesThroughThePauseAndAPlay) {
   // The opposite chair is the banker; its 41 cards are shown with 8 hidden, as the server sends
   // them (the visible codes first), and it plays one shown and one hidden card.
@@ -258,6 +302,23 @@ TEST_F(TableViewTest, AShownHandKeepsItsHiddenPlacesThroughThePauseAndAPlay) {
   EXPECT_EQ(Board().CountCardsInHand(kOppositeSeat), 39);
   EXPECT_EQ(hiddenCount(), 7);
   EXPECT_EQ(Board().FindCard(kOppositeSeat, shown[5]), -1);
+}
+
+// A pass the server refuses asks for the table again; when that fails too, the client gives up
+// its state: it is to start again (the relaunch flag), its connection closed, the main window
+// asked to close.
+TEST_F(TableViewTest, ARefusedPassAndAFailedResyncStartTheClientAgain) {
+  ASSERT_EQ(server.Command("on 223000 reply 1010"), "ok");
+  ASSERT_EQ(server.Command("on 201140 reply 1010"), "ok");
+  Painter().StartClock(kOwnSeat, 10);
+  Painter().SetLeading(FALSE);
+  ASSERT_FALSE(table.app.IsRelaunchOnExit());
+  View().PassTurn();
+  EXPECT_TRUE(table.app.IsRelaunchOnExit());
+  EXPECT_FALSE(table.app.connection.IsConnected());
+  table.Pump(100);
+  EXPECT_EQ(table.CloseRequests(), 1);
+  table.app.SetRelaunchOnExit(FALSE);  // this test program is not to start again at its exit
 }
 
 TEST_F(TableViewTest, APlayWithTheLeadsKeepsTheTableStateInTurn) {
@@ -410,6 +471,23 @@ TEST_F(TableViewTest, SelectionButtonsToggleTheirGroupsAndSortingKeepsTheSelecti
   EXPECT_EQ(table.app.settings.Settings().SortFlag, 1);
 }
 
+TEST_F(TableViewTest, EachRowsNormalOrReversePairFollowsItsOwnSortFlag) {
+  table.SetUser(kUser, kChair, kTable, false, 1);  // a room that shows the partner's hand
+  const struct {
+    int own, partner;
+  } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("SortFlag " + std::to_string(c.own) + ", SortFlag1 " + std::to_string(c.partner));
+    table.app.settings.Settings().SortFlag = c.own;
+    table.app.settings.Settings().SortFlag1 = c.partner;
+    View().ShowHandButtons(TRUE);
+    EXPECT_EQ(table.IsShown(IDC_OWN_SORT_NORMAL), c.own == 1) << "reversed: the normal order's button";
+    EXPECT_EQ(table.IsShown(IDC_OWN_SORT_REVERSE), c.own != 1);
+    EXPECT_EQ(table.IsShown(IDC_PARTNER_SORT_NORMAL), c.partner == 1);
+    EXPECT_EQ(table.IsShown(IDC_PARTNER_SORT_REVERSE), c.partner != 1);
+  }
+}
+
 TEST_F(TableViewTest, TheMouseSelectsCardsAndTheFirstClickOnlyEndsAutomaticPlay) {
   DealOwn({Card(0, 0, 1), Card(0, 0, 5), Card(1, 0, 5), Card(2, 0, 5), Card(0, 1, 5)});
   table.app.settings.Settings().SelectSame = 1;
@@ -428,6 +506,23 @@ TEST_F(TableViewTest, TheMouseSelectsCardsAndTheFirstClickOnlyEndsAutomaticPlay)
   EXPECT_EQ(Selected().size(), 1u);
   table.ClickView(at.x, at.y, true);  // on a card with the play button disabled: nothing
   EXPECT_EQ(Selected().size(), 1u);
+}
+
+// The automatic-play picture tells the user the client plays for him: it shows whether the
+// base-score panel is on or off.
+TEST_F(TableViewTest, TheAutomaticPlayPictureShowsAlsoWhileThePanelIsOff) {
+  State().SetPanelVisible(false);
+  Painter().SetAutoPlay(FALSE);
+  const ScreenImage without = table.Screenshot();
+  Painter().SetAutoPlay(TRUE);
+  const ScreenImage with = table.Screenshot();
+  Painter().SetAutoPlay(FALSE);
+  ASSERT_EQ(with.pixels.size(), without.pixels.size());
+  int changed = 0;
+  // Below the middle of the table, where the picture stands.
+  for (int y = with.height / 2; y < with.height / 2 + 20; ++y)
+    for (int x = with.width / 2 - 20; x < with.width / 2 + 20; ++x) changed += with.At(x, y) != without.At(x, y);
+  EXPECT_GT(changed, 100) << "the picture is drawn";
 }
 
 TEST_F(TableViewTest, TheTablePointsBoxShowsPointsUnlessOneSideIsOne) {
