@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "game/win32/bid/bid_dialog.h"
@@ -319,6 +320,87 @@ TEST_F(TableViewTest, ARefusedPassAndAFailedResyncStartTheClientAgain) {
   table.Pump(100);
   EXPECT_EQ(table.CloseRequests(), 1);
   table.app.SetRelaunchOnExit(FALSE);  // this test program is not to start again at its exit
+}
+
+// A 32-bit word of a logged body (hex, little-endian) at a byte offset.
+int LoggedWord(const std::string& hex, size_t offset) {
+  if (hex.size() < 2 * (offset + 4)) return -999;
+  unsigned value = 0;
+  for (int b = 3; b >= 0; --b) value = value << 8 | std::stoul(hex.substr(2 * (offset + b), 2), nullptr, 16);
+  return static_cast<int>(value);
+}
+
+// The own play accepted (the reply: the next chair, 1, and the leads flag): the hand loses the
+// card, the own area shows it, the table points count it; a leader's play clears the others'
+// areas, a follower's keeps them (but the next chair's, whose turn it is).
+TEST_F(TableViewTest, AnAcceptedPlayClearsTheOthersAreasOnlyWhenItLeads) {
+  const int other = Card(1, 2, 7);
+  const struct {
+    bool leads;
+    int card, points;  // the one played, and what it counts
+  } cases[] = {{true, Card(0, 0, 3), 5}, {false, Card(0, 0, 8), 10}};  // a 5 leads, a 10 beats the 9
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leads ? "leads" : "follows");
+    ASSERT_EQ(server.Command("on 221080 reply 10 data=0100000000000000"), "ok");
+    DealOwn({c.card, Card(0, 1, 1)});
+    Board().SetSelected(kOwnSeat, Board().FindCard(kOwnSeat, c.card), TRUE);
+    for (int seat : {0, 1, 2}) Board().SetThrownCardsN(seat, &other, 1);
+    int last[kHandSlots];
+    std::fill(std::begin(last), std::end(last), -1);
+    last[0] = other;  // a 9: the play a follower beats
+    Board().SetLastPlay(last, kTypeSingle);
+    const int pointsBefore = View().Rules().TablePoints;
+    Painter().StartClock(kOwnSeat, 10);
+    Painter().SetLeading(c.leads ? TRUE : FALSE);
+    View().PlaySelectedCards(-1);
+    EXPECT_EQ(Board().CountCardsInHand(kOwnSeat), 1);
+    ASSERT_EQ(Board().CountThrownCards(kOwnSeat), 1);
+    bool shown = false;
+    for (int slot = 0; slot < kHandSlots; ++slot) shown |= Board().ThrownSlot(kOwnSeat, slot).code == c.card;
+    EXPECT_TRUE(shown) << "the own area shows the card";
+    EXPECT_EQ(Board().CountThrownCards(0), c.leads ? 0 : 1);
+    EXPECT_EQ(Board().CountThrownCards(1), c.leads ? 0 : 1);
+    EXPECT_EQ(Board().CountThrownCards(Board().ChairToSeat(1)), 0) << "the next chair's area";
+    EXPECT_EQ(Painter().GetClockSeat(), Board().ChairToSeat(1));
+    EXPECT_EQ(View().Rules().TablePoints, pointsBefore + c.points);
+    EXPECT_EQ(State().GetTablePoints(), View().Rules().TablePoints);
+  }
+}
+
+TEST_F(TableViewTest, ALeaderCannotPassAndSendsNothing) {
+  Painter().StartClock(kOwnSeat, 10);
+  Painter().SetLeading(TRUE);
+  View().PassTurn();
+  EXPECT_EQ(LoggedBody(223000), "<none>");
+  EXPECT_EQ(Painter().GetClockSeat(), kOwnSeat);
+}
+
+// The server takes another play than the one sent (221100 with its cards): the client sends
+// exactly those cards at once, within the same turn.
+TEST_F(TableViewTest, ACorrectedPlayIsResentWithExactlyTheCorrectedCards) {
+  const int chosen = Card(0, 0, 9), taken = Card(0, 1, 2);
+  DealOwn({chosen, taken, Card(1, 3, 12)});
+  Board().SetSelected(kOwnSeat, Board().FindCard(kOwnSeat, chosen), TRUE);
+  char correction[128];
+  std::snprintf(correction, sizeof correction, "on 221080 reply 221100 data=%s01000000%02x%02x0000",
+                std::string(32, '0').c_str(), taken & 0xFF, (taken >> 8) & 0xFF);
+  ASSERT_EQ(server.Command(correction), "ok");
+  Painter().StartClock(kOwnSeat, 10);
+  Painter().SetLeading(TRUE);
+  View().PlaySelectedCards(-1);
+  std::vector<std::string> sent;
+  table.PumpUntil([&] {
+    sent.clear();
+    for (const std::string& line : server.LogLinesStarting("msg "))
+      if (LogField(line, "code") == "221080") sent.push_back(LogField(line, "data"));
+    return sent.size() >= 2;
+  }, 3000);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(LoggedWord(sent[0], 100), 1);
+  EXPECT_EQ(LoggedWord(sent[0], 104), chosen);
+  EXPECT_EQ(LoggedWord(sent[1], 100), 1) << "one card: the corrected one";
+  EXPECT_EQ(LoggedWord(sent[1], 104), taken);
+  EXPECT_EQ(Painter().GetCountdown(), 10) << "resent before the turn's clock moved";
 }
 
 TEST_F(TableViewTest, APlayWithTheLeadsKeepsTheTableStateInTurn) {
