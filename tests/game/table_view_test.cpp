@@ -66,6 +66,10 @@ namespace {
 
 int PassedCountOf(const CBidDialog& dialog) { return dialog.Model().PassedCount(); }
 
+// The view's pauses, taken down instead of waited for.
+std::vector<DWORD> g_pauses;
+void TakeDownPause(DWORD milliseconds) { g_pauses.push_back(milliseconds); }
+
 // Codes of cards, faces counted 1 (the 3) to 13 (the 2).
 int Card(int deck, int suit, int face) { return deck * 100 + suit * 13 + face - 1; }
 
@@ -401,6 +405,64 @@ TEST_F(TableViewTest, ACorrectedPlayIsResentWithExactlyTheCorrectedCards) {
   EXPECT_EQ(LoggedWord(sent[1], 100), 1) << "one card: the corrected one";
   EXPECT_EQ(LoggedWord(sent[1], 104), taken);
   EXPECT_EQ(Painter().GetCountdown(), 10) << "resent before the turn's clock moved";
+}
+
+// Another chair's play (221170) as the view shows it: the thrower at seat 0 (chair 3), the turn
+// moving to the user; the other seats' areas hold a card each beforehand.
+TEST_F(TableViewTest, AnotherChairsPlayAsTheViewShowsIt) {
+  const int thrower = 3, seat = Board().ChairToSeat(thrower);
+  ASSERT_EQ(seat, 0);
+  const struct {
+    const char* what;
+    bool faceUp;
+    int cardsLeft;
+    int trickOver;
+    bool paused;      // the played cards shown selected in the hand for 500 ms first
+    bool compact;     // the hand's spacing after the play
+    bool othersKept;  // seats 1 and 2 keep their thrown cards
+  } cases[] = {
+      {"a face-down hand of 11 mid-trick", false, 11, 0, false, true, true},
+      {"10 cards left spread the hand out", false, 10, 0, false, false, true},
+      {"the trick over clears the others' areas", false, 11, 1, false, true, false},
+      {"a face-up hand shows the play first", true, 11, 0, true, true, true},
+  };
+  const int other = Card(1, 2, 7);
+  SetTablePauseFunction(&TakeDownPause);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> hand;
+    for (int face = 1; face <= c.cardsLeft + 1; ++face) hand.push_back(Card(0, 3, face));
+    int cards[kHandSlots];
+    std::fill(std::begin(cards), std::end(cards), -1);
+    std::copy(hand.begin(), hand.end(), cards);
+    Board().PlaceHand(seat, c.cardsLeft + 1, cards);
+    Board().SetFaceDown(seat, c.faceUp ? FALSE : TRUE);
+    Board().SetSeatSpread(seat, TRUE, c.cardsLeft + 1);
+    for (int s : {1, 2}) Board().SetThrownCardsN(s, &other, 1);
+
+    ThrowCardsNotice play{};
+    play.chair = thrower;
+    play.nextChair = kChair;
+    play.cardsLeft = c.cardsLeft;
+    play.tableType = kTypeSingle;
+    play.trickOver = c.trickOver;
+    play.effectType = 0;
+    play.count = 1;
+    std::fill(std::begin(play.cards), std::end(play.cards), -1);
+    play.cards[0] = hand[4];
+    g_pauses.clear();
+    View().OnGameEventCardsThrown(play);
+    EXPECT_EQ(g_pauses, c.paused ? std::vector<DWORD>{500} : std::vector<DWORD>{});
+    EXPECT_EQ(Board().CountCardsInHand(seat), c.cardsLeft);
+    EXPECT_EQ(Board().IsSeatCompact(seat) != FALSE, c.compact);
+    EXPECT_EQ(Board().CountThrownCards(seat), 1);
+    EXPECT_EQ(Board().CountThrownCards(1), c.othersKept ? 1 : 0);
+    EXPECT_EQ(Board().CountThrownCards(2), c.othersKept ? 1 : 0);
+    EXPECT_EQ(Painter().GetClockSeat(), kOwnSeat) << "the turn is the user's";
+    if (c.faceUp) {
+      EXPECT_EQ(Board().FindCard(seat, hand[4]), -1) << "the played card left the face-up hand";
+    }
+  }
 }
 
 TEST_F(TableViewTest, APlayWithTheLeadsKeepsTheTableStateInTurn) {
