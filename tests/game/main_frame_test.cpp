@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -294,6 +295,50 @@ TEST_F(MainFrameTest, TheScoreBoardsTabsAndItsRounds) {
   board->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(h / 2 + widths[0] + h / 2 + widths[1] / 2, h / 2));
   EXPECT_EQ(board->GetCurrentTab(), CAdHistoryView::kScoreTab);
   EXPECT_EQ(board->HoverSwitchesLeft(), 2);
+}
+
+// 211011 (a player takes a seat) and 211010 (a player leaves it) between rounds: the score
+// board gains and loses his row; a leave that names another table or chair than the record's
+// changes nothing, and neither notice changes a table whose clock runs.
+TEST_F(MainFrameTest, PlayersSeatedAndGoneReachTheScoreBoardBetweenRoundsOnly) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_GAME_ENTERED);
+  PumpFor(200);
+  CAdHistoryView* board = frame->ScoreBoard();
+  ASSERT_GE(board->Model().FindRow(2003), 0);
+  const auto leave = [&](int userId, int chair, int tableNo) {
+    const std::vector<unsigned char> body = BodyBytes(32).Word(0, userId).Word(4, chair).Word(28, tableNo).Get();
+    app.GetNotifyHandler()->OnGameNotify(211010, body.data(), static_cast<int>(body.size()));
+  };
+  const auto enter = [&](int userId, int chair, const char* name) {
+    UserInfo info{};
+    info.userId = userId;
+    info.chair = chair;
+    std::strcpy(info.name, name);
+    std::vector<unsigned char> body(136, 0);
+    std::memcpy(body.data(), &info, std::min(sizeof info, body.size()));
+    app.GetNotifyHandler()->OnGameNotify(211011, body.data(), static_cast<int>(body.size()));
+  };
+
+  leave(2003, 3, 5);
+  leave(2003, 2, 0);
+  EXPECT_GE(board->Model().FindRow(2003), 0) << "another table or chair than the record's";
+  EXPECT_EQ(app.GetSeatRecord(3)->userId, 2003);
+
+  frame->TablePane()->StartClock();
+  leave(2003, 3, 0);
+  enter(3003, 3, "新来的");
+  EXPECT_GE(board->Model().FindRow(2003), 0) << "a round runs: nothing changes";
+  EXPECT_LT(board->Model().FindRow(3003), 0);
+  frame->TablePane()->StopClock();
+
+  leave(2003, 3, 0);
+  EXPECT_LT(board->Model().FindRow(2003), 0) << "his row goes";
+  EXPECT_EQ(app.GetSeatRecord(3)->userId, 0);
+  enter(3003, 3, "新来的");
+  EXPECT_GE(board->Model().FindRow(3003), 0) << "the new player's row";
+  EXPECT_STREQ(app.GetSeatRecord(3)->name, "新来的");
 }
 
 TEST_F(MainFrameTest, SettingsAreTakenOnOkAndWrittenAtExit) {
