@@ -398,4 +398,70 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
   for (const char* client : {"1", "2"}) EXPECT_TRUE(FromClient(log, client, "201125").empty()) << "no leave request";
 }
 
+// The visible top-level windows of a process: its message box, and whether any other shows.
+struct WindowsOfProcess {
+  DWORD pid;
+  HWND box;
+  bool other;
+};
+BOOL CALLBACK NoteWindowOfProcess(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<WindowsOfProcess*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != s->pid || !IsWindowVisible(window)) return TRUE;
+  char name[32] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (std::string(name) == "#32770") {
+    s->box = window;
+  } else {
+    s->other = true;
+  }
+  return TRUE;
+}
+
+// trud.exe started by hand, without the hall's hand-over: the question to start the hall is
+// answered no, the program ends without a main window, and its settings file keeps what the
+// user had set.
+TEST(EndToEndStartUp, WithoutAHandOverTheProgramEndsBuildsNoWindowAndKeepsItsSettings) {
+  CStandInHall scratch;
+  const std::string folder = scratch.Folder() + "alone\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  for (const char* file : {"trud.exe", "trudsys.ini", "vaZedu.dll"})
+    ASSERT_TRUE(CopyFileA((ProgramBuildFolder() + file).c_str(), (folder + file).c_str(), FALSE)) << file;
+  const std::string ini = folder + "trud.ini";
+  const std::string settings =
+      "[GAMESET]\r\nSilence=1\r\nBankerColor=255\r\nRejectKanPaiAsk=1\r\nSelectSame=0\r\n"
+      "SilenceForPass=1\r\nSortFlag=2\r\nSortFlag1=1\r\n";
+  std::ofstream(ini, std::ios::binary) << settings;
+  STARTUPINFOA start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process{};
+  std::string command = "\"" + folder + "trud.exe\"";
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &start,
+                             &process));
+  HWND box = nullptr;
+  bool framed = false;
+  for (int waited = 0; waited < 30000 && !box; waited += 100, Sleep(100)) {
+    WindowsOfProcess search{process.dwProcessId, nullptr, false};
+    EnumWindows(NoteWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+    box = search.box;
+    framed = framed || search.other;
+  }
+  ASSERT_NE(box, nullptr) << "the question to start from the hall";
+  PostMessageA(box, WM_COMMAND, IDNO, 0);
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  ASSERT_TRUE(ended) << "the program ends";
+  EXPECT_FALSE(framed) << "no window but the question";
+  const struct {
+    const char* key;
+    int value;
+  } kept[] = {{"Silence", 1}, {"BankerColor", 255}, {"RejectKanPaiAsk", 1}, {"SelectSame", 0},
+              {"SilenceForPass", 1}, {"SortFlag", 2}, {"SortFlag1", 1}};
+  for (const auto& k : kept)
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("GAMESET", k.key, -1, ini.c_str())), k.value) << k.key;
+}
+
 }  // namespace
