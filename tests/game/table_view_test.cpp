@@ -465,6 +465,39 @@ TEST_F(TableViewTest, AnotherChairsPlayAsTheViewShowsIt) {
   }
 }
 
+// A restored table of a running round keeps the deal's bit (0x40000), so the status poll's exact
+// words never open the turn after a resynchronisation: the restore opens it when it is the
+// user's, and runs the automatic pass of a follower who cannot beat the last play.
+TEST_F(TableViewTest, ARestoredTurnOfTheUserOpensItsButtonsAndChecksTheAutomaticPass) {
+  for (const bool follows : {false, true}) {
+    SCOPED_TRACE(follows ? "follows" : "leads");
+    TableInfo& info = State().Info();
+    std::fill(std::begin(info.ownHand), std::end(info.ownHand), -1);
+    info.ownHand[0] = Card(0, 0, 1);  // a single 3
+    info.cardsHeld[kChair] = 1;
+    for (int c = 0; c < kTableChairs; ++c)
+      if (c != kChair) info.cardsHeld[c] = 20;
+    info.status = follows ? 0x40301 : 0x40101;
+    info.activeSeat = kChair;
+    info.turnSeconds = 20;
+    info.trickPlays = follows ? 1 : 0;
+    std::fill(std::begin(info.lastPlayCards), std::end(info.lastPlayCards), -1);
+    if (follows) {
+      info.lastPlayCards[0] = Card(0, 1, 5);  // a pair of 7s: one card cannot beat it
+      info.lastPlayCards[1] = Card(0, 2, 5);
+      info.lastPlayType = kTypePair;
+      info.lastPlaySeat = info.lastPlayChair = (kChair + 1) % kTableChairs;
+    }
+    View().RestoreTable();
+    EXPECT_EQ(Painter().GetClockSeat(), kOwnSeat);
+    EXPECT_TRUE(table.IsShown(IDC_TABLE_PLAY));
+    EXPECT_TRUE(table.IsShown(IDC_TABLE_PASS));
+    EXPECT_EQ(table.IsEnabled(IDC_TABLE_PASS), follows) << "a leader cannot pass";
+    EXPECT_EQ(Board().GetCardTimerId(kAutoPassTimer) != 0, follows) << "nothing to beat the pair with";
+    View().ResetTable();
+  }
+}
+
 TEST_F(TableViewTest, APlayWithTheLeadsKeepsTheTableStateInTurn) {
   ThrowCardsNotice play{};
   play.chair = 0;
