@@ -383,6 +383,13 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
   EXPECT_GT(Differing(face, other), 3 * Differing(face, expected)) << "not another icon";
   SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
           ArtifactPath("end_to_end_details.png"));
+  // 刷新 asks the hall again; its answer comes the same way and keeps the dialog on the player.
+  PostMessageA(details, WM_COMMAND, MAKEWPARAM(IDC_INFO_REFRESH, STN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(details, IDC_INFO_REFRESH)));
+  EXPECT_TRUE(player.Hall().WaitForLog("send copydata id=7", 2, 10000)) << "the hall answered again";
+  Sleep(300);
+  EXPECT_TRUE(IsWindowVisible(details));
+  EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_NAME)), expectedName);
 
   EXPECT_EQ(watcher.Hall().Command("post-game 190"), "ok");
   EXPECT_TRUE(watcher.WaitForExit(30000)) << "the watcher leaves";
