@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "game/win32/bid/bid_dialog.h"
@@ -495,6 +497,48 @@ TEST_F(TableViewTest, ARestoredTurnOfTheUserOpensItsButtonsAndChecksTheAutomatic
     EXPECT_EQ(table.IsEnabled(IDC_TABLE_PASS), follows) << "a leader cannot pass";
     EXPECT_EQ(Board().GetCardTimerId(kAutoPassTimer) != 0, follows) << "nothing to beat the pair with";
     View().ResetTable();
+  }
+}
+
+// The points per chair (211090), a player seated and a player gone, as the plates show them.
+TEST_F(TableViewTest, ThePlatesFollowThePointsAndThePlayersSeatedAndGone) {
+  const int opposite = SeatToChairOf(kChair, kOppositeSeat);
+  UserRecord arrived{};
+  arrived.userId = 555;
+  arrived.chair = opposite;
+  std::strcpy(arrived.name, "新来的");
+  const struct {
+    const char* what;
+    std::function<void()> notice;
+    std::function<void()> check;
+  } cases[] = {
+      {"the points per chair",
+       [&] {
+         SeatScoresNotice scores{{10, 20, 30, 45}};
+         State().SetTablePoints(15);
+         View().OnGameEventSeatScores(scores);
+       },
+       [&] {
+         for (int chair = 0; chair < kTableChairs; ++chair)
+           EXPECT_EQ(Painter().Plate(Board().ChairToSeat(chair)).points, chair == 3 ? 45 : 10 * (chair + 1)) << chair;
+         EXPECT_EQ(State().GetTablePoints(), 0) << "the trick's points went to a chair";
+         EXPECT_EQ(table.app.SoundCount(2011), 1);
+       }},
+      {"a player seated", [&] { View().OnUserSeated(&arrived); },
+       [&] {
+         EXPECT_EQ(Painter().Plate(kOppositeSeat).userId, 555u);
+         EXPECT_STREQ(Painter().Plate(kOppositeSeat).name, "新来的");
+       }},
+      {"a player gone", [&] { View().OnUserLeft(&arrived); },
+       [&] {
+         EXPECT_EQ(Painter().Plate(kOppositeSeat).userId, 0u);
+         EXPECT_STREQ(Painter().Plate(kOppositeSeat).name, "");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.notice();
+    c.check();
   }
 }
 
