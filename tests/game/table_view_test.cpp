@@ -631,6 +631,17 @@ TEST_F(TableViewTest, AResultThatStartsTheNextRoundShowsNoBoxAndSendsTheReady) {
   EXPECT_EQ(table.CloseRequests(), 0);
 }
 
+// The next round starts by itself, but its ready cannot be sent: the main window is asked to
+// close, as for a start button that fails.
+TEST_F(TableViewTest, AnAutomaticReadyThatCannotBeSentAfterAResultClosesTheMainWindow) {
+  table.app.connection.Disconnect();
+  View().OnGameEventOver(Result(1));
+  table.Pump(20);
+  EXPECT_EQ(table.Probe().ResultBox(), nullptr);
+  EXPECT_EQ(table.CloseRequests(), 1);
+  EXPECT_TRUE(table.app.ownReadies.empty());
+}
+
 TEST_F(TableViewTest, TheResultBoxClosingAfterANewRoundBeganLeavesTheTable) {
   View().StartClock();  // a new round's clock runs
   DealOwn({Card(0, 0, 1)});
