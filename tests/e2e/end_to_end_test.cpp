@@ -78,30 +78,6 @@ std::string WindowText(HWND window) {
   return text;
 }
 
-// The client's details dialog once it shows: a visible dialog with the name and the win rate.
-struct DetailsSearch {
-  DWORD pid;
-  HWND found;
-};
-BOOL CALLBACK FindDetailsOfTop(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<DetailsSearch*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  char name[32] = "";
-  GetClassNameA(window, name, sizeof name);
-  if (pid == search->pid && std::string(name) == "#32770" && IsWindowVisible(window) &&
-      GetDlgItem(window, IDC_INFO_NAME) && GetDlgItem(window, IDC_INFO_WIN_RATE)) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-HWND FindDetailsDialog(DWORD pid) {
-  DetailsSearch search{pid, nullptr};
-  EnumWindows(FindDetailsOfTop, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // A double click of the mouse, as the user makes it, at a point of the screen.
 void DoubleClickAt(POINT at) {
   SetCursorPos(at.x, at.y);
@@ -362,7 +338,8 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
   const int user = std::atoi(HallLogField(asked[0], "lparam").c_str());
   const std::string expectedName = user >= 90000 ? "bot" + std::to_string(user - 90000) : "user" + std::to_string(user);
   HWND details = nullptr;
-  for (int waited = 0; waited < 10000 && !(details = FindDetailsDialog(player.Pid())); waited += 100) Sleep(100);
+  for (int waited = 0; waited < 10000 && !(details = FindClientDialog(player.Pid(), IDC_INFO_WIN_RATE)); waited += 100)
+    Sleep(100);
   ASSERT_NE(details, nullptr) << "the details dialog opens";
   EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_NAME)), expectedName);
   EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_WIN_RATE)), "100%") << "no games played";
@@ -405,27 +382,6 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
   for (const char* client : {"1", "2"}) EXPECT_TRUE(FromClient(log, client, "201125").empty()) << "no leave request";
 }
 
-// The visible top-level windows of a process: its message box, and whether any other shows.
-struct WindowsOfProcess {
-  DWORD pid;
-  HWND box;
-  bool other;
-};
-BOOL CALLBACK NoteWindowOfProcess(HWND window, LPARAM param) {
-  auto* s = reinterpret_cast<WindowsOfProcess*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid != s->pid || !IsWindowVisible(window)) return TRUE;
-  char name[32] = "";
-  GetClassNameA(window, name, sizeof name);
-  if (std::string(name) == "#32770") {
-    s->box = window;
-  } else {
-    s->other = true;
-  }
-  return TRUE;
-}
-
 // trud.exe started by hand, without the hall's hand-over: the question to start the hall is
 // answered no, the program ends without a main window, and its settings file keeps what the
 // user had set.
@@ -446,13 +402,12 @@ TEST(EndToEndStartUp, WithoutAHandOverTheProgramEndsBuildsNoWindowAndKeepsItsSet
   std::string command = "\"" + folder + "trud.exe\"";
   ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &start,
                              &process));
+  // Only the question shows: the program's largest visible window is the box itself.
   HWND box = nullptr;
   bool framed = false;
   for (int waited = 0; waited < 30000 && !box; waited += 100, Sleep(100)) {
-    WindowsOfProcess search{process.dwProcessId, nullptr, false};
-    EnumWindows(NoteWindowOfProcess, reinterpret_cast<LPARAM>(&search));
-    box = search.box;
-    framed = framed || search.other;
+    box = FindClientDialog(process.dwProcessId);
+    framed = framed || LargestClientWindow(process.dwProcessId) != box;
   }
   ASSERT_NE(box, nullptr) << "the question to start from the hall";
   PostMessageA(box, WM_COMMAND, IDNO, 0);
