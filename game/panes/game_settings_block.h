@@ -9,7 +9,7 @@
 struct GameSettings {
   int Silence;          // non-zero: no sound of the table
   int SilenceForPass;   // non-zero: no pass knock (sound 2012)
-  int BankerColor;      // a COLORREF the settings dialog edits
+  int BankerColor;      // a COLORREF kept in the file; the settings dialog passes it through
   int RejectKanPaiAsk;  // non-zero: watchers' requests to see the cards are ignored
   int SortFlag;         // sort order of the own hand: 0, 1 or 2
   int SortFlag1;        // the same for the partner's hand

@@ -74,7 +74,8 @@ CountdownStep StatusCountdownTick(int seconds);
 
 enum class AutoPlayAction {
   kNone,
-  kWaitForNext,  // the next chair's clock ran out: kPlayForNextTimer at 5 s, its id with the card board
+  kWaitForNext,  // the next chair's clock ran out (the chair that plays just before the user's):
+                 // kPlayForNextTimer at 5 s, its id with the card board
   kPlayLastCard, // the user leads: his last card as displayed, then the time-out counts
   kPass,         // the user follows: a pass, then the time-out counts
 };

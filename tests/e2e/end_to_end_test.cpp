@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,89 @@ void BringToFront(HWND frame) {
   Sleep(700);
 }
 
+// The player list: of the right column's two lists with id 1 (the score board's and the
+// player pane's), the lower one.
+BOOL CALLBACK FindLowestList(HWND window, LPARAM param) {
+  auto* found = reinterpret_cast<HWND*>(param);
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (GetDlgCtrlID(window) != 1 || std::string(name) != "SysListView32" || !IsWindowVisible(window)) return TRUE;
+  RECT r, best;
+  GetWindowRect(window, &r);
+  if (!*found || (GetWindowRect(*found, &best), r.top > best.top)) *found = window;
+  return TRUE;
+}
+HWND FindPlayerList(HWND frame) {
+  HWND found = nullptr;
+  EnumChildWindows(frame, FindLowestList, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::string WindowText(HWND window) {
+  char text[256] = "";
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 3000, &copied);
+  return text;
+}
+
+// A double click of the mouse, as the user makes it, at a point of the screen.
+void DoubleClickAt(POINT at) {
+  SetCursorPos(at.x, at.y);
+  Sleep(100);
+  for (int i = 0; i < 2; ++i) {
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Sleep(50);
+  }
+}
+
+// The share of a 32 x 32 square's pixels that differ clearly between two pictures.
+double Differing(const ScreenImage& a, const ScreenImage& b) {
+  int differ = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const std::uint32_t p = a.At(x, y), q = b.At(x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > 48) {
+          ++differ;
+          break;
+        }
+    }
+  return differ / 1024.0;
+}
+
+// An icon of the client's program drawn 32 x 32 on white, as the details dialog shows a face
+// without a portrait.
+ScreenImage ProgramIcon(const std::string& program, int id) {
+  ScreenImage image;
+  HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HICON icon = module ? static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_ICON, 32, 32, 0)) : nullptr;
+  if (!icon) {
+    if (module) FreeLibrary(module);
+    return image;
+  }
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all = {0, 0, 32, 32};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+  image.width = image.height = 32;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      image.pixels.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  DestroyIcon(icon);
+  FreeLibrary(module);
+  return image;
+}
+
 class EndToEndTest : public ::testing::Test {
  protected:
   // The server with bots in 0, 1 and 3, one round, a fixed deal, and the scenario's further
@@ -87,7 +171,8 @@ class EndToEndTest : public ::testing::Test {
 };
 
 // The fault file holds the first turn of chair 3's bot back (with a grace longer than the
-// client's wait), so that the client, after whose chair it sits, plays for it.
+// client's wait). Play goes to the chair before, so chair 3 plays just before the client at
+// chair 2, which is kept waiting and plays for it.
 TEST_F(EndToEndTest, APlayerPlaysAWholeRoundAgainstThreeBotsAndLeavesThroughItsExitPath) {
   ASSERT_NO_FATAL_FAILURE(StartServer("fault hold-next 1\ngrace-seconds 10\n"));
   CPlayClient client;
@@ -127,7 +212,8 @@ TEST_F(EndToEndTest, APlayerPlaysAWholeRoundAgainstThreeBotsAndLeavesThroughItsE
   // Every later turn too is the client's own doing: the server never had to act for chair 2.
   EXPECT_TRUE(log.Find("game table=0 timeout chair=2").empty()) << "automatic play kept to the clock";
 
-  // The bot after the client was held back: the client played for it.
+  // The bot that plays just before the client (its next chair) was held back: the client played
+  // for it.
   EXPECT_FALSE(log.Find("game table=0 held chair=3").empty());
   EXPECT_FALSE(log.Find("game table=0 on-behalf ", {"chair=3"}).empty()) << "the client played for chair 3";
   EXPECT_TRUE(log.Find("game table=0 refused ").empty()) << "no request refused";
@@ -210,6 +296,134 @@ TEST_F(EndToEndTest, AWatcherAtTheSameTableSeesTheWatchedHandOnlyOnceThePlayerAl
   EXPECT_TRUE(CloseOrKeepPicture(watcher, "end_to_end_watcher_close_failed.png"));
   EXPECT_TRUE(log.WaitFor("ready user=1001", {}, kRoundMs));
   EXPECT_TRUE(CloseOrKeepPicture(player, "end_to_end_player_close_failed.png"));
+}
+
+// A random-table room: a double click on a row of the player list asks the hall (0x9108), whose
+// answer comes inside its cross-process send and opens the details dialog with that player's
+// record; 0x00BE posted by the hall then ends the watcher's and the player's tables without a
+// question, with the leave report (never the leave request) and, for the player only, 201130.
+TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATableWithoutAQuestion) {
+  ASSERT_NO_FATAL_FAILURE(StartServer("# no faults\n"));
+  ClientSeat seat = Player();
+  seat.hallArgs = {"--options2", "64"};  // a random-table room
+  CPlayClient player, watcher;
+  std::string error;
+  ASSERT_TRUE(player.Start(server.Port(), seat, &error)) << error;
+  CServerTimeline log(server);
+  ASSERT_TRUE(log.WaitFor("enter client=1 ", {"user=1001"}, 30000));
+  ClientSeat watching = seat;
+  watching.user = 1002;
+  watching.watcher = true;
+  watching.players = {{1001, 2}};
+  ASSERT_TRUE(watcher.Start(server.Port(), watching, &error)) << error;
+  ASSERT_TRUE(log.WaitFor("enter client=2 ", {"user=1002", "watcher=1"}, 30000));
+
+  ASSERT_TRUE(player.WaitForWindow(10000));
+  const HWND frame = player.MainWindow();
+  BringToFront(frame);
+  const HWND list = FindPlayerList(frame);
+  ASSERT_NE(list, nullptr) << "the player list";
+  RECT rows;
+  GetWindowRect(list, &rows);
+  int headerHeight = 0;
+  if (HWND header = FindWindowExA(list, nullptr, "SysHeader32", nullptr)) {
+    RECT r;
+    GetWindowRect(header, &r);
+    headerHeight = r.bottom - r.top;
+  }
+  DoubleClickAt({rows.left + 40, rows.top + headerHeight + 8});
+  ASSERT_TRUE(player.Hall().WaitForLog("send copydata id=7", 1, 10000)) << "the hall answered the question";
+  const auto asked = player.Hall().LogLinesWith("msg=0x9108");
+  ASSERT_FALSE(asked.empty());
+  const int user = std::atoi(HallLogField(asked[0], "lparam").c_str());
+  const std::string expectedName = user >= 90000 ? "bot" + std::to_string(user - 90000) : "user" + std::to_string(user);
+  HWND details = nullptr;
+  for (int waited = 0; waited < 10000 && !(details = FindClientDialog(player.Pid(), IDC_INFO_WIN_RATE)); waited += 100)
+    Sleep(100);
+  ASSERT_NE(details, nullptr) << "the details dialog opens";
+  EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_NAME)), expectedName);
+  EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_WIN_RATE)), "100%") << "no games played";
+  EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_DISCONNECTS)), "0.00%");
+  // The hall lays out no portraits: the face is icon 151, drawn at (10, 4) of the client area.
+  SetWindowPos(details, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Sleep(500);
+  POINT corner{10, 4};
+  ClientToScreen(details, &corner);
+  const ScreenImage face = CaptureScreen({corner.x, corner.y, corner.x + 32, corner.y + 32});
+  const ScreenImage expected = ProgramIcon(player.ProgramFolder() + "trud.exe", IDI_DEFAULT_FACE);
+  const ScreenImage other = ProgramIcon(player.ProgramFolder() + "trud.exe", IDI_PROGRAM);
+  ASSERT_EQ(expected.width, 32) << "icon 151 in the program";
+  ASSERT_EQ(other.width, 32);
+  ASSERT_EQ(face.width, 32);
+  // The dialog's image list keeps a mask, not the icon's soft edge: a few edge pixels differ.
+  EXPECT_LT(Differing(face, expected), 0.1) << "icon 151 shown";
+  EXPECT_GT(Differing(face, other), 3 * Differing(face, expected)) << "not another icon";
+  SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
+          ArtifactPath("end_to_end_details.png"));
+  // 刷新 asks the hall again; its answer comes the same way and keeps the dialog on the player.
+  PostMessageA(details, WM_COMMAND, MAKEWPARAM(IDC_INFO_REFRESH, STN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(details, IDC_INFO_REFRESH)));
+  EXPECT_TRUE(player.Hall().WaitForLog("send copydata id=7", 2, 10000)) << "the hall answered again";
+  Sleep(300);
+  EXPECT_TRUE(IsWindowVisible(details));
+  EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_NAME)), expectedName);
+
+  EXPECT_EQ(watcher.Hall().Command("post-game 190"), "ok");
+  EXPECT_TRUE(watcher.WaitForExit(30000)) << "the watcher leaves";
+  EXPECT_EQ(player.Hall().Command("post-game 190"), "ok");
+  EXPECT_TRUE(player.WaitForExit(30000)) << "the player leaves during the round, unasked";
+  log.Poll();
+  EXPECT_FALSE(FromClient(log, "2", "201120").empty()) << "the watcher's leave report";
+  EXPECT_TRUE(FromClient(log, "2", "201130").empty()) << "a watcher asks nothing";
+  const auto running = FromClient(log, "1", "201130"), left = FromClient(log, "1", "201120");
+  ASSERT_FALSE(running.empty());
+  ASSERT_FALSE(left.empty());
+  EXPECT_LT(running.back(), left.back());
+  for (const char* client : {"1", "2"}) EXPECT_TRUE(FromClient(log, client, "201125").empty()) << "no leave request";
+}
+
+// trud.exe started by hand, without the hall's hand-over: the question to start the hall is
+// answered no, the program ends without a main window, and its settings file keeps what the
+// user had set.
+TEST(EndToEndStartUp, WithoutAHandOverTheProgramEndsBuildsNoWindowAndKeepsItsSettings) {
+  CStandInHall scratch;
+  const std::string folder = scratch.Folder() + "alone\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  for (const char* file : {"trud.exe", "trudsys.ini", "vaZedu.dll"})
+    ASSERT_TRUE(CopyFileA((ProgramBuildFolder() + file).c_str(), (folder + file).c_str(), FALSE)) << file;
+  const std::string ini = folder + "trud.ini";
+  const std::string settings =
+      "[GAMESET]\r\nSilence=1\r\nBankerColor=255\r\nRejectKanPaiAsk=1\r\nSelectSame=0\r\n"
+      "SilenceForPass=1\r\nSortFlag=2\r\nSortFlag1=1\r\n";
+  std::ofstream(ini, std::ios::binary) << settings;
+  STARTUPINFOA start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process{};
+  std::string command = "\"" + folder + "trud.exe\"";
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &start,
+                             &process));
+  // Only the question shows: the program's largest visible window is the box itself.
+  HWND box = nullptr;
+  bool framed = false;
+  for (int waited = 0; waited < 30000 && !box; waited += 100, Sleep(100)) {
+    box = FindClientDialog(process.dwProcessId);
+    framed = framed || LargestClientWindow(process.dwProcessId) != box;
+  }
+  ASSERT_NE(box, nullptr) << "the question to start from the hall";
+  PostMessageA(box, WM_COMMAND, IDNO, 0);
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  ASSERT_TRUE(ended) << "the program ends";
+  EXPECT_FALSE(framed) << "no window but the question";
+  const struct {
+    const char* key;
+    int value;
+  } kept[] = {{"Silence", 1}, {"BankerColor", 255}, {"RejectKanPaiAsk", 1}, {"SelectSame", 0},
+              {"SilenceForPass", 1}, {"SortFlag", 2}, {"SortFlag1", 1}};
+  for (const auto& k : kept)
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("GAMESET", k.key, -1, ini.c_str())), k.value) << k.key;
 }
 
 }  // namespace

@@ -268,6 +268,13 @@ TEST_F(BidDialogTest, Screenshot) {
   const ScreenImage image = CaptureScreen(window);
   ASSERT_GT(image.width, 0);
   EXPECT_TRUE(SavePng(image, ArtifactPath("bid_dialog.png")));
+  // The user's turn: both buttons green (their background, the caption as it was).
+  ASSERT_TRUE(ButtonsEnabled());
+  for (int id : {IDOK, IDC_BID_NONE}) {
+    CRect button;
+    ::GetWindowRect(Item(id), &button);
+    EXPECT_EQ(image.At(button.left - window.left + 3, button.top - window.top + 3), 0x007F00u) << id;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -40,6 +41,25 @@ void Screenshot(HWND window, const std::string& name) {
 }
 
 // What to do once the modal dialog is up: a thread timer finds it among the thread's windows.
+// The 32 x 32 pixels a picture leaves on white.
+std::vector<COLORREF> DrawnOnWhite(const std::function<void(HDC)>& draw) {
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 32);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  RECT all = {0, 0, 32, 32};
+  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  draw(dc);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) pixels.push_back(::GetPixel(dc, x, y));
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
 std::function<void(HWND)> g_onDialog;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
@@ -57,7 +77,9 @@ void CALLBACK LookForTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
   if (!dialog) return;
   ::KillTimer(nullptr, timer);
-  if (g_onDialog) g_onDialog(dialog);
+  auto action = std::move(g_onDialog);  // an action may wait for the next look itself
+  g_onDialog = nullptr;
+  if (action) action(dialog);
 }
 
 void WhenTheDialogIsUp(std::function<void(HWND)> action) {
@@ -177,12 +199,16 @@ TEST_F(GameDialogsTest, AskingSendsTheReasonCountsItAndKeepsThePlayer) {
     HWND edit = ::GetDlgItem(dialog, IDC_EXIT_REASON);
     ::SetFocus(edit);
     ::SetWindowTextA(edit, "家里有事");
-    // Enter in the reason makes a new line and leaves the dialog open.
+    // Enter in the reason, through the dialog's own message loop as a key press goes, makes a
+    // new line and leaves the dialog open.
     ::SendMessageA(edit, EM_SETSEL, 4, 4);
-    ::SendMessageA(edit, WM_CHAR, '\r', 0);
-    ::SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("先走"));
-    typed = ItemText(dialog, IDC_EXIT_REASON);
-    ::SendMessageA(::GetDlgItem(dialog, IDC_EXIT_ASK), BM_CLICK, 0, 0);
+    ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    ::PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    WhenTheDialogIsUp([&, edit](HWND still) {
+      ::SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("先走"));
+      typed = ItemText(still, IDC_EXIT_REASON);
+      ::SendMessageA(::GetDlgItem(still, IDC_EXIT_ASK), BM_CLICK, 0, 0);
+    });
   });
   CExitRequestDlg dialog(host);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -253,6 +279,7 @@ TEST_F(GameDialogsTest, TheReplyPopupShowsTheRequestAndPostsTheAnswer) {
     HWND window = popup->m_hWnd;
     PumpFor(600);  // risen
     EXPECT_EQ(ItemText(window, IDC_EXIT_REPLY_NAME), "请求者");
+    EXPECT_EQ(ItemText(window, IDC_EXIT_REPLY_LABEL), "请求\r\n退出");
     EXPECT_EQ(ItemText(window, IDC_EXIT_REPLY_REASON), popup->GetReason());
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, IDC_EXIT_REPLY_REASON)));
     if (agree) Screenshot(window, "exit_reply_popup.png");
@@ -340,7 +367,31 @@ TEST_F(GameDialogsTest, DetailsOfTheHallsRecord) {
   // Without a portrait file the default face; closing hides the dialog and keeps it.
   record.faceId = 99;
   dialog->ShowUser(record);
-  EXPECT_EQ(dialog->GetFaceList().GetImageCount(), 1);
+  ASSERT_EQ(dialog->GetFaceList().GetImageCount(), 1);
+  // The image list keeps a mask, not the icon's soft edge: edge pixels may blend differently,
+  // so the face is told from another icon by how few pixels differ.
+  const auto drawnIcon = [](int id) {
+    HICON icon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, 32, 32, 0));
+    EXPECT_NE(icon, nullptr) << id;
+    const auto pixels = DrawnOnWhite([&](HDC dc) { ::DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL); });
+    if (icon) ::DestroyIcon(icon);
+    return pixels;
+  };
+  const auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) > 48) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  const auto shown = DrawnOnWhite([&](HDC dc) { ImageList_Draw(dialog->GetFaceList(), 0, dc, 0, 0, ILD_NORMAL); });
+  const auto face = drawnIcon(IDI_DEFAULT_FACE), program = drawnIcon(IDI_PROGRAM);
+  const int fromFace = differing(shown, face), fromProgram = differing(shown, program);
+  EXPECT_LT(fromFace, 103) << "the face shown is icon 151";
+  EXPECT_GT(fromProgram, 3 * fromFace) << "and not another icon";
   ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_INFO_CLOSE, STN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(window, IDC_INFO_CLOSE)));
   EXPECT_FALSE(::IsWindowVisible(window));

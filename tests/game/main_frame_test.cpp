@@ -5,6 +5,7 @@
 #include "game/win32/frame/main_app.h"
 
 #include "framework/win32/util/machine_id.h"
+#include "framework/records/hall_payloads.h"
 #include "framework/records/request_bodies.h"
 #include "game/win32/dialogs/exit_reply_dlg.h"
 #include "framework/win32/panes/see_cards_request_dlg.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -362,6 +364,50 @@ TEST_F(MainFrameTest, TheScoreBoardsTabsAndItsRounds) {
   EXPECT_EQ(board->HoverSwitchesLeft(), 2);
 }
 
+// 211011 (a player takes a seat) and 211010 (a player leaves it) between rounds: the score
+// board gains and loses his row; a leave that names another table or chair than the record's
+// changes nothing, and neither notice changes a table whose clock runs.
+TEST_F(MainFrameTest, PlayersSeatedAndGoneReachTheScoreBoardBetweenRoundsOnly) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_GAME_ENTERED);
+  PumpFor(200);
+  CAdHistoryView* board = frame->ScoreBoard();
+  ASSERT_GE(board->Model().FindRow(2003), 0);
+  const auto leave = [&](int userId, int chair, int tableNo) {
+    const std::vector<unsigned char> body = BodyBytes(32).Word(0, userId).Word(4, chair).Word(28, tableNo).Get();
+    app.GetNotifyHandler()->OnGameNotify(211010, body.data(), static_cast<int>(body.size()));
+  };
+  const auto enter = [&](int userId, int chair, const char* name) {
+    UserInfo info{};
+    info.userId = userId;
+    info.chair = chair;
+    std::strcpy(info.name, name);
+    std::vector<unsigned char> body(136, 0);
+    std::memcpy(body.data(), &info, std::min(sizeof info, body.size()));
+    app.GetNotifyHandler()->OnGameNotify(211011, body.data(), static_cast<int>(body.size()));
+  };
+
+  leave(2003, 3, 5);
+  leave(2003, 2, 0);
+  EXPECT_GE(board->Model().FindRow(2003), 0) << "another table or chair than the record's";
+  EXPECT_EQ(app.GetSeatRecord(3)->userId, 2003);
+
+  frame->TablePane()->StartClock();
+  leave(2003, 3, 0);
+  enter(3003, 3, "新来的");
+  EXPECT_GE(board->Model().FindRow(2003), 0) << "a round runs: nothing changes";
+  EXPECT_LT(board->Model().FindRow(3003), 0);
+  frame->TablePane()->StopClock();
+
+  leave(2003, 3, 0);
+  EXPECT_LT(board->Model().FindRow(2003), 0) << "his row goes";
+  EXPECT_EQ(app.GetSeatRecord(3)->userId, 0);
+  enter(3003, 3, "新来的");
+  EXPECT_GE(board->Model().FindRow(3003), 0) << "the new player's row";
+  EXPECT_STREQ(app.GetSeatRecord(3)->name, "新来的");
+}
+
 TEST_F(MainFrameTest, SettingsAreTakenOnOkAndWrittenAtExit) {
   CMainFrame* frame = MakeFrame(kScreens[0]);
   ASSERT_NE(frame, nullptr);
@@ -401,7 +447,7 @@ TEST_F(MainFrameTest, DetailsOfTheHallsRecordBesideThePlayerList) {
   UserRecord seven = MakeUser(7, 2, 1, "旁观七");  // a watcher of chair 2
   seven.wins = 3;
   seven.losses = 1;
-  frame->SendMessage(WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&seven));
+  frame->ShowUserDetails(seven);
   CUserInfoDlg* details = frame->DetailsDialog();
   ASSERT_NE(details, nullptr);
   EXPECT_TRUE(details->IsWindowVisible());
@@ -411,19 +457,44 @@ TEST_F(MainFrameTest, DetailsOfTheHallsRecordBesideThePlayerList) {
   // A watched player whose name fills its 32 bytes is named whole.
   const std::string full = "十六个字的名字正好填满三十二字节";
   std::memcpy(app.GetSeatRecord(2)->name, full.data(), sizeof seven.name);
-  frame->SendMessage(WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&seven));
+  frame->ShowUserDetails(seven);
   EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_WATCHING), full);
   const CRect placed = WindowRectOf(details);
   EXPECT_EQ(placed.right, WindowRectOf(frame->PlayerPane()).left - 5);
   EXPECT_EQ(placed.top, WindowRectOf(frame->TablePane()).top);
   SaveShot(frame->m_hWnd, "main_frame_details.png");
-  // From another thread (or program) the word is not the frame's own record: dropped; and so is
-  // a word that points at nothing.
+  // A word the frame did not issue is dropped, sent from another thread or from its own.
   UserRecord other = MakeUser(8, 0);
   HWND window = frame->m_hWnd;
   std::thread([&] { ::SendMessageTimeoutA(window, WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&other), 0, SMTO_NORMAL, 3000, nullptr); }).join();
+  frame->SendMessage(WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&other));
   frame->SendMessage(WM_SHOW_USER_INFO, 16);
   EXPECT_EQ(details->GetUser().userId, 7);
+}
+
+// The hall answers a details question with WM_COPYDATA id 7 sent from its own process; the
+// record passed on inside that send opens the dialog.
+TEST_F(MainFrameTest, TheHallsDetailsAnswerSentFromElsewhereOpensTheDialog) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  UserRecord nine = MakeUser(9, 1, 0, "玩家九");
+  nine.wins = 1;
+  nine.losses = 3;
+  const std::vector<BYTE> sent = EncipherHallData(&nine, sizeof nine, app.GetSharedSettings().hallKey);
+  COPYDATASTRUCT data = {CDS_USER_DETAILS, static_cast<DWORD>(sent.size()), const_cast<BYTE*>(sent.data())};
+  const HWND window = frame->m_hWnd, from = hall.m_hWnd;
+  std::thread hallThread([&] {
+    ::SendMessageTimeoutA(window, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data),
+                          SMTO_NORMAL, 5000, nullptr);
+  });
+  PumpUntil([&] { return frame->DetailsDialog() && frame->DetailsDialog()->IsWindowVisible(); }, 5000);
+  hallThread.join();
+  CUserInfoDlg* details = frame->DetailsDialog();
+  ASSERT_NE(details, nullptr) << "the dialog opens";
+  EXPECT_TRUE(details->IsWindowVisible());
+  EXPECT_EQ(details->GetUser().userId, 9);
+  EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_NAME), "玩家九");
+  EXPECT_EQ(ItemText(details->m_hWnd, IDC_INFO_WIN_RATE), "25.00%");
 }
 
 struct LeaveCase {
@@ -464,20 +535,28 @@ TEST_F(MainFrameTest, LeavingARunningGame) {
   }
 }
 
-TEST_F(MainFrameTest, LeaveNowOnlyWhenSentWhileTheHallWindowExists) {
-  CMainFrame* frame = MakeFrame(kScreens[0]);
+// 0x00BE from another thread (standing for another program), posted or sent, while the hall
+// window exists: the frame goes without a question and the hall gets the status report.
+void LeavesUnasked(CMainFrame* frame, const CHallProbe& hall, bool posted) {
   ASSERT_NE(frame, nullptr);
   HWND window = frame->m_hWnd;
-  frame->PostMessage(WM_LEAVE_NOW);
-  PumpFor(100);
-  EXPECT_TRUE(::IsWindow(window)) << "posted: refused";
-  frame->SendMessage(WM_LEAVE_NOW);
-  EXPECT_TRUE(::IsWindow(window)) << "sent by its own thread: refused";
-  std::thread sender([window] { ::SendMessageTimeoutA(window, WM_LEAVE_NOW, 0, 0, SMTO_NORMAL, 5000, nullptr); });
+  std::thread sender([window, posted] {
+    if (posted) ::PostMessageA(window, WM_LEAVE_NOW, 0, 0);
+    else ::SendMessageTimeoutA(window, WM_LEAVE_NOW, 0, 0, SMTO_NORMAL, 5000, nullptr);
+  });
   PumpUntil([&] { return !::IsWindow(window); }, 5000);
   sender.join();
-  EXPECT_FALSE(::IsWindow(window)) << "sent from elsewhere while the hall is there: the frame goes";
+  EXPECT_FALSE(::IsWindow(window)) << "the frame goes";
   EXPECT_FALSE(hall.messages.empty()) << "the status report went to the hall";
+}
+
+TEST_F(MainFrameTest, LeaveNowPostedFromElsewhereWhileTheHallWindowExists) {
+  LeavesUnasked(MakeFrame(kScreens[0]), hall, true);
+  app.m_pMainWnd = nullptr;
+}
+
+TEST_F(MainFrameTest, LeaveNowSentFromElsewhereWhileTheHallWindowExists) {
+  LeavesUnasked(MakeFrame(kScreens[0]), hall, false);
   app.m_pMainWnd = nullptr;
 }
 
@@ -491,6 +570,8 @@ TEST_F(MainFrameTest, LeaveNowIsRefusedWithoutTheHallWindow) {
   std::thread late([secondWindow] { ::SendMessageTimeoutA(secondWindow, WM_LEAVE_NOW, 0, 0, SMTO_NORMAL, 5000, nullptr); });
   PumpFor(300);
   late.join();
+  ::PostMessageA(secondWindow, WM_LEAVE_NOW, 0, 0);
+  PumpFor(300);
   EXPECT_TRUE(::IsWindow(secondWindow));
 }
 

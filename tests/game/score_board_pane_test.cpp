@@ -104,6 +104,22 @@ TEST_F(ScoreBoardPaneTest, HallLinksAreSignedOnlyForThePlatformWhateverTheFilter
   EXPECT_FALSE(cancel);
 }
 
+// The browser's own "navigation cancelled" page (any case) counts as a failure: the page that
+// completes after it does not take the pane, and the fallback never turns to a page that never
+// loaded.
+TEST_F(ScoreBoardPaneTest, ACancelledNavigationKeepsTheScoresAndTheFallbackWaitsForALoadedPage) {
+  CAdWebCtrl& web = board->WebControl();
+  board->SendMessage(WM_TIMER, CAdHistoryView::kFallbackTimer);
+  EXPECT_EQ(board->GetCurrentTab(), CAdHistoryView::kScoreTab) << "no page loaded: the fallback stays";
+  BOOL cancel = FALSE;
+  web.OnBeforeNavigate2("res://ieframe.dll/NavCancl.htm#http://127.0.0.1/ad.htm", 0, "", {}, "", &cancel);
+  web.OnDocumentComplete("http://127.0.0.1/ad.htm");
+  EXPECT_EQ(board->GetCurrentTab(), CAdHistoryView::kScoreTab);
+  EXPECT_FALSE(web.IsPageLoaded());
+  board->SendMessage(WM_TIMER, CAdHistoryView::kFallbackTimer);
+  EXPECT_EQ(board->GetCurrentTab(), CAdHistoryView::kScoreTab);
+}
+
 TEST_F(ScoreBoardPaneTest, ThePagesEndDecidesTheTab) {
   CAdWebCtrl& web = board->WebControl();
   EXPECT_EQ(board->GetCurrentTab(), CAdHistoryView::kScoreTab) << "the board starts on the scores";

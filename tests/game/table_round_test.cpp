@@ -137,7 +137,9 @@ TEST_P(TableRound, AWholeRoundAgainstThreeBots) {
         return false;
       },
       30000));
-  EXPECT_GE(Requests(221070), 0);
+  if (passed) {
+    EXPECT_GE(Requests(221070), 1) << "the pass from the dialog went out";
+  }
 
   // The play, until the result box.
   int ownTurns = 0;

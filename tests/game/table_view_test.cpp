@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
+#include "game/win32/bid/bid_dialog.h"
 #include "game/win32/table_dialogs/table_cells.h"
 #include "tests/support/screen_capture.h"
 #include "game/model/game_notices.h"
@@ -61,6 +65,12 @@ TEST(TableViewLayout, ControlsAndCellsAtBothScreenSizes) {
 }  // namespace
 
 namespace {
+
+int PassedCountOf(const CBidDialog& dialog) { return dialog.Model().PassedCount(); }
+
+// The view's pauses, taken down instead of waited for.
+std::vector<DWORD> g_pauses;
+void TakeDownPause(DWORD milliseconds) { g_pauses.push_back(milliseconds); }
 
 // Codes of cards, faces counted 1 (the 3) to 13 (the 2).
 int Card(int deck, int suit, int face) { return deck * 100 + suit * 13 + face - 1; }
@@ -168,6 +178,31 @@ TEST_F(TableViewTest, TheOpenCardPauseEndsInExactlyTheWaitForAPlay) {
   EXPECT_EQ(View().GetWaitState(), eTimerIdle);
 }
 
+// The turn clock and the open-card pause count the painter's one clock: a turn that starts
+// while the pause still counts ends the pause as it ends by itself.
+TEST_F(TableViewTest, ATurnStartingDuringTheOpenCardPauseEndsThePauseWithItsSounds) {
+  State().Info().activeSeat = 3;
+  State().Info().banker = 3;
+  State().SetAnnouncedBanker(3);
+  View().OnGameEventAuctionFinished();
+  ASSERT_NE(table.Probe().MingPaiTimer(), 0u);
+  Tick(kMingPaiCountdownTimer, 2);
+  table.app.sounds.clear();
+  State().SetStatus(0x101);
+  State().Info().activeSeat = kChair;
+  State().Info().turnSeconds = 3;
+  View().SetWaitState(eTimerIdle);
+  Tick(kStatusPollTimer);
+  EXPECT_EQ(table.Probe().MingPaiTimer(), 0u) << "the pause ended";
+  EXPECT_NE(View().GetClockTimerId(), 0u);
+  EXPECT_EQ(Painter().GetCountdown(), 3) << "the turn's seconds, not the pause's";
+  std::vector<int> ids;
+  for (const auto& [id, flags] : table.app.sounds) ids.push_back(id);
+  const auto over = std::find(ids.begin(), ids.end(), 2028);
+  ASSERT_NE(over, ids.end()) << "the pause's end";
+  EXPECT_NE(std::find(over, ids.end(), 2008), ids.end()) << "then the turn's sound";
+}
+
 TEST_F(TableViewTest, TheTurnClockStartsOnlyAtItsExactWords) {
   for (DWORD status : {0x100u, 0x40101u, 0x101u}) {
     State().SetStatus(status);
@@ -248,6 +283,22 @@ TEST_F(TableViewTest, ABidDialogComesInBehindADialogTheUserTypesInto) {
   View().ResetTable();
 }
 
+// A bid can come before the status poll's first tick of the bidding: the dialog it opened keeps
+// its row when the poll comes to the bidding (a dialog is set up once, when it is made).
+TEST_F(TableViewTest, ABidBeforeThePollKeepsItsRowWhenThePollOpensTheBidding) {
+  State().Info().bidSeconds = 15;
+  State().Info().activeSeat = (kChair + 1) % kTableChairs;
+  CBidDialog* dialog = View().CreateBidDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->AddBidRow({500, 0, 1, 0});
+  ASSERT_EQ(PassedCountOf(*dialog), 1);
+  State().SetStatus(TS_BIDDING);
+  View().SetWaitState(eTimerIdle);
+  Tick(kStatusPollTimer);
+  EXPECT_EQ(View().GetBidDialog(), dialog);
+  EXPECT_EQ(PassedCountOf(*dialog), 1) << "the earlier pass is kept";
+}
+
 TEST_F(TableViewTest, AShownHandKeepsItsHiddenPlacesThroughThePauseAndAPlay) {
   // The opposite chair is the banker; its 41 cards are shown with 8 hidden, as the server sends
   // them (the visible codes first), and it plays one shown and one hidden card.
@@ -284,6 +335,237 @@ TEST_F(TableViewTest, AShownHandKeepsItsHiddenPlacesThroughThePauseAndAPlay) {
   EXPECT_EQ(Board().CountCardsInHand(kOppositeSeat), 39);
   EXPECT_EQ(hiddenCount(), 7);
   EXPECT_EQ(Board().FindCard(kOppositeSeat, shown[5]), -1);
+}
+
+// A pass the server refuses asks for the table again; when that fails too, the client gives up
+// its state: it is to start again (the relaunch flag), its connection closed, the main window
+// asked to close.
+TEST_F(TableViewTest, ARefusedPassAndAFailedResyncStartTheClientAgain) {
+  ASSERT_EQ(server.Command("on 223000 reply 1010"), "ok");
+  ASSERT_EQ(server.Command("on 201140 reply 1010"), "ok");
+  Painter().StartClock(kOwnSeat, 10);
+  Painter().SetLeading(FALSE);
+  ASSERT_FALSE(table.app.IsRelaunchOnExit());
+  View().PassTurn();
+  EXPECT_TRUE(table.app.IsRelaunchOnExit());
+  EXPECT_FALSE(table.app.connection.IsConnected());
+  table.Pump(100);
+  EXPECT_EQ(table.CloseRequests(), 1);
+  table.app.SetRelaunchOnExit(FALSE);  // this test program is not to start again at its exit
+}
+
+// A 32-bit word of a logged body (hex, little-endian) at a byte offset.
+int LoggedWord(const std::string& hex, size_t offset) {
+  if (hex.size() < 2 * (offset + 4)) return -999;
+  unsigned value = 0;
+  for (int b = 3; b >= 0; --b) value = value << 8 | std::stoul(hex.substr(2 * (offset + b), 2), nullptr, 16);
+  return static_cast<int>(value);
+}
+
+// The own play accepted (the reply: the next chair, 1, and the leads flag): the hand loses the
+// card, the own area shows it, the table points count it; a leader's play clears the others'
+// areas, a follower's keeps them (but the next chair's, whose turn it is).
+TEST_F(TableViewTest, AnAcceptedPlayClearsTheOthersAreasOnlyWhenItLeads) {
+  const int other = Card(1, 2, 7);
+  const struct {
+    bool leads;
+    int card, points;  // the one played, and what it counts
+  } cases[] = {{true, Card(0, 0, 3), 5}, {false, Card(0, 0, 8), 10}};  // a 5 leads, a 10 beats the 9
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leads ? "leads" : "follows");
+    ASSERT_EQ(server.Command("on 221080 reply 10 data=0100000000000000"), "ok");
+    DealOwn({c.card, Card(0, 1, 1)});
+    Board().SetSelected(kOwnSeat, Board().FindCard(kOwnSeat, c.card), TRUE);
+    for (int seat : {0, 1, 2}) Board().SetThrownCardsN(seat, &other, 1);
+    int last[kHandSlots];
+    std::fill(std::begin(last), std::end(last), -1);
+    last[0] = other;  // a 9: the play a follower beats
+    Board().SetLastPlay(last, kTypeSingle);
+    const int pointsBefore = View().Rules().TablePoints;
+    Painter().StartClock(kOwnSeat, 10);
+    Painter().SetLeading(c.leads ? TRUE : FALSE);
+    View().PlaySelectedCards(-1);
+    EXPECT_EQ(Board().CountCardsInHand(kOwnSeat), 1);
+    ASSERT_EQ(Board().CountThrownCards(kOwnSeat), 1);
+    bool shown = false;
+    for (int slot = 0; slot < kHandSlots; ++slot) shown |= Board().ThrownSlot(kOwnSeat, slot).code == c.card;
+    EXPECT_TRUE(shown) << "the own area shows the card";
+    EXPECT_EQ(Board().CountThrownCards(0), c.leads ? 0 : 1);
+    EXPECT_EQ(Board().CountThrownCards(1), c.leads ? 0 : 1);
+    EXPECT_EQ(Board().CountThrownCards(Board().ChairToSeat(1)), 0) << "the next chair's area";
+    EXPECT_EQ(Painter().GetClockSeat(), Board().ChairToSeat(1));
+    EXPECT_EQ(View().Rules().TablePoints, pointsBefore + c.points);
+    EXPECT_EQ(State().GetTablePoints(), View().Rules().TablePoints);
+  }
+}
+
+TEST_F(TableViewTest, ALeaderCannotPassAndSendsNothing) {
+  Painter().StartClock(kOwnSeat, 10);
+  Painter().SetLeading(TRUE);
+  View().PassTurn();
+  EXPECT_EQ(LoggedBody(223000), "<none>");
+  EXPECT_EQ(Painter().GetClockSeat(), kOwnSeat);
+}
+
+// The server takes another play than the one sent (221100 with its cards): the client sends
+// exactly those cards at once, within the same turn.
+TEST_F(TableViewTest, ACorrectedPlayIsResentWithExactlyTheCorrectedCards) {
+  const int chosen = Card(0, 0, 9), taken = Card(0, 1, 2);
+  DealOwn({chosen, taken, Card(1, 3, 12)});
+  Board().SetSelected(kOwnSeat, Board().FindCard(kOwnSeat, chosen), TRUE);
+  char correction[128];
+  std::snprintf(correction, sizeof correction, "on 221080 reply 221100 data=%s01000000%02x%02x0000",
+                std::string(32, '0').c_str(), taken & 0xFF, (taken >> 8) & 0xFF);
+  ASSERT_EQ(server.Command(correction), "ok");
+  Painter().StartClock(kOwnSeat, 10);
+  Painter().SetLeading(TRUE);
+  View().PlaySelectedCards(-1);
+  std::vector<std::string> sent;
+  table.PumpUntil([&] {
+    sent.clear();
+    for (const std::string& line : server.LogLinesStarting("msg "))
+      if (LogField(line, "code") == "221080") sent.push_back(LogField(line, "data"));
+    return sent.size() >= 2;
+  }, 3000);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(LoggedWord(sent[0], 100), 1);
+  EXPECT_EQ(LoggedWord(sent[0], 104), chosen);
+  EXPECT_EQ(LoggedWord(sent[1], 100), 1) << "one card: the corrected one";
+  EXPECT_EQ(LoggedWord(sent[1], 104), taken);
+  EXPECT_EQ(Painter().GetCountdown(), 10) << "resent before the turn's clock moved";
+}
+
+// Another chair's play (221170) as the view shows it: the thrower at seat 0 (chair 3), the turn
+// moving to the user; the other seats' areas hold a card each beforehand.
+TEST_F(TableViewTest, AnotherChairsPlayAsTheViewShowsIt) {
+  const int thrower = 3, seat = Board().ChairToSeat(thrower);
+  ASSERT_EQ(seat, 0);
+  const struct {
+    const char* what;
+    bool faceUp;
+    int cardsLeft;
+    int trickOver;
+    bool paused;      // the played cards shown selected in the hand for 500 ms first
+    bool compact;     // the hand's spacing after the play
+    bool othersKept;  // seats 1 and 2 keep their thrown cards
+  } cases[] = {
+      {"a face-down hand of 11 mid-trick", false, 11, 0, false, true, true},
+      {"10 cards left spread the hand out", false, 10, 0, false, false, true},
+      {"the trick over clears the others' areas", false, 11, 1, false, true, false},
+      {"a face-up hand shows the play first", true, 11, 0, true, true, true},
+  };
+  const int other = Card(1, 2, 7);
+  SetTablePauseFunction(&TakeDownPause);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> hand;
+    for (int face = 1; face <= c.cardsLeft + 1; ++face) hand.push_back(Card(0, 3, face));
+    int cards[kHandSlots];
+    std::fill(std::begin(cards), std::end(cards), -1);
+    std::copy(hand.begin(), hand.end(), cards);
+    Board().PlaceHand(seat, c.cardsLeft + 1, cards);
+    Board().SetFaceDown(seat, c.faceUp ? FALSE : TRUE);
+    Board().SetSeatSpread(seat, TRUE, c.cardsLeft + 1);
+    for (int s : {1, 2}) Board().SetThrownCardsN(s, &other, 1);
+
+    ThrowCardsNotice play{};
+    play.chair = thrower;
+    play.nextChair = kChair;
+    play.cardsLeft = c.cardsLeft;
+    play.tableType = kTypeSingle;
+    play.trickOver = c.trickOver;
+    play.effectType = 0;
+    play.count = 1;
+    std::fill(std::begin(play.cards), std::end(play.cards), -1);
+    play.cards[0] = hand[4];
+    g_pauses.clear();
+    View().OnGameEventCardsThrown(play);
+    EXPECT_EQ(g_pauses, c.paused ? std::vector<DWORD>{500} : std::vector<DWORD>{});
+    EXPECT_EQ(Board().CountCardsInHand(seat), c.cardsLeft);
+    EXPECT_EQ(Board().IsSeatCompact(seat) != FALSE, c.compact);
+    EXPECT_EQ(Board().CountThrownCards(seat), 1);
+    EXPECT_EQ(Board().CountThrownCards(1), c.othersKept ? 1 : 0);
+    EXPECT_EQ(Board().CountThrownCards(2), c.othersKept ? 1 : 0);
+    EXPECT_EQ(Painter().GetClockSeat(), kOwnSeat) << "the turn is the user's";
+    if (c.faceUp) {
+      EXPECT_EQ(Board().FindCard(seat, hand[4]), -1) << "the played card left the face-up hand";
+    }
+  }
+}
+
+// A restored table of a running round keeps the deal's bit (0x40000), so the status poll's exact
+// words never open the turn after a resynchronisation: the restore opens it when it is the
+// user's, and runs the automatic pass of a follower who cannot beat the last play.
+TEST_F(TableViewTest, ARestoredTurnOfTheUserOpensItsButtonsAndChecksTheAutomaticPass) {
+  for (const bool follows : {false, true}) {
+    SCOPED_TRACE(follows ? "follows" : "leads");
+    TableInfo& info = State().Info();
+    std::fill(std::begin(info.ownHand), std::end(info.ownHand), -1);
+    info.ownHand[0] = Card(0, 0, 1);  // a single 3
+    info.cardsHeld[kChair] = 1;
+    for (int c = 0; c < kTableChairs; ++c)
+      if (c != kChair) info.cardsHeld[c] = 20;
+    info.status = follows ? 0x40301 : 0x40101;
+    info.activeSeat = kChair;
+    info.turnSeconds = 20;
+    info.trickPlays = follows ? 1 : 0;
+    std::fill(std::begin(info.lastPlayCards), std::end(info.lastPlayCards), -1);
+    if (follows) {
+      info.lastPlayCards[0] = Card(0, 1, 5);  // a pair of 7s: one card cannot beat it
+      info.lastPlayCards[1] = Card(0, 2, 5);
+      info.lastPlayType = kTypePair;
+      info.lastPlaySeat = info.lastPlayChair = (kChair + 1) % kTableChairs;
+    }
+    View().RestoreTable();
+    EXPECT_EQ(Painter().GetClockSeat(), kOwnSeat);
+    EXPECT_TRUE(table.IsShown(IDC_TABLE_PLAY));
+    EXPECT_TRUE(table.IsShown(IDC_TABLE_PASS));
+    EXPECT_EQ(table.IsEnabled(IDC_TABLE_PASS), follows) << "a leader cannot pass";
+    EXPECT_EQ(Board().GetCardTimerId(kAutoPassTimer) != 0, follows) << "nothing to beat the pair with";
+    View().ResetTable();
+  }
+}
+
+// The points per chair (211090), a player seated and a player gone, as the plates show them.
+TEST_F(TableViewTest, ThePlatesFollowThePointsAndThePlayersSeatedAndGone) {
+  const int opposite = SeatToChairOf(kChair, kOppositeSeat);
+  UserRecord arrived{};
+  arrived.userId = 555;
+  arrived.chair = opposite;
+  std::strcpy(arrived.name, "新来的");
+  const struct {
+    const char* what;
+    std::function<void()> notice;
+    std::function<void()> check;
+  } cases[] = {
+      {"the points per chair",
+       [&] {
+         SeatScoresNotice scores{{10, 20, 30, 45}};
+         State().SetTablePoints(15);
+         View().OnGameEventSeatScores(scores);
+       },
+       [&] {
+         for (int chair = 0; chair < kTableChairs; ++chair)
+           EXPECT_EQ(Painter().Plate(Board().ChairToSeat(chair)).points, chair == 3 ? 45 : 10 * (chair + 1)) << chair;
+         EXPECT_EQ(State().GetTablePoints(), 0) << "the trick's points went to a chair";
+         EXPECT_EQ(table.app.SoundCount(2011), 1);
+       }},
+      {"a player seated", [&] { View().OnUserSeated(&arrived); },
+       [&] {
+         EXPECT_EQ(Painter().Plate(kOppositeSeat).userId, 555u);
+         EXPECT_STREQ(Painter().Plate(kOppositeSeat).name, "新来的");
+       }},
+      {"a player gone", [&] { View().OnUserLeft(&arrived); },
+       [&] {
+         EXPECT_EQ(Painter().Plate(kOppositeSeat).userId, 0u);
+         EXPECT_STREQ(Painter().Plate(kOppositeSeat).name, "");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.notice();
+    c.check();
+  }
 }
 
 TEST_F(TableViewTest, APlayWithTheLeadsKeepsTheTableStateInTurn) {
@@ -375,6 +657,17 @@ TEST_F(TableViewTest, AResultThatStartsTheNextRoundShowsNoBoxAndSendsTheReady) {
   EXPECT_EQ(table.CloseRequests(), 0);
 }
 
+// The next round starts by itself, but its ready cannot be sent: the main window is asked to
+// close, as for a start button that fails.
+TEST_F(TableViewTest, AnAutomaticReadyThatCannotBeSentAfterAResultClosesTheMainWindow) {
+  table.app.connection.Disconnect();
+  View().OnGameEventOver(Result(1));
+  table.Pump(20);
+  EXPECT_EQ(table.Probe().ResultBox(), nullptr);
+  EXPECT_EQ(table.CloseRequests(), 1);
+  EXPECT_TRUE(table.app.ownReadies.empty());
+}
+
 TEST_F(TableViewTest, TheResultBoxClosingAfterANewRoundBeganLeavesTheTable) {
   View().StartClock();  // a new round's clock runs
   DealOwn({Card(0, 0, 1)});
@@ -436,6 +729,23 @@ TEST_F(TableViewTest, SelectionButtonsToggleTheirGroupsAndSortingKeepsTheSelecti
   EXPECT_EQ(table.app.settings.Settings().SortFlag, 1);
 }
 
+TEST_F(TableViewTest, EachRowsNormalOrReversePairFollowsItsOwnSortFlag) {
+  table.SetUser(kUser, kChair, kTable, false, 1);  // a room that shows the partner's hand
+  const struct {
+    int own, partner;
+  } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("SortFlag " + std::to_string(c.own) + ", SortFlag1 " + std::to_string(c.partner));
+    table.app.settings.Settings().SortFlag = c.own;
+    table.app.settings.Settings().SortFlag1 = c.partner;
+    View().ShowHandButtons(TRUE);
+    EXPECT_EQ(table.IsShown(IDC_OWN_SORT_NORMAL), c.own == 1) << "reversed: the normal order's button";
+    EXPECT_EQ(table.IsShown(IDC_OWN_SORT_REVERSE), c.own != 1);
+    EXPECT_EQ(table.IsShown(IDC_PARTNER_SORT_NORMAL), c.partner == 1);
+    EXPECT_EQ(table.IsShown(IDC_PARTNER_SORT_REVERSE), c.partner != 1);
+  }
+}
+
 TEST_F(TableViewTest, TheMouseSelectsCardsAndTheFirstClickOnlyEndsAutomaticPlay) {
   DealOwn({Card(0, 0, 1), Card(0, 0, 5), Card(1, 0, 5), Card(2, 0, 5), Card(0, 1, 5)});
   table.app.settings.Settings().SelectSame = 1;
@@ -454,6 +764,23 @@ TEST_F(TableViewTest, TheMouseSelectsCardsAndTheFirstClickOnlyEndsAutomaticPlay)
   EXPECT_EQ(Selected().size(), 1u);
   table.ClickView(at.x, at.y, true);  // on a card with the play button disabled: nothing
   EXPECT_EQ(Selected().size(), 1u);
+}
+
+// The automatic-play picture tells the user the client plays for him: it shows whether the
+// base-score panel is on or off.
+TEST_F(TableViewTest, TheAutomaticPlayPictureShowsAlsoWhileThePanelIsOff) {
+  State().SetPanelVisible(false);
+  Painter().SetAutoPlay(FALSE);
+  const ScreenImage without = table.Screenshot();
+  Painter().SetAutoPlay(TRUE);
+  const ScreenImage with = table.Screenshot();
+  Painter().SetAutoPlay(FALSE);
+  ASSERT_EQ(with.pixels.size(), without.pixels.size());
+  int changed = 0;
+  // Below the middle of the table, where the picture stands.
+  for (int y = with.height / 2; y < with.height / 2 + 20; ++y)
+    for (int x = with.width / 2 - 20; x < with.width / 2 + 20; ++x) changed += with.At(x, y) != without.At(x, y);
+  EXPECT_GT(changed, 100) << "the picture is drawn";
 }
 
 TEST_F(TableViewTest, TheTablePointsBoxShowsPointsUnlessOneSideIsOne) {

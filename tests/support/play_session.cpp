@@ -209,9 +209,12 @@ bool CPlayClient::Running() {
 }
 
 HWND CPlayClient::MainWindow() {
-  WindowSearch search;
   const DWORD pid = Pid();
-  if (!pid) return nullptr;
+  return pid ? LargestClientWindow(pid) : nullptr;
+}
+
+HWND LargestClientWindow(DWORD pid) {
+  WindowSearch search;
   search.pids.push_back(pid);
   EnumWindows(&PickLargest, reinterpret_cast<LPARAM>(&search));
   return search.best;
@@ -336,6 +339,26 @@ BOOL CALLBACK FindControlOfTop(HWND hwnd, LPARAM lParam) {
 HWND FindClientControl(DWORD pid, int controlId) {
   ControlSearch search{pid, controlId};
   EnumWindows(&FindControlOfTop, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+namespace {
+BOOL CALLBACK FindDialogOfTop(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<ControlSearch*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (pid != search->pid || std::string(cls) != "#32770" || !IsWindowVisible(hwnd)) return TRUE;
+  if (search->id != 0 && !GetDlgItem(hwnd, search->id)) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+}  // namespace
+
+HWND FindClientDialog(DWORD pid, int controlId) {
+  ControlSearch search{pid, controlId};
+  EnumWindows(&FindDialogOfTop, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

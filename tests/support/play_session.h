@@ -130,6 +130,10 @@ class CServerTimeline {
 
 // A control of the client's windows by its id (the first visible one), or null.
 HWND FindClientControl(DWORD pid, int controlId);
+// The largest visible top-level window of a process (its frame once it has one), or null.
+HWND LargestClientWindow(DWORD pid);
+// A visible dialog (a box, too) of the client that holds the control (any dialog for 0), or null.
+HWND FindClientDialog(DWORD pid, int controlId = 0);
 // A path under drive Z: as the native server names it.
 std::string NativePath(const std::string& windowsPath);
 

@@ -228,7 +228,7 @@ LRESULT CGameFrameWnd::OnCopyData(WPARAM sender, LPARAM data) {
         LogPrintf("user details refused: %s", why.c_str());
         break;
       }
-      SendMessage(WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&details));
+      ShowUserDetails(details);
       break;
     }
     case CDS_FRAME_DATA:
@@ -241,6 +241,13 @@ LRESULT CGameFrameWnd::OnCopyData(WPARAM sender, LPARAM data) {
 }
 
 void CGameFrameWnd::OnHallFrameData(const BYTE*, int) {}
+
+void CGameFrameWnd::ShowUserDetails(const UserRecord& record) {
+  const WPARAM outer = m_issuedDetails;  // a details send nested in another one's handler
+  m_issuedDetails = reinterpret_cast<WPARAM>(&record);
+  SendMessage(WM_SHOW_USER_INFO, m_issuedDetails);
+  m_issuedDetails = outer;
+}
 
 void CGameFrameWnd::OnPlayerQuit(const PlayerQuitInfo& quit) {
   if (CGameApp* app = GameApp()) {

@@ -83,6 +83,11 @@ class CGameFrameWnd : public CFrameWnd, public GameFramePanes {
   void SetAutoClose(BOOL autoClose) { m_autoClose = autoClose; }
   const CNoticeDownloads& GetNoticeDownloads() const { return m_notices; }
   BOOL IsTimerSet(UINT_PTR timer) const;
+  // Passes a details record on to WM_SHOW_USER_INFO on this thread. Its handler reads the word
+  // only when IsIssuedDetails says the frame issued it: the message may arrive inside the hall's
+  // cross-process send, so how it was sent cannot tell the frame's own record from a forged one.
+  void ShowUserDetails(const UserRecord& record);
+  bool IsIssuedDetails(WPARAM word) const { return word != 0 && word == m_issuedDetails; }
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -118,6 +123,7 @@ class CGameFrameWnd : public CFrameWnd, public GameFramePanes {
 
  private:
   std::set<WPARAM> m_postedSkinCommands;  // WM_SKIN_CHANGE the frame posted and has not taken
+  WPARAM m_issuedDetails = 0;             // the record ShowUserDetails is sending, 0 otherwise
   bool m_closing = false;                 // a close sequence runs (its boxes pump messages)
   bool m_closeAskedWhileClosing = false;
 

@@ -119,10 +119,10 @@ void CBidDialog::SetButtonsActive(BOOL active) {
     if (!button->m_hWnd) continue;
     button->EnableWindow(active);
     if (active) {
-      // Green captions while the buttons may be pressed: hovering, normally and focused.
-      button->SetColor(CSkinButton::kTextHover, kActiveTextColour, FALSE);
-      button->SetColor(CSkinButton::kTextNormal, kActiveTextColour, FALSE);
-      button->SetColor(CSkinButton::kTextFocus, kActiveTextColour, TRUE);
+      // Green buttons while they may be pressed: hovering, normally and focused.
+      button->SetColor(CSkinButton::kBackHover, kActiveColour, FALSE);
+      button->SetColor(CSkinButton::kBackNormal, kActiveColour, FALSE);
+      button->SetColor(CSkinButton::kBackFocus, kActiveColour, TRUE);
     } else {
       button->SetDefaultColors(TRUE);
     }

@@ -36,7 +36,7 @@ class CBidDialog : public CDialog {
   static constexpr UINT_PTR kCountdownTimer = 1;
   static constexpr int kDefaultCountdown = 15;  // when the table record gives no bid seconds
   static constexpr int kColumnWidth = 80;
-  static constexpr COLORREF kActiveTextColour = RGB(0, 127, 0);
+  static constexpr COLORREF kActiveColour = RGB(0, 127, 0);  // the buttons while they may be pressed
 
   CBidDialog(CBidDialogHost* host, CWnd* parent);
 

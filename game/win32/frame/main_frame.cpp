@@ -55,18 +55,6 @@ constexpr char kOk[] = "确定";
 constexpr char kCancel[] = "取消";
 constexpr int kStyleQuestion = 33;
 
-// A block of this process's memory that can be read whole.
-bool IsReadableBlock(WPARAM word, size_t size) {
-  if (!word) return false;
-  MEMORY_BASIC_INFORMATION info{};
-  if (!::VirtualQuery(reinterpret_cast<void*>(word), &info, sizeof info) || info.State != MEM_COMMIT) return false;
-  const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
-                         PAGE_EXECUTE_WRITECOPY;
-  if (!(info.Protect & readable) || (info.Protect & PAGE_GUARD)) return false;
-  const auto end = reinterpret_cast<std::uintptr_t>(info.BaseAddress) + info.RegionSize;
-  return word + size <= end;
-}
-
 int g_screenWidth = 0;
 int g_screenHeight = 0;
 
@@ -208,9 +196,9 @@ void CMainFrame::OnExitCommand() { SendMessage(WM_CLOSE); }
 // ---- the player details -------------------------------------------------------------------
 
 LRESULT CMainFrame::OnShowUserInfo(WPARAM recordWord, LPARAM) {
-  // The framework sends its own deciphered record on this thread: a word from another thread or
-  // program, or one that is no readable record here, is dropped.
-  if (::InSendMessageEx(nullptr) != ISMEX_NOSEND || !IsReadableBlock(recordWord, sizeof(UserRecord))) {
+  // Only the record the framework is passing on is read: the hall's answer arrives inside its
+  // cross-process send, so the send state can't tell it from a word another program sent.
+  if (!IsIssuedDetails(recordWord)) {
     LogPrintf("main frame: a user details message not from the frame itself was dropped");
     return 0;
   }
@@ -275,14 +263,14 @@ BOOL CMainFrame::ConfirmExit() {
 
 BOOL CMainFrame::IsLeaveNowAccepted() {
   CMainApp* app = MainApp();
-  if (!app || !::IsWindow(app->GetHallWnd())) return FALSE;
-  // A posted message or one this thread sent itself is refused: the hall sends it.
-  return (::InSendMessageEx(nullptr) & ISMEX_SEND) != 0;
+  // Posted or sent alike: the sender of a posted message can't be known, and this program
+  // never sends it itself.
+  return app && ::IsWindow(app->GetHallWnd());
 }
 
 LRESULT CMainFrame::OnLeaveNow(WPARAM, LPARAM) {
   if (!IsLeaveNowAccepted()) {
-    LogPrintf("main frame: a leave-now message refused (not sent while the hall window exists)");
+    LogPrintf("main frame: a leave-now message refused (the hall window is gone)");
     return 0;
   }
   ::ReplyMessage(0);  // the sender need not wait for the table to be left

@@ -74,8 +74,7 @@ class CMainFrame : public CGameFrameWnd {
   LRESULT OnGameEntered(WPARAM, LPARAM);
   LRESULT OnShowUserInfo(WPARAM record, LPARAM);
   LRESULT OnLeaveNow(WPARAM, LPARAM);
-  // Whether a WM_LEAVE_NOW may be taken: only while the hall window of the hand-over exists,
-  // and only sent from another thread or program (never a posted one).
+  // Whether a WM_LEAVE_NOW may be taken: only while the hall window of the hand-over exists.
   static BOOL IsLeaveNowAccepted();
 
   // In the order of the frame's members.

@@ -255,6 +255,7 @@ class CTableView : public CGameTableView,
   void StartTurnClockAtChairInTurn();
   // Every seat's thrown cards off the table, and their place repainted.
   void ClearAllThrown();
+  void PlayOpenOverSounds();  // the open-card pause over: sounds 2028 and 2008, 100 ms apart
 
   // The user's turn after the server moved the clock (play, pass, the own accepted play).
   void MoveClockTo(int fromSeat, int nextChair, int leads);

@@ -184,21 +184,14 @@ void CTableView::ShowHandButtons(BOOL show) {
   for (int id : kOwnRow) ShowControl(Control(id), show);
   for (int id : kPartnerRow) ShowControl(Control(id), show && partnerRow);
   if (!show) return;
+  // Each row's pair follows its own flag: the own hand's SortFlag, the partner's SortFlag1.
   const int sortFlag = m_settings ? m_settings->Settings().SortFlag : 0;
-  if (sortFlag == 1) {
-    ShowControl(Control(IDC_OWN_SORT_REVERSE), FALSE);
-    ShowControl(Control(IDC_OWN_SORT_NORMAL), TRUE);
-    if (partnerRow) {
-      ShowControl(Control(IDC_PARTNER_SORT_REVERSE), FALSE);
-      ShowControl(Control(IDC_PARTNER_SORT_NORMAL), TRUE);
-    }
-  } else {
-    ShowControl(Control(IDC_OWN_SORT_NORMAL), FALSE);
-    if (!watching) ShowControl(Control(IDC_OWN_SORT_REVERSE), TRUE);
-    if (partnerRow) {
-      ShowControl(Control(IDC_PARTNER_SORT_NORMAL), FALSE);
-      ShowControl(Control(IDC_PARTNER_SORT_REVERSE), TRUE);
-    }
+  const int partnerFlag = m_settings ? m_settings->Settings().SortFlag1 : 0;
+  ShowControl(Control(IDC_OWN_SORT_REVERSE), sortFlag != 1 && !watching);
+  ShowControl(Control(IDC_OWN_SORT_NORMAL), sortFlag == 1);
+  if (partnerRow) {
+    ShowControl(Control(IDC_PARTNER_SORT_REVERSE), partnerFlag != 1);
+    ShowControl(Control(IDC_PARTNER_SORT_NORMAL), partnerFlag == 1);
   }
 }
 

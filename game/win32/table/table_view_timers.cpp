@@ -97,7 +97,9 @@ void CTableView::OnPlayForNextTick() {
                                                      painter.IsLeading() != FALSE);
   CConnection* connection = Connection();
   if (!connection || action == PlayForNextAction::kNone) return;
-  // His time ran out 5 s ago and his play has not come: the server's notification moves on.
+  // Play goes to the chair before (descending chairs), so the next chair (seat 0) is the one
+  // that plays just before the user, who is kept waiting: his time ran out 5 s ago and his play
+  // has not come. The server's notification moves the turn on.
   const int next = CDrawObjectBase::NextChair(OwnChair());
   if (action == PlayForNextAction::kThrowFor) {
     connection->REQ_ThrowCardsFor(next);
@@ -174,16 +176,12 @@ void CTableView::RunPollAction(PollAction action) {
       AnswerTurnQuestion(FALSE);
       break;
     case PollAction::kEndMingPai:
-      PlayGameSound(kSoundOpenOver, kSoundAsync);
-      TablePause(kBetweenSounds);
-      PlayGameSound(kSoundTurn, kSoundAsync);
+      PlayOpenOverSounds();
       EndMingPaiWait();
       break;
     case PollAction::kEndMingPaiHand: {
       ClearAllThrown();
-      PlayGameSound(kSoundOpenOver, kSoundAsync);
-      TablePause(kBetweenSounds);
-      PlayGameSound(kSoundTurn, kSoundAsync);
+      PlayOpenOverSounds();
       break;
     }
     case PollAction::kStopPoll:
@@ -226,6 +224,12 @@ void CTableView::RunPollAction(PollAction action) {
   }
 }
 
+void CTableView::PlayOpenOverSounds() {
+  PlayGameSound(kSoundOpenOver, kSoundAsync);
+  TablePause(kBetweenSounds);
+  PlayGameSound(kSoundTurn, kSoundAsync);
+}
+
 void CTableView::ClearAllThrown() {
   CRect areas;
   for (int seat = 0; seat < kTableChairs; ++seat) {
@@ -240,10 +244,12 @@ void CTableView::StartTurnClockAtChairInTurn() {
   CTableState& state = TableState();
   CSeatPainter& painter = *m_SeatPainter;
   // The play begins: an open-card pause still counting would count the turn's seconds down too
-  // (both count the painter's one clock), so it ends here, with its hand laid out.
+  // (both count the painter's one clock), so it ends here as it ends by itself: its sounds, its
+  // hand laid out.
   if (m_nMingPaiTimer) {
     KillTimer(m_nMingPaiTimer);
     m_nMingPaiTimer = 0;
+    PlayOpenOverSounds();
     EndMingPaiWait();
   }
   const int seat = m_CardBoard->ChairToSeat(state.GetCurrentChair());
