@@ -7,6 +7,7 @@
 #include "framework/win32/test_seams.h"
 #include "platform/closed_api/skinlib_api.h"
 #include "tests/support/body_bytes.h"
+#include "framework/win32/app/own_window_messages.h"
 
 #include <thread>
 
@@ -102,7 +103,7 @@ TEST_F(FrameWindowTest, ASnapshotWithTheOwnRecordStartsTheNoticePollsAndEntersTh
 
   // EnterGame fails without a server: the frame closes after its pause.
   frame->blockEnterGame = false;
-  frame->PostMessage(WM_ENTER_GAME);
+  PostOwnMessage(frame->m_hWnd, WM_ENTER_GAME);
   EXPECT_TRUE(PumpUntil([&] { return !FrameAlive(); }, 3000));
   EXPECT_EQ(statusReports, std::vector<int>{2});
 }
