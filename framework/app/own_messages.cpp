@@ -65,6 +65,13 @@ bool TakeOwnMessage(const OwnMessage& message) {
 
 void DropOwnMessage(const OwnMessage& message) { TakeNote(message); }
 
+bool PostNotedMessage(const OwnMessage& message, const std::function<bool()>& post) {
+  if (!NoteOwnMessage(message)) return false;
+  if (post()) return true;
+  DropOwnMessage(message);
+  return false;
+}
+
 std::size_t PendingOwnMessages() {
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 struct OwnMessage {
   enum class Target : std::uint8_t { kWindow, kThread };
@@ -24,6 +25,9 @@ struct OwnMessage {
 bool NoteOwnMessage(const OwnMessage& message);
 // Takes the note back: the message could not be posted.
 void DropOwnMessage(const OwnMessage& message);
+// Notes the message, then posts it by `post`; the note is taken back when the post fails. False
+// when the registry is full or the post failed.
+bool PostNotedMessage(const OwnMessage& message, const std::function<bool()>& post);
 
 // A message that this thread sends to one of its own windows, for as long as the send lasts: a
 // send within the thread runs the receiver at once, so the scope's life is the message's.

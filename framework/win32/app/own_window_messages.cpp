@@ -10,20 +10,19 @@ namespace {
 OwnMessage WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return OwnMessage{OwnMessage::Target::kWindow, reinterpret_cast<std::uintptr_t>(window), message, wParam, lParam};
 }
-OwnMessage ThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  return OwnMessage{OwnMessage::Target::kThread, threadId, message, wParam, lParam};
+
+void LogIfFull(UINT message) {
+  if (PendingOwnMessages() >= kMaxPendingOwnMessages)
+    LogPrintf("message 0x%X not posted: %u of the client's messages are unread", message,
+              static_cast<unsigned>(PendingOwnMessages()));
 }
 }  // namespace
 
 BOOL PostOwnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const OwnMessage own = WindowMessage(window, message, wParam, lParam);
-  if (!NoteOwnMessage(own)) {
-    LogPrintf("message 0x%X not posted: %u of the client's messages are unread", message,
-              static_cast<unsigned>(PendingOwnMessages()));
-    return FALSE;
-  }
-  if (::PostMessageA(window, message, wParam, lParam)) return TRUE;
-  DropOwnMessage(own);
+  if (PostNotedMessage(WindowMessage(window, message, wParam, lParam),
+                       [&] { return ::PostMessageA(window, message, wParam, lParam) != FALSE; }))
+    return TRUE;
+  LogIfFull(message);
   return FALSE;
 }
 
@@ -36,27 +35,8 @@ LRESULT SendOwnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   return ::SendMessageA(window, message, wParam, lParam);
 }
 
-BOOL PostOwnThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  const OwnMessage own = ThreadMessage(threadId, message, wParam, lParam);
-  if (!NoteOwnMessage(own)) {
-    LogPrintf("thread message 0x%X not posted: %u of the client's messages are unread", message,
-              static_cast<unsigned>(PendingOwnMessages()));
-    return FALSE;
-  }
-  if (::PostThreadMessageA(threadId, message, wParam, lParam)) return TRUE;
-  DropOwnMessage(own);
-  return FALSE;
-}
-
 bool TakeOwnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* what) {
   if (TakeOwnMessage(WindowMessage(window, message, wParam, lParam))) return true;
-  LogPrintf("%s dropped: the client did not post it (words %lu, %ld)", what, static_cast<unsigned long>(wParam),
-            static_cast<long>(lParam));
-  return false;
-}
-
-bool TakeOwnThreadMessage(UINT message, WPARAM wParam, LPARAM lParam, const char* what) {
-  if (TakeOwnMessage(ThreadMessage(::GetCurrentThreadId(), message, wParam, lParam))) return true;
   LogPrintf("%s dropped: the client did not post it (words %lu, %ld)", what, static_cast<unsigned long>(wParam),
             static_cast<long>(lParam));
   return false;

@@ -51,11 +51,8 @@ OwnMessage CommThreadMessage(DWORD threadId, UINT message, WPARAM wParam) {
   return OwnMessage{OwnMessage::Target::kThread, threadId, message, wParam, 0};
 }
 bool PostOwnCommMessage(CGameCommThread* thread, UINT message, WPARAM wParam) {
-  const OwnMessage own = CommThreadMessage(thread->m_nThreadID, message, wParam);
-  if (!NoteOwnMessage(own)) return false;
-  if (thread->PostThreadMessage(message, wParam, 0)) return true;
-  DropOwnMessage(own);
-  return false;
+  return PostNotedMessage(CommThreadMessage(thread->m_nThreadID, message, wParam),
+                          [&] { return thread->PostThreadMessage(message, wParam, 0) != FALSE; });
 }
 bool IsOwnCommMessage(UINT message, WPARAM wParam, LPARAM lParam, const char* what) {
   if (lParam == 0 && TakeOwnMessage(CommThreadMessage(::GetCurrentThreadId(), message, wParam))) return true;
