@@ -10,7 +10,6 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +134,16 @@ void Forge(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PostPatiently([&] { return PostMessageA(window, message, wParam, lParam) != FALSE; }, Describe(window, message));
 }
 
+// The chat pane's input (a combo box of id 1).
+HWND ChatInput(const std::vector<HWND>& windows) {
+  for (HWND window : windows) {
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "ComboBox" && GetDlgCtrlID(window) == 1 && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
 bool Answers(HWND window) {
   DWORD_PTR result = 0;
   return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
@@ -195,16 +204,23 @@ TEST(ForeignMessagesTest, ForgedClientAndSocketMessagesNeitherCrashTheClientNorA
       for (LPARAM event : events) Forge(window, kSocketNotify, socket, event);
   }
 
-  // The client drains its queues and stays answering.
   EXPECT_FALSE(g_clientStuck) << "the client stopped taking its messages: " << g_stuckAt;
-  Sleep(5000);
+  // The user's own chat line, typed and sent after the forged messages: its request comes once
+  // the client has taken everything queued before it.
+  const HWND input = ChatInput(windows);
+  ASSERT_NE(input, nullptr);
+  DWORD_PTR done = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("sentinel"), SMTO_ABORTIFHUNG,
+                                  5000, &done));
+  ASSERT_TRUE(PostMessageA(GetParent(input), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0));
+  ASSERT_TRUE(log.WaitFor("msg client=1 ", {"code=201211"}, 60000)) << "the user's own line went out";
+  const size_t sentinel = log.Find("msg client=1 ", {"code=201211"}).front();
   ASSERT_TRUE(client.Running()) << "the client was ended by a forged message";
   EXPECT_TRUE(Answers(frame)) << "the client's window answers";
   EXPECT_TRUE(OpenBoxesOf(pid).empty()) << "no box (a disconnect, a failed entry) opened";
   log.Poll();
   const auto& lines = log.Lines();
-  std::set<std::string> sent;
-  for (size_t i = before; i < lines.size(); ++i) {
+  for (size_t i = before; i < sentinel; ++i) {
     const std::string& line = lines[i].text;
     EXPECT_NE(line.rfind("closed client=1 ", 0), 0u) << "the connection was dropped: " << line;
     EXPECT_NE(line.rfind("enter client=", 0), 0u) << line;
