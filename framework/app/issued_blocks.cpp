@@ -47,6 +47,13 @@ void* TakeIssuedBlock(std::uintptr_t word, std::size_t* size) {
   return reinterpret_cast<void*>(word);
 }
 
+std::size_t IssuedBlockSize(std::uintptr_t word) {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  auto it = registry.blocks.find(word);
+  return it == registry.blocks.end() ? 0 : it->second;
+}
+
 void FreeTakenBlock(void* block) {
   if (!block) return;
   std::free(block);

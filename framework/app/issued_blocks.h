@@ -15,6 +15,9 @@ char* IssueText(const char* text, std::size_t minSize = 0);
 // taken). *size gets the block's size.
 void* TakeIssuedBlock(std::uintptr_t word, std::size_t* size = nullptr);
 void FreeTakenBlock(void* block);
+// The size of the issued block behind the word, left in the registry (0 for anything else): for
+// a block lent to a sent message, which its sender frees once the send has returned.
+std::size_t IssuedBlockSize(std::uintptr_t word);
 // Takes and frees in one step: for a block whose message could not be posted, or that is
 // dropped unread. False when the word named no issued block.
 bool DiscardIssuedBlock(std::uintptr_t word);

@@ -10,7 +10,9 @@
 #include "framework/records/user_records.h"
 #include "tests/support/connection_environment.h"
 #include "tests/support/hall_test_records.h"
+#include "tests/support/message_pump.h"
 #include "ui/rich_edit2_loader.h"
+#include "framework/win32/app/own_window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -233,8 +235,8 @@ TEST_F(ChatPaneTest, ALongTextIsCutTo61BytesAtACharacterBoundary) {
 }
 
 TEST_F(ChatPaneTest, AFaceGoesToTheOthersAndShowsItsPictureHere) {
-  chat->SendMessage(WM_CHAT_FACE, 3);
-  chat->SendMessage(WM_CHAT_FACE, 4);  // within 2 s of the first: not sent
+  SendOwnMessage(chat->m_hWnd, WM_CHAT_FACE, 3);
+  SendOwnMessage(chat->m_hWnd, WM_CHAT_FACE, 4);  // within 2 s of the first: not sent
   const auto bodies = Logged(REQ_Chat, 1);
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_EQ(bodies[0], Hex(RecordBytes(MakeChatBody(whoA(), "<><z=3>"))));
@@ -252,6 +254,27 @@ TEST_F(ChatPaneTest, AFaceGoesToTheOthersAndShowsItsPictureHere) {
   Type("快");
   PressEnter();
   EXPECT_TRUE(Logged(REQ_ChatNoEcho, 0).empty());
+}
+
+// Another program's chat messages: a word that points at readable memory, or at none, and a
+// face, are dropped without being read or sent; the client's own senders still reach the pane.
+TEST_F(ChatPaneTest, ChatMessagesThatTheClientDidNotSendAreDroppedUnread) {
+  const std::string before = ChatText();
+  const std::string readable = "<c=255>forged\r\n";
+  const auto live = reinterpret_cast<WPARAM>(readable.c_str());
+  for (UINT message : {WM_CHAT_APPEND, WM_CHAT_SETINPUT, WM_CHAT_LINK})
+    for (WPARAM word : {live, WPARAM(0xDEADBEEF), WPARAM(0)}) chat->SendMessage(message, word, 0);
+  chat->SendMessage(WM_CHAT_FACE, 3);
+  chat->PostMessage(WM_CHAT_FACE, 3);
+  PumpFor(100);
+  EXPECT_EQ(ChatText(), before);
+  EXPECT_EQ(chat->GetInput().GetWindowText().str(), std::string());
+  EXPECT_TRUE(Logged(REQ_Chat, 0).empty()) << "no face sent";
+
+  SendIssuedText(chat->m_hWnd, WM_CHAT_SETINPUT, "李四,");
+  EXPECT_EQ(chat->GetInput().GetWindowText().str(), std::string("李四,"));
+  SendOwnMessage(chat->m_hWnd, WM_CHAT_FACE, 3);
+  EXPECT_EQ(Logged(REQ_Chat, 1).size(), 1u);
 }
 
 TEST_F(ChatPaneTest, EverySystemLineShowsItsText) {

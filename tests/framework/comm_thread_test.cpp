@@ -8,6 +8,7 @@
 
 #include "framework/win32/comm/app_messages.h"
 #include "framework/app/issued_blocks.h"
+#include "framework/app/own_messages.h"
 #include "framework/win32/test_seams.h"
 #include "netlib/core/net_message_blocks.h"
 #include "resources/resource_ids.h"
@@ -373,6 +374,8 @@ TEST_F(CommThreadTest, AStopWithMessagesQueuedFreesEachOfThemOnce) {
   ASSERT_TRUE(PumpUntil([&] { return host.Replies().size() == 1; }));
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(PostServerMessage(211100 + i, "before the quit"));
   ASSERT_TRUE(PostWaitText(GetCommThreadId(), "排队", 0));
+  const OwnMessage quit{OwnMessage::Target::kThread, GetCommThreadId(), WM_COMMTHREAD_QUIT, 0, 0};
+  ASSERT_TRUE(NoteOwnMessage(quit));
   ASSERT_TRUE(PostThreadMessageA(GetCommThreadId(), WM_COMMTHREAD_QUIT, 0, 0));
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(PostServerMessage(211200 + i, "after the quit"));
   ASSERT_TRUE(PostWaitText(GetCommThreadId(), "排队之后", 3));

@@ -5,6 +5,7 @@
 #include "tests/framework/frame_fixture.h"
 
 #include "framework/win32/test_seams.h"
+#include "framework/win32/app/own_window_messages.h"
 #include "platform/closed_api/skinlib_api.h"
 #include "tests/support/body_bytes.h"
 #include "tests/support/net_receiver.h"
@@ -109,7 +110,7 @@ TEST_F(FrameWindowTest, ASnapshotWithTheOwnRecordStartsTheNoticePollsAndEntersTh
 
   // EnterGame fails without a server: the frame closes after its pause.
   frame->blockEnterGame = false;
-  frame->PostMessage(WM_ENTER_GAME);
+  PostOwnMessage(frame->m_hWnd, WM_ENTER_GAME);
   EXPECT_TRUE(PumpUntil([&] { return !FrameAlive(); }, 3000));
   EXPECT_EQ(statusReports, std::vector<int>{2});
 }

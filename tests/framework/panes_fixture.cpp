@@ -1,6 +1,7 @@
 #include "tests/framework/panes_fixture.h"
 
 #include "tests/support/hall_test_records.h"
+#include "framework/win32/app/own_window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,12 @@ bool CPanesFixture::MakePanes(CGamePlayerView* players, CGameChatView* chat) {
   if (players) {
     if (!players->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 420, 160), &host, 0xE900)) return false;
     players->OnInitialUpdate();
-    players->SendMessage(WM_GAME_ENTERED);
+    SendOwnMessage(players->m_hWnd, WM_GAME_ENTERED);
   }
   if (chat) {
     if (!chat->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 160, 420, 460), &host, 0xE901)) return false;
     chat->OnInitialUpdate();
-    chat->SendMessage(WM_GAME_ENTERED);
+    SendOwnMessage(chat->m_hWnd, WM_GAME_ENTERED);
   }
   return true;
 }

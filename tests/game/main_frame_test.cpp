@@ -31,6 +31,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_paths.h"
+#include "framework/win32/app/own_window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -326,7 +327,7 @@ TEST_F(MainFrameTest, AWatcherSeesTheFourPlayersAndTheirScores) {
 TEST_F(MainFrameTest, TheScoreBoardsTabsAndItsRounds) {
   CMainFrame* frame = MakeFrame(kScreens[0]);
   ASSERT_NE(frame, nullptr);
-  frame->SendMessage(WM_GAME_ENTERED);
+  SendOwnMessage(frame->m_hWnd, WM_GAME_ENTERED);
   PumpFor(200);
   CAdHistoryView* board = frame->ScoreBoard();
   ASSERT_EQ(board->Model().Rows().size(), 4u) << "a row for each seated player";
@@ -578,7 +579,7 @@ TEST_F(MainFrameTest, LeaveNowIsRefusedWithoutTheHallWindow) {
 TEST_F(MainFrameTest, ShortAndMalformedGameNotificationsChangeNothing) {
   CMainFrame* frame = MakeFrame(kScreens[0]);
   ASSERT_NE(frame, nullptr);
-  frame->SendMessage(WM_GAME_ENTERED);
+  SendOwnMessage(frame->m_hWnd, WM_GAME_ENTERED);
   PumpFor(100);
   const TableInfo before = app.GetTableState().Info();
   const int rows = frame->ScoreBoard()->ScoreList().GetItemCount();
@@ -659,7 +660,7 @@ class ExitBetweenClientsTest : public MainFrameTest {
     CGameApp::UserRecordToInfo(&info, &own);
     const DWORD entered = Ask(other, REQ_EnterGame, BuildEnterGameBody(MakeEnterGameInfo(who, own, 0, 0), info, false));
     if (entered != 200500u) return Failed("the other's enter: " + std::to_string(entered));
-    frame->SendMessage(WM_GAME_ENTERED);
+    SendOwnMessage(frame->m_hWnd, WM_GAME_ENTERED);
     return true;
   }
   static bool Failed(const std::string& what) {
@@ -749,8 +750,15 @@ TEST_F(ExitBetweenClientsTest, SeeCardsAnswersToggleThePermissionAndGoToTheServe
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(Enter(frame));
   CPlayerView* players = frame->PlayerPane();
+  // Another program's answers, sent or posted, grant nothing and leave nothing for the server.
+  for (UINT message : {WM_SEE_CARDS_ANSWER, WM_EXIT_ANSWER}) {
+    players->SendMessage(message, 1000, 1);
+    players->PostMessage(message, 1000, 1);
+  }
+  Pump([] { return false; }, 200);
+  EXPECT_FALSE(players->IsSeeCardsAllowed(1000));
   for (int allow : {1, 0}) {
-    players->SendMessage(WM_SEE_CARDS_ANSWER, 1000, allow);
+    SendOwnMessage(players->m_hWnd, WM_SEE_CARDS_ANSWER, 1000, allow);
     EXPECT_EQ(players->IsSeeCardsAllowed(1000) != FALSE, allow == 1) << allow;
   }
   int sent = 0;
@@ -760,7 +768,9 @@ TEST_F(ExitBetweenClientsTest, SeeCardsAnswersToggleThePermissionAndGoToTheServe
       if (line.find("code=221052") != std::string::npos) ++sent;
     return sent == 2;
   }, 5000);
-  EXPECT_EQ(sent, 2) << "each answer went to the server";
+  EXPECT_EQ(sent, 2) << "each answer went to the server, and no other";
+  for (const std::string& line : server.LogLinesStarting("msg client=1 "))
+    EXPECT_EQ(line.find("code=400007"), std::string::npos) << "no exit answer for a question never asked";
 }
 
 }  // namespace

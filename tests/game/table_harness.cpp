@@ -15,6 +15,7 @@
 #include "tests/support/hall_test_records.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/test_paths.h"
+#include "framework/win32/app/own_window_messages.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ bool CTableHarness::Connect(int port, std::string* error) {
     if (error) *error = static_cast<const char*>(text);
     return false;
   }
-  ::SendMessageA(app.view->m_hWnd, WM_GAME_ENTERED, 0, 0);
+  SendOwnMessage(app.view->m_hWnd, WM_GAME_ENTERED, 0, 0);
   return true;
 }
 

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <map>
 
+#include "framework/win32/app/own_window_messages.h"
 #include "game/win32/bid/bid_dialog.h"
 #include "game/win32/table_dialogs/table_cells.h"
+#include "game/win32/table_dialogs/timed_notice_dialog.h"
 #include "tests/support/screen_capture.h"
 #include "game/model/game_notices.h"
 #include "game/table/result_text.h"
@@ -671,10 +673,10 @@ TEST_F(TableViewTest, AnAutomaticReadyThatCannotBeSentAfterAResultClosesTheMainW
 TEST_F(TableViewTest, TheResultBoxClosingAfterANewRoundBeganLeavesTheTable) {
   View().StartClock();  // a new round's clock runs
   DealOwn({Card(0, 0, 1)});
-  View().OnResultClosed(0, 0);
+  SendOwnMessage(View().m_hWnd, WM_RESULT_CLOSED);
   EXPECT_EQ(Board().CountCardsInHand(kOwnSeat), 1) << "nothing of the new round is cleared";
   View().StopClock();
-  View().OnResultClosed(0, 0);
+  SendOwnMessage(View().m_hWnd, WM_RESULT_CLOSED);
   EXPECT_EQ(Board().CountCardsInHand(kOwnSeat), 0);
   EXPECT_TRUE(table.IsShown(IDC_TABLE_START));
 }

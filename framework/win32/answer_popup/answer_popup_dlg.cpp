@@ -1,6 +1,7 @@
 #include "framework/win32/answer_popup/answer_popup_dlg.h"
 
 #include "framework/win32/app/game_app.h"
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/util/sound_res.h"
 #include "netlib/win32/system/sys_routines_win32.h"
 #include "resources/resource_ids.h"
@@ -58,5 +59,5 @@ void CAnswerPopupDlg::Answer(int agree) {
 }
 
 bool CAnswerPopupDlg::PostToAnswerWindow(UINT message, int agree) {
-  return m_answerWindow && ::PostMessageA(m_answerWindow, message, static_cast<WPARAM>(m_requester), agree);
+  return m_answerWindow && PostOwnMessage(m_answerWindow, message, static_cast<WPARAM>(m_requester), agree);
 }

@@ -34,7 +34,8 @@ class CAnswerPopupDlg : public CSlidePopupDlg {
   // Once a request: the answer sound, the slide down, then PostAnswer.
   void Answer(int agree);
   virtual void PostAnswer(int agree) = 0;
-  // False when the answer window is gone.
+  // Posted as the client's own message, which the answer window takes only as such: another
+  // program's message of the same words answers nothing. False when the answer window is gone.
   bool PostToAnswerWindow(UINT message, int agree);
 
   HWND m_answerWindow;

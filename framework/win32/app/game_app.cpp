@@ -1,6 +1,7 @@
 #include "framework/win32/app/game_app.h"
 
 #include "framework/panes/frame_panes.h"
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/views/game_table_view.h"
 #include "framework/win32/dialogs/link_msg_box.h"
 #include "framework/win32/dialogs/timed_msg_box.h"
@@ -130,7 +131,7 @@ HWND CGameApp::GetChatPaneWindow() {
 }
 
 void CGameApp::AppendChatLine(const char* text) {
-  if (HWND chat = GetChatPaneWindow()) ::SendMessageA(chat, WM_CHAT_APPEND, reinterpret_cast<WPARAM>(text), 0);
+  if (HWND chat = GetChatPaneWindow()) SendIssuedText(chat, WM_CHAT_APPEND, text);
 }
 
 // ---- the wait dialog ----

@@ -4,6 +4,7 @@
 
 #include "framework/win32/comm/app_messages.h"
 #include "framework/app/issued_blocks.h"
+#include "framework/app/own_messages.h"
 #include "framework/win32/test_seams.h"
 #include "netlib/core/net_message_blocks.h"
 #include "netlib/core/text_log.h"
@@ -44,6 +45,21 @@ bool WaitForThreadEnd(HANDLE thread, DWORD timeoutMs) {
   }
 }
 
+// The thread's quit and its target come only from the client: any program can post a thread
+// message to any thread id, and these two would end the thread or blind it.
+OwnMessage CommThreadMessage(DWORD threadId, UINT message, WPARAM wParam) {
+  return OwnMessage{OwnMessage::Target::kThread, threadId, message, wParam, 0};
+}
+bool PostOwnCommMessage(CGameCommThread* thread, UINT message, WPARAM wParam) {
+  return PostNotedMessage(CommThreadMessage(thread->m_nThreadID, message, wParam),
+                          [&] { return thread->PostThreadMessage(message, wParam, 0) != FALSE; });
+}
+bool IsOwnCommMessage(UINT message, WPARAM wParam, LPARAM lParam, const char* what) {
+  if (lParam == 0 && TakeOwnMessage(CommThreadMessage(::GetCurrentThreadId(), message, wParam))) return true;
+  LogPrintf("comm thread: %s that the client did not post was dropped", what);
+  return false;
+}
+
 bool IsOwnWindow(HWND hwnd) {
   DWORD process = 0;
   return hwnd && ::IsWindow(hwnd) && ::GetWindowThreadProcessId(hwnd, &process) && process == ::GetCurrentProcessId();
@@ -82,7 +98,8 @@ int CGameCommThread::ExitInstance() {
   return CWinThread::ExitInstance();
 }
 
-void CGameCommThread::OnSetTarget(WPARAM wParam, LPARAM) {
+void CGameCommThread::OnSetTarget(WPARAM wParam, LPARAM lParam) {
+  if (!IsOwnCommMessage(WM_COMMTHREAD_SET_TARGET, wParam, lParam, "a target")) return;
   auto target = reinterpret_cast<HWND>(wParam);
   // Only a window of this process may receive the server's messages.
   if (target && !IsOwnWindow(target)) {
@@ -92,7 +109,8 @@ void CGameCommThread::OnSetTarget(WPARAM wParam, LPARAM) {
   m_target = target;
 }
 
-void CGameCommThread::OnQuit(WPARAM, LPARAM) {
+void CGameCommThread::OnQuit(WPARAM wParam, LPARAM lParam) {
+  if (!IsOwnCommMessage(WM_COMMTHREAD_QUIT, wParam, lParam, "a quit")) return;
   if (m_dialog.m_hWnd) m_dialog.DestroyWindow();
   if (m_hiddenWnd.m_hWnd) m_hiddenWnd.DestroyWindow();
   m_pMainWnd = nullptr;
@@ -179,7 +197,7 @@ void StopCommThread() {
   CGameCommThread* thread = g_commThread;
   if (!thread) return;
   g_commThread = nullptr;
-  thread->PostThreadMessage(WM_COMMTHREAD_QUIT, 0, 0);
+  PostOwnCommMessage(thread, WM_COMMTHREAD_QUIT, 0);
   g_stoppedCleanly = WaitForThreadEnd(thread->m_hThread, g_stopTimeoutMs);
   if (!g_stoppedCleanly) {
     // The thread dies wherever it was: in the middle of its dialog, of one of its members, or of
@@ -214,5 +232,5 @@ BOOL PostWaitText(DWORD commThreadId, const char* text, int seconds) {
 
 BOOL PostCommTarget(HWND mainWindow) {
   CGameCommThread* thread = g_commThread;
-  return thread && thread->PostThreadMessage(WM_COMMTHREAD_SET_TARGET, reinterpret_cast<WPARAM>(mainWindow), 0);
+  return thread && PostOwnCommMessage(thread, WM_COMMTHREAD_SET_TARGET, reinterpret_cast<WPARAM>(mainWindow));
 }

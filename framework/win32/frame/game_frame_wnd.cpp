@@ -10,6 +10,7 @@
 #include "framework/win32/views/game_table_view.h"
 #include "framework/records/hall_payloads.h"
 #include "framework/app/issued_blocks.h"
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/test_seams.h"
 #include "netlib/core/net_message_blocks.h"
 #include "netlib/core/text_log.h"
@@ -186,7 +187,7 @@ LRESULT CGameFrameWnd::OnCopyData(WPARAM sender, LPARAM data) {
   std::string why;
   switch (id) {
     case CDS_ROOM_SNAPSHOT:
-      if (app->StoreRoomData(bytes, length)) PostMessage(WM_ROOM_DATA_READY);
+      if (app->StoreRoomData(bytes, length)) PostOwnMessage(m_hWnd, WM_ROOM_DATA_READY);
       break;
     case CDS_WATCHER_ENTER: {
       UserRecord arrived{};
@@ -259,7 +260,8 @@ void CGameFrameWnd::OnPlayerQuit(const PlayerQuitInfo& quit) {
   m_closeTimer = SetTimer(kCloseTimer, g_playerQuitCloseMs);
 }
 
-LRESULT CGameFrameWnd::OnRoomDataReady(WPARAM, LPARAM) {
+LRESULT CGameFrameWnd::OnRoomDataReady(WPARAM wParam, LPARAM lParam) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_ROOM_DATA_READY, wParam, lParam, "room data ready")) return 0;
   CGameApp* app = GameApp();
   if (!app) return 0;
   const int period = app->GetRoomInfo().noticePeriod;
@@ -270,17 +272,18 @@ LRESULT CGameFrameWnd::OnRoomDataReady(WPARAM, LPARAM) {
     LogPrintf("notice poll period %d: no polling", period);
   }
   app->ReloadSeatFaces();
-  PostMessage(WM_ENTER_GAME);
+  PostOwnMessage(m_hWnd, WM_ENTER_GAME);
   return 0;
 }
 
-LRESULT CGameFrameWnd::OnEnterGame(WPARAM, LPARAM) {
+LRESULT CGameFrameWnd::OnEnterGame(WPARAM wParam, LPARAM lParam) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_ENTER_GAME, wParam, lParam, "enter game")) return 0;
   CGameApp* app = GameApp();
   CGameConnection* connection = app ? app->GetConnection() : nullptr;
   if (!connection) return 0;
   CString text;
   if (connection->EnterGame(text)) {
-    SendMessage(WM_GAME_ENTERED);
+    SendOwnMessage(m_hWnd, WM_GAME_ENTERED);
     StartStatsTimer();
     return 0;
   }

@@ -1,5 +1,7 @@
 #include "framework/win32/panes/face_select_wnd.h"
 
+#include "framework/win32/app/own_window_messages.h"
+
 #include "netlib/core/text_log.h"
 
 #include <algorithm>
@@ -136,7 +138,7 @@ void CFaceSelectWnd::OnKillFocus(CWnd* newWnd) {
 
 void CFaceSelectWnd::OnFaceCommand(UINT id) {
   ShowWindow(SW_HIDE);
-  if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_CHAT_FACE, id, 0);
+  if (m_owner && m_owner->m_hWnd) SendOwnMessage(m_owner->m_hWnd, WM_CHAT_FACE, id, 0);
 }
 
 BOOL CFaceSelectWnd::OnEraseBkgnd(CDC* dc) {

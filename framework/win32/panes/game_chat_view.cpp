@@ -5,6 +5,7 @@
 
 #include "base/text_utils.h"
 #include "framework/win32/app/game_app.h"
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/frame/game_frame_wnd.h"
 #include "framework/win32/util/hall_paths.h"
 #include "framework/win32/test_seams.h"
@@ -141,7 +142,8 @@ BOOL CGameChatView::OnEraseBkgnd(CDC* dc) {
   return TRUE;
 }
 
-LRESULT CGameChatView::OnGameEntered(WPARAM, LPARAM) {
+LRESULT CGameChatView::OnGameEntered(WPARAM wParam, LPARAM lParam) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_GAME_ENTERED, wParam, lParam, "game entered (chat)")) return 0;
   m_input.ShowWindow(SW_SHOW);
   if (CGameApp* app = GameApp())
     AppendLine(WelcomeLines(app->GetRoomName().str(), app->GetLocationText().str(), app->GetTableNo()));
@@ -183,7 +185,8 @@ void CGameChatView::SendFace(int face) {
 
 void CGameChatView::OnSendCommand() { SendChat(); }
 
-LRESULT CGameChatView::OnFaceSelected(WPARAM face, LPARAM) {
+LRESULT CGameChatView::OnFaceSelected(WPARAM face, LPARAM lParam) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_CHAT_FACE, face, lParam, "chat face")) return 0;
   SendFace(static_cast<int>(face));
   return 0;
 }
@@ -191,18 +194,20 @@ LRESULT CGameChatView::OnFaceSelected(WPARAM face, LPARAM) {
 // ---- the lines ----
 
 void CGameChatView::AppendLine(const std::string& line) {
-  if (!line.empty() && m_hWnd) SendMessage(WM_CHAT_APPEND, reinterpret_cast<WPARAM>(line.c_str()), 0);
+  if (!line.empty() && m_hWnd) SendIssuedText(m_hWnd, WM_CHAT_APPEND, line.c_str());
 }
 
-LRESULT CGameChatView::OnAppendText(WPARAM text, LPARAM) {
-  if (!text || !m_display.m_hWnd) return 0;
-  const std::string copy(reinterpret_cast<const char*>(text));
-  m_display.AppendChatText(copy.c_str());
+LRESULT CGameChatView::OnAppendText(WPARAM word, LPARAM) {
+  std::string text;
+  if (!ReadLentText(word, &text, "chat line") || !m_display.m_hWnd) return 0;
+  m_display.AppendChatText(text.c_str());
   return 0;
 }
 
-LRESULT CGameChatView::OnSetInputText(WPARAM text, LPARAM) {
-  if (m_input.m_hWnd) m_input.SetWindowText(text ? reinterpret_cast<const char*>(text) : "");
+LRESULT CGameChatView::OnSetInputText(WPARAM word, LPARAM) {
+  std::string text;
+  if (!ReadLentText(word, &text, "chat input text")) return 0;
+  if (m_input.m_hWnd) m_input.SetWindowText(text.c_str());
   return 0;
 }
 
@@ -277,7 +282,7 @@ BOOL CGameChatView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     m_display.SetSel(link->chrg.cpMin, link->chrg.cpMax);
     const CString text = m_display.GetSelText();
     m_display.SetSel(start, end);
-    SendMessage(WM_CHAT_LINK, reinterpret_cast<WPARAM>(static_cast<const char*>(text)), link->chrg.cpMin);
+    SendIssuedText(m_hWnd, WM_CHAT_LINK, text, link->chrg.cpMin);
     *result = 1;
     return TRUE;
   }
@@ -287,12 +292,13 @@ BOOL CGameChatView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   return TRUE;
 }
 
-LRESULT CGameChatView::OnLinkClicked(WPARAM text, LPARAM) {
+LRESULT CGameChatView::OnLinkClicked(WPARAM word, LPARAM) {
   ::ReleaseCapture();
-  const char* linkText = text ? reinterpret_cast<const char*>(text) : "";
+  std::string linkText;
+  if (!ReadLentText(word, &linkText, "chat link")) return 0;
   int sign = 0;
-  CString target = m_display.GetLinkInfo(linkText, sign);
-  if (target.IsEmpty()) target = linkText;  // an address the display found by itself
+  CString target = m_display.GetLinkInfo(linkText.c_str(), sign);
+  if (target.IsEmpty()) target = linkText.c_str();  // an address the display found by itself
   const std::string address(Trim(target.str()));
   CWaitCursor wait;
   if (CGameApp* app = GameApp()) app->OpenUrl(address.c_str(), sign);

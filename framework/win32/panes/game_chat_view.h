@@ -82,7 +82,9 @@ class CGameChatView : public CGameFormView, public GameChatPane {
   LRESULT OnGameEntered(WPARAM, LPARAM);
   void OnSendCommand();
   void OnFaceButton();
+  // The face panel's choice, taken only as the client's own send.
   LRESULT OnFaceSelected(WPARAM face, LPARAM);
+  // Texts lent by the client's own senders (SendIssuedText); any other word is dropped unread.
   LRESULT OnAppendText(WPARAM text, LPARAM);
   LRESULT OnSetInputText(WPARAM text, LPARAM);
   LRESULT OnLinkClicked(WPARAM text, LPARAM position);

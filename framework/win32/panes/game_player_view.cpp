@@ -6,6 +6,7 @@
 
 #include "framework/win32/util/dpi_scaling.h"
 #include "framework/win32/app/game_app.h"
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/panes/game_chat_view.h"
 #include "framework/records/hall_records.h"
 #include "framework/panes/player_list_rules.h"
@@ -126,7 +127,8 @@ void CGamePlayerView::SetupColumns() {
 
 // ---- rows ----
 
-LRESULT CGamePlayerView::OnGameEntered(WPARAM, LPARAM) {
+LRESULT CGamePlayerView::OnGameEntered(WPARAM wParam, LPARAM lParam) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_GAME_ENTERED, wParam, lParam, "game entered (players)")) return 0;
   SetupColumns();
   m_list.DeleteAllItems();
   if (CGameApp* app = GameApp()) {
@@ -326,7 +328,7 @@ void CGamePlayerView::InsertNameIntoChat(int row) {
   if (!chat) return;
   CString text;
   text.Format("%s,", static_cast<const char*>(GetCell(row, kColumnName)));
-  chat->SendMessage(WM_CHAT_SETINPUT, reinterpret_cast<WPARAM>(static_cast<const char*>(text)), 0);
+  SendIssuedText(chat->m_hWnd, WM_CHAT_SETINPUT, text);
 }
 
 void CGamePlayerView::ShowUserDetails(int row) {
@@ -342,7 +344,7 @@ void CGamePlayerView::OnInsertNameCmd() {
   if (!app || !chat || FindUserRow(m_selectedUserId) < 0) return;
   CString text;
   text.Format("%s,", static_cast<const char*>(app->GetUserName(m_selectedUserId)));
-  chat->SendMessage(WM_CHAT_SETINPUT, reinterpret_cast<WPARAM>(static_cast<const char*>(text)), 0);
+  SendIssuedText(chat->m_hWnd, WM_CHAT_SETINPUT, text);
 }
 
 void CGamePlayerView::OnUserDetailsCmd() {

@@ -3,6 +3,7 @@
 // The connection first: it brings in the sockets before <windows.h>.
 #include "game/win32/connection/connection.h"
 
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/app/startup_phases.h"
 #include "framework/win32/util/sound_res.h"
 #include "game/win32/panes/ad_history_view.h"
@@ -157,13 +158,14 @@ void CMainFrame::LoadSkinResources() {
 
 // ---- the game entered ---------------------------------------------------------------------
 
-LRESULT CMainFrame::OnGameEntered(WPARAM, LPARAM) {
+LRESULT CMainFrame::OnGameEntered(WPARAM wParam, LPARAM lParam) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_GAME_ENTERED, wParam, lParam, "game entered")) return 0;
   CMainApp* app = MainApp();
   if (app) app->GetTableState().ShowPanelIfActive();
-  if (m_pChatView) m_pChatView->SendMessage(WM_GAME_ENTERED);
-  if (m_pOperateView) m_pOperateView->SendMessage(WM_GAME_ENTERED);
-  if (m_pPlayerView) m_pPlayerView->SendMessage(WM_GAME_ENTERED);
-  if (m_pTableView) m_pTableView->SendMessage(WM_GAME_ENTERED);
+  if (m_pChatView) SendOwnMessage(m_pChatView->m_hWnd, WM_GAME_ENTERED);
+  if (m_pOperateView) SendOwnMessage(m_pOperateView->m_hWnd, WM_GAME_ENTERED);
+  if (m_pPlayerView) SendOwnMessage(m_pPlayerView->m_hWnd, WM_GAME_ENTERED);
+  if (m_pTableView) SendOwnMessage(m_pTableView->m_hWnd, WM_GAME_ENTERED);
   if (m_pAdHistoryView && app) m_pAdHistoryView->PostGameEntered(app->GetAdvertUrl());
   if (m_wndDialogBar.m_hWnd) m_wndDialogBar.PostMessage(WM_GAME_ENTERED);
   return 0;

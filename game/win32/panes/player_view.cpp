@@ -2,6 +2,7 @@
 
 #include "framework/win32/util/dpi_scaling.h"
 #include "framework/win32/app/game_app.h"
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/panes/see_cards_request_dlg.h"
 #include "framework/win32/util/sound_res.h"
 #include "game/win32/panes/chat_view.h"
@@ -69,10 +70,11 @@ void CPlayerView::CustomizeContextMenu(int row, CBitmapMenu* menu) {
 void CPlayerView::OnSeeCardsCmd() {
   const int userId = m_selectedUserId;
   if (FindUserRow(userId) < 0) return;
-  SendMessage(WM_SEE_CARDS_ANSWER, static_cast<WPARAM>(userId), IsSeeCardsAllowed(userId) ? 0 : 1);
+  SendOwnMessage(m_hWnd, WM_SEE_CARDS_ANSWER, static_cast<WPARAM>(userId), IsSeeCardsAllowed(userId) ? 0 : 1);
 }
 
 LRESULT CPlayerView::OnSeeCardsAnswer(WPARAM watcherWord, LPARAM allowWord) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_SEE_CARDS_ANSWER, watcherWord, allowWord, "see-cards answer")) return 0;
   const int watcherId = static_cast<int>(watcherWord);
   const int allow = allowWord ? 1 : 0;
   CConnection* connection = Connection();
@@ -102,6 +104,7 @@ void CPlayerView::ShowExitRequest(int requesterId, const char reason[kExitReason
 }
 
 LRESULT CPlayerView::OnExitAnswer(WPARAM requesterWord, LPARAM agreeWord) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_EXIT_ANSWER, requesterWord, agreeWord, "exit answer")) return 0;
   const int requesterId = static_cast<int>(requesterWord);
   const bool agree = agreeWord != 0;
   CGameApp* app = GameApp();

@@ -29,6 +29,7 @@ class CPlayerView : public CGamePlayerView, public GameNoticePlayers {
 
  protected:
   void OnSeeCardsCmd();
+  // The answers of the menu item and of the popups, taken only as the client's own messages.
   LRESULT OnSeeCardsAnswer(WPARAM watcherId, LPARAM allow);
   LRESULT OnExitAnswer(WPARAM requesterId, LPARAM agree);
   CConnection* Connection() const;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/win32/app/game_app.h"
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/skin/game_skin_manager.h"
 #include "framework/records/user_records.h"
 #include "framework/win32/util/app_main_window.h"
@@ -277,7 +278,8 @@ void CTableView::OnInitialUpdate() {
   m_SeatPainter->ClearClock();
 }
 
-LRESULT CTableView::OnGameEntered(WPARAM, LPARAM) {
+LRESULT CTableView::OnGameEntered(WPARAM wParam, LPARAM lParam) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_GAME_ENTERED, wParam, lParam, "game entered (table)")) return 0;
   m_SeatPainter->LoadSeatNames();
   m_CardBoard->LayoutThrownSlots();
   const BOOL watching = IsWatching();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "framework/win32/app/game_app.h"
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/records/request_bodies.h"
 #include "framework/records/user_records.h"
 #include "framework/win32/util/app_main_window.h"
@@ -311,7 +312,8 @@ void CTableView::ShowGameResult(const TableResult& result) {
   ::UpdateWindow(m_hResultBox);
 }
 
-LRESULT CTableView::OnResultClosed(WPARAM, LPARAM) {
+LRESULT CTableView::OnResultClosed(WPARAM wParam, LPARAM lParam) {
+  if (!TakeOwnWindowMessage(m_hWnd, WM_RESULT_CLOSED, wParam, lParam, "result closed")) return 0;
   if (!IsWatching()) ShowPlayerControl(IDC_TABLE_START, TRUE);
   if (AppMainWindow()) EndRound();
   return 0;

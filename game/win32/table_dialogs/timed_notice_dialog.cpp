@@ -1,5 +1,6 @@
 #include "game/win32/table_dialogs/timed_notice_dialog.h"
 
+#include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/util/app_main_window.h"
 #include "game/win32/test_seams.h"
 #include "resources/resource_ids.h"
@@ -92,7 +93,7 @@ void CTimedNoticeDialog::OnTimer(UINT_PTR id) {
 }
 
 void CTimedNoticeDialog::OnOK() {
-  if (m_hNotifyWnd && ::IsWindow(m_hNotifyWnd)) ::PostMessageA(m_hNotifyWnd, WM_RESULT_CLOSED, 0, 0);
+  if (m_hNotifyWnd && ::IsWindow(m_hNotifyWnd)) PostOwnMessage(m_hNotifyWnd, WM_RESULT_CLOSED);
   Close(IDOK);
 }
 

@@ -453,18 +453,44 @@ void CNetConnection::DispatchThreadMessage(NetOpenState& state, const MSG& messa
     SetEvent(state.readyEvent);
   } else if (message.message == WM_SOCKET_NOTIFY && message.hwnd == state.socketWindow &&
              static_cast<SOCKET>(message.wParam) == state.socket) {
+    // Any program on the desktop can post this message with any words, and the socket's handle
+    // is a small number: a close or an error is taken only when the socket itself confirms it,
+    // and a read only counts what the socket gives.
     WORD event = WSAGETSELECTEVENT(message.lParam);
     if (WSAGETSELECTERROR(message.lParam)) {
-      NotifyError();
+      if (ReadUntilEnd(state) == SocketEnd::kWouldBlock) {
+        LogPrintf("socket event %u with error %u dropped: the socket is open", event,
+                  WSAGETSELECTERROR(message.lParam));
+      } else {
+        NotifyError();
+      }
     } else if (event == FD_READ) {
       if (!OnReadable()) NotifyError();
     } else if (event == FD_WRITE) {
       OnWritable();
     } else if (event == FD_CLOSE) {
-      NotifyClosed();
+      switch (ReadUntilEnd(state)) {
+        case SocketEnd::kClosed: NotifyClosed(); break;
+        case SocketEnd::kFailed: NotifyError(); break;
+        case SocketEnd::kWouldBlock: LogPrintf("close event dropped: the socket is open"); break;
+      }
     }
   } else {
     DispatchMessageA(&message);
+  }
+}
+
+CNetConnection::SocketEnd CNetConnection::ReadUntilEnd(NetOpenState& state) {
+  // What is still waiting is read first, as a close leaves it to be read; a peek then tells
+  // whether the stream ended.
+  for (;;) {
+    char byte = 0;
+    const int got = recv(state.socket, &byte, 1, MSG_PEEK);
+    if (got == 0) return SocketEnd::kClosed;
+    if (got < 0) return WSAGetLastError() == WSAEWOULDBLOCK ? SocketEnd::kWouldBlock : SocketEnd::kFailed;
+    const DWORD before = state.bytesReceived;
+    if (!OnReadable()) return SocketEnd::kFailed;
+    if (state.bytesReceived == before) return SocketEnd::kWouldBlock;  // nothing more could be read
   }
 }
 
@@ -511,9 +537,11 @@ DWORD CNetConnection::ReceiveAll(std::map<PeerEntry*, bool>& peersWithData) {
 
 BOOL CNetConnection::OnReadable() {
   NetOpenState& state = *State();
-  int notification = ++state.readNotifications;
   std::map<PeerEntry*, bool> peers;
-  state.bytesReceived += ReceiveAll(peers);
+  const DWORD received = ReceiveAll(peers);
+  if (received == 0) return TRUE;  // a read event with nothing to read (or not the socket's own)
+  int notification = ++state.readNotifications;
+  state.bytesReceived += received;
   BOOL ok = TRUE;
   for (auto& [peer, unused] : peers) {
     CByteBuffer& buffer = peer->receiveBuffer;

@@ -181,6 +181,10 @@ class CNetConnection {
                   BOOL& timedOut, DWORD timeoutMs, int encryptionMode, int compressionMode, int crc,
                   const char* host, int port);
   void DispatchThreadMessage(NetOpenState& state, const MSG& message);
+  // How the stream stands once what waits on the socket is read: ended by the peer, failed, or
+  // open with nothing more to read now (a close or error event that the socket does not confirm).
+  enum class SocketEnd { kClosed, kFailed, kWouldBlock };
+  SocketEnd ReadUntilEnd(NetOpenState& state);
   // False when the message's work failed with an exception (the connection is broken then).
   bool DispatchGuarded(NetOpenState& state, const MSG& message);
 

@@ -2,6 +2,7 @@
 #include "netlib/core/net_message_blocks.h"
 #include "tests/support/net_receiver.h"
 #include "netlib/core/test_seams.h"
+#include "netlib/win32/connection/socket_window.h"
 #include "tests/support/sockets_environment.h"
 #include "tests/support/stand_in_server.h"
 
@@ -216,6 +217,36 @@ TEST_F(NetConnectionTest, ServerCloseIsReported) {
   ASSERT_EQ(server.Command("close"), "ok 1");
   ASSERT_TRUE(receiver.WaitFor(NETMSG_CLOSED, 1, 3000));
   EXPECT_EQ(receiver.Messages()[0].connectionId, static_cast<DWORD>(connection.GetConnectionId()));
+}
+
+// Any program on the desktop can post the socket message to the connection's window, and the
+// socket handle is a small number: a close, a read or an error that the socket does not confirm
+// leaves the connection as it was; the server's own close is still reported.
+TEST_F(NetConnectionTest, SocketEventsThatTheSocketDoesNotConfirmChangeNothing) {
+  ASSERT_TRUE(Open(connection));
+  std::vector<HWND> windows;
+  for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, kSocketWindowClass, nullptr));) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == GetCurrentProcessId()) windows.push_back(w);
+  }
+  for (HWND w = nullptr; (w = FindWindowExA(HWND_MESSAGE, w, kSocketWindowClass, nullptr));) windows.push_back(w);
+  ASSERT_FALSE(windows.empty());
+  const int readsBefore = connection.GetReadNotifications();
+  const auto socket = static_cast<WPARAM>(connection.GetSocket());
+  for (HWND window : windows)
+    for (LPARAM event : {WSAMAKESELECTREPLY(FD_CLOSE, 0), WSAMAKESELECTREPLY(FD_READ, 0),
+                         WSAMAKESELECTREPLY(FD_CLOSE, WSAECONNRESET), WSAMAKESELECTREPLY(FD_READ, WSAENETDOWN),
+                         WSAMAKESELECTREPLY(FD_WRITE, WSAECONNABORTED)})
+      ASSERT_TRUE(PostMessageA(window, WM_SOCKET_NOTIFY, socket, event));
+  Outcome version = Request(201001);
+  EXPECT_TRUE(version.ok) << "the connection still answers";
+  EXPECT_TRUE(connection.IsConnected());
+  EXPECT_EQ(connection.GetReadNotifications(), readsBefore + 1) << "only the reply's read counts";
+  for (const auto& m : receiver.Messages())
+    EXPECT_TRUE(m.code != NETMSG_CLOSED && m.code != NETMSG_ERROR) << m.code;
+  ASSERT_EQ(server.Command("close"), "ok 1");
+  EXPECT_TRUE(receiver.WaitFor(NETMSG_CLOSED, 1, 3000));
 }
 
 TEST_F(NetConnectionTest, ThousandRequestsWithNotificationsMatchAndLeakNothing) {
