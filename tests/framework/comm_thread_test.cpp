@@ -232,7 +232,7 @@ TEST_F(CommThreadTest, RefusesPointersItDidNotIssueAndTargetsOfOtherProcesses) {
                      reinterpret_cast<LPARAM>(fake + 32));
   PostThreadMessageA(GetCommThreadId(), WM_NET_MESSAGE, 0x12345678, 0x9ABCDEF0);
   PostThreadMessageA(GetCommThreadId(), WM_COMMTHREAD_WAIT_TEXT, reinterpret_cast<WPARAM>(fake), 0);
-  SendMessageA(GetCommDialogWindow(), WM_SKIN_CHANGE, reinterpret_cast<WPARAM>(fake), 0);
+  EXPECT_EQ(SendMessageA(GetCommDialogWindow(), WM_SKIN_CHANGE, reinterpret_cast<WPARAM>(fake), 0), 0);
   // A pair posted twice is taken once.
   NetRouting routing = {1, 0, 0, 7, 0, 0};
   NetMessage message = {};
@@ -303,7 +303,9 @@ TEST_F(CommThreadTest, TakesTheSkinsColoursAndBackground) {
   EXPECT_EQ(dialog.WaitBar().Colors(), CWaitBar::MakeBands(0x1A462E, 0x429473, 3)) << "the default colours";
 
   // The frame's skin change, sent across threads with an issued copy of the path.
-  SendMessageA(GetCommDialogWindow(), WM_SKIN_CHANGE, reinterpret_cast<WPARAM>(IssueText(skinned.c_str(), 260)), 0);
+  // It answers that it took the copy, so the frame doesn't discard the block a second time.
+  EXPECT_EQ(SendMessageA(GetCommDialogWindow(), WM_SKIN_CHANGE,
+                         reinterpret_cast<WPARAM>(IssueText(skinned.c_str(), 260)), 0), 1);
   EXPECT_NE(dialog.Background(), nullptr);
   EXPECT_EQ(dialog.WaitBar().Colors(), CWaitBar::MakeBands(RGB(200, 0, 0), RGB(0, 0, 80), 3));
 

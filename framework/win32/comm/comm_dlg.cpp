@@ -65,7 +65,7 @@ LRESULT CCommDlg::OnSkinChange(WPARAM wParam, LPARAM) {
   FreeTakenBlock(path);
   ReloadSkin();
   Invalidate();
-  return 0;
+  return 1;  // taken: the sender must not discard the block again
 }
 
 void CCommDlg::ReloadSkin() {
