@@ -169,6 +169,7 @@ CGameServer::Clock::time_point CGameServer::NextDue() const {
     if (!client->scheduled.empty()) due = std::min(due, client->scheduled.begin()->first.first);
     if (client->fd < 0) continue;
     if (!client->greeted) due = std::min(due, client->greetingDue);
+    if (m_readPaused) continue;  // the time-outs below wait for the reads
     if (client->greeted && !client->entered) due = std::min(due, client->enterDue);
     if (client->pieceOpen) due = std::min(due, client->pieceDue);
   }
@@ -183,6 +184,8 @@ void CGameServer::CloseSilentClients(Clock::time_point now) {
     if (client->fd < 0) continue;
     if (!client->greeted && now >= client->greetingDue) {
       CloseClient(*client, "greeting-timeout");
+    } else if (m_readPaused) {
+      continue;  // a test holds the reads: the server, not the client, is silent
     } else if (client->greeted && !client->entered && now >= client->enterDue) {
       CloseClient(*client, "enter-timeout");
     } else if (client->pieceOpen && now >= client->pieceDue) {
@@ -580,6 +583,12 @@ std::string CGameServer::Command(const std::string& line) {
   }
   if (verb == "pause-read" || verb == "resume-read") {
     m_readPaused = verb == "pause-read";
+    // The clients' time-outs count only while they are read: they start again on resume.
+    const Clock::time_point now = Clock::now();
+    for (auto& client : m_clients) {
+      client->enterDue = now + std::chrono::milliseconds(m_options.enterTimeoutMs);
+      client->pieceDue = now + std::chrono::milliseconds(m_options.pieceTimeoutMs);
+    }
     return "ok";
   }
   if (verb == "clients") {
