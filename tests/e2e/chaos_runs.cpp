@@ -60,10 +60,16 @@ struct RunEnd {
   bool failed = false;
 };
 
-// Whether the window answers within 5 s.
+// The client's requests wait for their replies on the UI thread, 10 s each; after a play that
+// got no reply the table request follows at once, so the window may rightly be deaf for twice
+// that. A window that doesn't answer for longer hangs.
+constexpr int kRequestSeconds = 10;
+constexpr DWORD kDeafMillis = (2 * kRequestSeconds + 1) * 1000;
+
+// Whether the window answers within the waits the client may make on its UI thread.
 bool Answers(HWND window) {
   DWORD_PTR result = 0;
-  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kDeafMillis, &result) != 0;
 }
 
 // An exit code of a crash: an exception's status (0xC0000005 and the like).
@@ -131,9 +137,12 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
   if (fault == Fault::kHallGone && client.Hall().Command("destroy-window").rfind("ok", 0) != 0)
     return {"the hall refused destroy-window", true};
 
-  // The end: a stall lasts past the request time-out (10 s), the correction loop until the
-  // client has given up resending its first lead, anything else 30 s at most.
-  const int limitMs = 40000;
+  // The end: the correction loop until the client has given up resending its first lead,
+  // anything else but a stall 30 s at most. A stall ends on the client's own paths: its turn
+  // comes (at most a turn of each chair), its play gets no reply (10 s), nor does the table
+  // request that follows (10 s), and the client goes to be started again (its start-up included).
+  const int stallLimitMs = (kTableChairs * scenario.turnSeconds + 2 * kRequestSeconds + 30) * 1000;
+  const int limitMs = fault == Fault::kStall ? stallLimitMs : 40000;
   RunEnd end;
   for (int waited = 0;; waited += 200) {
     log.Poll();
