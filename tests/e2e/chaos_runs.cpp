@@ -138,11 +138,15 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
     return {"the hall refused destroy-window", true};
 
   // The end: the correction loop until the client has given up resending its first lead,
-  // anything else but a stall 30 s at most. A stall ends on the client's own paths: its turn
-  // comes (at most a turn of each chair), its play gets no reply (10 s), nor does the table
-  // request that follows (10 s), and the client goes to be started again (its start-up included).
-  const int stallLimitMs = (kTableChairs * scenario.turnSeconds + 2 * kRequestSeconds + 30) * 1000;
-  const int limitMs = fault == Fault::kStall ? stallLimitMs : 40000;
+  // anything else 30 s at most. A server that stops reading can't be told from a table that
+  // waits for its players while the client only waits for notifications (after its ready, say),
+  // so a stall has no end of its own then: the server reads again after the longest wait the
+  // client makes for a reply (its play's 10 s and the table request's 10 s), and from there the
+  // run ends as any other, by the client's playing on at the latest.
+  const int stallMs = fault == Fault::kStall ? (2 * kRequestSeconds + 2) * 1000 : 0;
+  const int limitMs = stallMs + 40000;
+  bool stalled = fault == Fault::kStall;
+  size_t from = before;  // where the client's requests that show an end are looked for
   RunEnd end;
   for (int waited = 0;; waited += 200) {
     log.Poll();
@@ -162,8 +166,17 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
       if (!client.WaitForExit(15000)) end = {"the client stayed after its box", true};
       break;
     }
+    if (stalled && waited >= stallMs) {
+      stalled = false;
+      if (server.Command("resume-read").rfind("ok", 0) != 0) {
+        end = {"the server refused resume-read", true};
+        break;
+      }
+      log.Poll();
+      from = log.Lines().size();
+    }
     bool resynced = false, playedOn = false;
-    for (size_t i = before; i < log.Lines().size(); ++i) {
+    for (size_t i = from; i < log.Lines().size(); ++i) {
       const std::string& text = log.Lines()[i].text;
       if (text.rfind("msg client=1 ", 0) != 0) continue;
       if (text.find("code=201140") != std::string::npos) resynced = true;
@@ -181,7 +194,7 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
       }
       break;
     }
-    if (playedOn && fault != Fault::kCorrectionLoop && fault != Fault::kStall && fault != Fault::kHallGone) {
+    if (playedOn && !stalled && fault != Fault::kCorrectionLoop && fault != Fault::kHallGone) {
       end.kind = "played on";
       break;
     }
@@ -192,7 +205,7 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
     }
     Sleep(200);
   }
-  if (fault == Fault::kStall) server.Command("resume-read");
+  if (stalled) server.Command("resume-read");
 
   // Whatever still runs goes now; a process that the client's own end left must not stay.
   const bool leftOver = client.Running();
