@@ -12,8 +12,9 @@
 constexpr int kMaxRecordSeconds = 3600;
 constexpr int kMaxRecordBaseScore = 9999999;
 
-// Mends the record in place: a chair outside 0-3 becomes no chair (-1), a code that is neither a card
-// of the deal nor a hidden card is left out of its hand (the cards after it move up), a count of cards goes into
-// 0-41, the seconds into 0-3600, the points into 0 and above, and a base score beyond the panel
-// becomes 0 (no panel). Gives what it changed ("" when nothing), for the caller's log.
+// Mends the record in place: a chair outside 0-3 becomes no chair (-1), a code that is neither
+// a card of the deal nor a hidden card is left out of its hand (the cards after it move up), a
+// count of cards goes into 0-41, the seconds into 0-3600, the points into 0 and above, and a
+// base score beyond the panel becomes 0 (no panel). Gives what it changed ("" when nothing), for
+// the caller's log.
 std::string CheckTableRecord(TableInfo& info);
