@@ -41,15 +41,6 @@ LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-double ThreadSeconds() {
-  FILETIME created, exited, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  auto seconds = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-  };
-  return seconds(kernel) + seconds(user);
-}
-
 // Dispatches until `done` and nothing is left to do: no message waits and no paint is due.
 template <typename Done>
 void DrainUntil(HWND view, Done done) {
@@ -84,7 +75,7 @@ int main() {
 
   // Reference: a paint for every notification, as the view did before it marked them.
   const int kReference = 1000;
-  const double referenceStart = ThreadSeconds();
+  const double referenceStart = ThreadCpuSeconds();
   for (int i = 0; i < kReference; ++i) {
     SeatScoresNotice scores{};
     scores.points[0] = i;
@@ -92,10 +83,10 @@ int main() {
     g_view->RepaintPlates();
     g_view->UpdateTablePointsBox();
   }
-  const double referenceSeconds = ThreadSeconds() - referenceStart;
+  const double referenceSeconds = ThreadCpuSeconds() - referenceStart;
   table.PumpPending();
 
-  const double cpuStart = ThreadSeconds();
+  const double cpuStart = ThreadCpuSeconds();
   const double wallStart = NowMicroseconds();
   std::thread poster([sink] {
     for (int burst = 0; burst < kBursts; ++burst) {
@@ -106,7 +97,7 @@ int main() {
     PostMessageA(sink, kTurnMessage, 0, 0);
   });
   DrainUntil(view, [] { return g_handled == kFlood && g_turnHandled > 0; });
-  const double cpuSeconds = ThreadSeconds() - cpuStart;
+  const double cpuSeconds = ThreadCpuSeconds() - cpuStart;
   const double wallSeconds = (NowMicroseconds() - wallStart) / 1e6;
   poster.join();
 

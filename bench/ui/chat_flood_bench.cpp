@@ -29,14 +29,6 @@ LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return 0;
 }
 
-double ThreadSeconds() {
-  FILETIME created, exited, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  auto seconds = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-  };
-  return seconds(kernel) + seconds(user);
-}
 }  // namespace
 
 int main() {
@@ -61,7 +53,7 @@ int main() {
   RegisterClassA(&sinkClass);
   HWND sink = CreateWindowA("ChatFloodSink", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 
-  const double cpuStart = ThreadSeconds();
+  const double cpuStart = ThreadCpuSeconds();
   const double wallStart = NowMicroseconds();
   std::thread poster([sink] {
     for (int burst = 0; burst < kBursts; ++burst) {
@@ -78,7 +70,7 @@ int main() {
     if (g_appended == kFlood && !GetUpdateRect(display.m_hWnd, nullptr, FALSE)) break;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
-  const double cpuSeconds = ThreadSeconds() - cpuStart;
+  const double cpuSeconds = ThreadCpuSeconds() - cpuStart;
   const double wallSeconds = (NowMicroseconds() - wallStart) / 1e6;
   poster.join();
   std::printf("chat flood: %d lines posted within 1 s\n", kFlood);

@@ -303,6 +303,7 @@ class CTableView : public CGameTableView,
   // The points sound of seat scores: at most once in kPointsSoundGapMillis.
   static constexpr DWORD kPointsSoundGapMillis = 1000;
   BOOL m_bPointsSoundPlayed = FALSE;
+  BOOL m_bScoresMarked = FALSE;  // the plates wait for the next paint
   DWORD m_pointsSoundTick = 0;
   HBITMAP m_hReadyBitmap = nullptr;  // the skin library's
   BOOL m_bShowReadyPictures = FALSE;

@@ -194,9 +194,12 @@ void CTableView::OnGameEventSeatScores(const SeatScoresNotice& scores) {
   TableState().SetTablePoints(0);
   m_Rules->TablePoints = 0;
   for (int chair = 0; chair < kTableChairs; ++chair) m_SeatPainter->SetPoints(chair, scores.points[chair]);
-  for (int seat = 0; seat < kTableChairs; ++seat) {
-    const CRect plate = m_SeatPainter->GetPlateRect(seat);
-    InvalidateRect(&plate, FALSE);
+  if (!m_bScoresMarked) {  // marked once until the paint: a region stays invalid until then
+    m_bScoresMarked = TRUE;
+    for (int seat = 0; seat < kTableChairs; ++seat) {
+      const CRect plate = m_SeatPainter->GetPlateRect(seat);
+      InvalidateRect(&plate, FALSE);
+    }
   }
   UpdateTablePointsBox(FALSE);
 }
