@@ -44,9 +44,14 @@ void CChatRichEdit::SetDefaultFont() {
 
 void CChatRichEdit::AppendChatText(const char* text) {
   if (!text) return;
+  // A flood of lines must not cost a paint each: the control draws nothing while a line goes in,
+  // and is painted once the message queue has drained.
+  SendMessage(WM_SETREDRAW, FALSE, 0);
   int linesBefore = GetLineCount();
   for (const ChatSegment& segment : SplitChatTagText(text)) RenderSegment(segment);
   ScrollToEnd(GetLineCount() - linesBefore);
+  SendMessage(WM_SETREDRAW, TRUE, 0);
+  Invalidate(FALSE);
 }
 
 void CChatRichEdit::ScrollToEnd(int linesAdded) {

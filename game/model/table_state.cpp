@@ -1,5 +1,7 @@
 #include "game/model/table_state.h"
 
+#include "game/model/table_record_checks.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -56,7 +58,21 @@ void CTableState::OnStartGameInfo(const StartGameInfo& start) {
 bool CTableState::StoreTableInfo(const BYTE* data, size_t length) {
   if (!data || length < sizeof m_TableInfo) return false;
   std::memcpy(&m_TableInfo, data, sizeof m_TableInfo);
+  CheckRecord();
   return true;
+}
+
+void CTableState::CheckRecord() {
+  const std::string notes = CheckTableRecord(m_TableInfo);
+  if (notes.empty()) return;
+  if (!m_recordNotes.empty()) m_recordNotes += "; ";
+  m_recordNotes += notes;
+}
+
+std::string CTableState::TakeRecordNotes() {
+  std::string notes;
+  notes.swap(m_recordNotes);
+  return notes;
 }
 
 void CTableState::ClearKeepingRound() {

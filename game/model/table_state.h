@@ -9,6 +9,7 @@
 #include "rules/table_engine.h"
 #include "platform/compat/wintypes.h"
 
+#include <string>
 #include <vector>
 
 // Bits and values of the table status word (dwStatus) that the client adds to the engine's
@@ -72,8 +73,13 @@ class CTableState : public CDrawObjectBase {
   // The start record of a round, copied into the table record; the time-out count restarts.
   void OnStartGameInfo(const StartGameInfo& start);
   // The table record of a reply (EnterGame, the table request); false, and nothing changed, when
-  // it is shorter than a whole record (a longer one is cut at the record's end).
+  // it is shorter than a whole record (a longer one is cut at the record's end). The stored
+  // record is checked (CheckRecord).
   bool StoreTableInfo(const BYTE* data, size_t length);
+  // Mends the record where it can't be used as it came (table_record_checks.h) and keeps what it
+  // changed for the caller's log; the EnterGame reply, copied by the framework, comes here after.
+  void CheckRecord();
+  std::string TakeRecordNotes();  // what the checks changed since the last call, "" if nothing
   // The end-of-round clean-up: everything but the round number zero-filled.
   void ClearKeepingRound();
 
@@ -104,5 +110,6 @@ class CTableState : public CDrawObjectBase {
   TableInfo m_TableInfo;
   int m_nTablePoints = 0;
   int m_nTimeoutCount = 0;
+  std::string m_recordNotes;
   bool m_bPanelVisible = false;
 };

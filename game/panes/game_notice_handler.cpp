@@ -3,6 +3,7 @@
 #include "base/little_endian.h"
 #include "game/panes/game_chat_lines.h"
 #include "game/model/table_state.h"
+#include "netlib/core/drop_log.h"
 #include "netlib/core/text_log.h"
 #include "rules/card_codes.h"
 #include "rules/table_sizes.h"
@@ -62,8 +63,8 @@ std::string PlayerLeftGameText(const std::string& name, const PlayerLeftGameNoti
 }
 
 void CGameNoticeHandler::Drop(DWORD code, size_t length, const char* why) {
-  LogPrintf("game notification %lu (%u bytes) dropped: %s", static_cast<unsigned long>(code),
-            static_cast<unsigned>(length), why ? why : "malformed");
+  (void)length;  // left out of the line, so that repeats of one reason are counted into one
+  LogDrop("game notification " + std::to_string(code) + " dropped: " + (why ? why : "malformed"));
 }
 
 void CGameNoticeHandler::NoteLeftOut(DWORD code, const char* why) {
@@ -72,7 +73,7 @@ void CGameNoticeHandler::NoteLeftOut(DWORD code, const char* why) {
 
 GameNoticeTable* CGameNoticeHandler::RequireTable(DWORD code) {
   GameNoticeTable* table = NoticeTable();
-  if (!table) LogPrintf("game notification %lu dropped: no table view", static_cast<unsigned long>(code));
+  if (!table) LogDrop("game notification " + std::to_string(code) + " dropped: no table view");
   return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "standins/server/framework_handlers.h"
 #include "standins/server/item_reader.h"
+#include "framework/records/request_bodies.h"
 #include "netlib/core/net_message.h"
 #include "netlib/core/sys_routines.h"
 #include "netlib/core/wire_format.h"
@@ -28,6 +29,7 @@ constexpr size_t kMaxPendingOut = 64u << 20;  // a client that reads nothing is 
 constexpr size_t kMaxControlLine = 1u << 20;
 constexpr size_t kGreetingSize = 4 + 21;
 constexpr size_t kLoggedDataBytes = 4096;
+constexpr size_t kLogDataPrefix = 16;  // bytes of a request's data logged without --verbose
 constexpr size_t kLogBufferSize = 1u << 16;
 
 int ListenOnLoopback(int port, int& chosen) {
@@ -165,16 +167,42 @@ CGameServer::Clock::time_point CGameServer::NextDue() const {
   Clock::time_point due = Clock::time_point::max();
   for (const auto& client : m_clients) {
     if (!client->scheduled.empty()) due = std::min(due, client->scheduled.begin()->first.first);
-    if (!client->greeted && client->fd >= 0) due = std::min(due, client->greetingDue);
+    if (client->fd < 0) continue;
+    if (!client->greeted) due = std::min(due, client->greetingDue);
+    if (m_readPaused) continue;  // the time-outs below wait for the reads
+    if (client->greeted && !client->entered) due = std::min(due, client->enterDue);
+    if (client->pieceOpen) due = std::min(due, client->pieceDue);
   }
   for (const auto& module : m_modules) due = std::min(due, module->NextDue());
   return due;
 }
 
-// Connections that never greet would hold the client slots for good: they get a few seconds.
+// Connections that never greet, never enter or never finish a piece would hold the client slots
+// for good: each gets its time-out.
 void CGameServer::CloseSilentClients(Clock::time_point now) {
-  for (auto& client : m_clients)
-    if (client->fd >= 0 && !client->greeted && now >= client->greetingDue) CloseClient(*client, "greeting-timeout");
+  for (auto& client : m_clients) {
+    if (client->fd < 0) continue;
+    if (!client->greeted && now >= client->greetingDue) {
+      CloseClient(*client, "greeting-timeout");
+    } else if (m_readPaused) {
+      continue;  // a test holds the reads: the server, not the client, is silent
+    } else if (client->greeted && !client->entered && now >= client->enterDue) {
+      CloseClient(*client, "enter-timeout");
+    } else if (client->pieceOpen && now >= client->pieceDue) {
+      CloseClient(*client, "piece-timeout");
+    }
+  }
+}
+
+void CGameServer::NotePieceState(Client& client) {
+  const bool open = !client.in.empty() || client.requests.IncomingId() != 0;
+  if (open && !client.pieceOpen) client.pieceDue = Clock::now() + std::chrono::milliseconds(m_options.pieceTimeoutMs);
+  client.pieceOpen = open;
+}
+
+std::string CGameServer::LoggedData(const BYTE* data, size_t length) const {
+  if (m_options.verbose || length <= kLogDataPrefix) return Hex(data, length);
+  return Hex(data, kLogDataPrefix) + " cut=" + std::to_string(length);
 }
 
 void CGameServer::Run() {
@@ -360,6 +388,7 @@ void CGameServer::TakeItems(Client& client) {
       return;
     }
     client.greeted = true;
+    client.enterDue = Clock::now() + std::chrono::milliseconds(m_options.enterTimeoutMs);
     client.in.erase(client.in.begin(), client.in.begin() + kGreetingSize);
   }
   const std::string who = "client=" + std::to_string(client.id);
@@ -372,6 +401,7 @@ void CGameServer::TakeItems(Client& client) {
   events.bad = [&](const std::string& reason) { Log("bad " + who + " reason=" + reason); };
   // A stream that cannot be followed any more ends the connection.
   if (!TakeClientItems(client.in, client.requests, origin, events)) CloseClient(client, "bad-stream");
+  if (client.fd >= 0) NotePieceState(client);
 }
 
 void CGameServer::HandleMessage(Client& client, const CByteBuffer& assembled) {
@@ -384,7 +414,8 @@ void CGameServer::HandleMessage(Client& client, const CByteBuffer& assembled) {
   }
   Log("msg " + who + " id=" + std::to_string(routing.requestId) + " need=" + std::to_string(routing.needReply) +
       " code=" + std::to_string(message.header.code) + " len=" + std::to_string(message.dataLength) +
-      " data=" + Hex(message.data, static_cast<size_t>(message.dataLength)));
+      " data=" + LoggedData(message.data, static_cast<size_t>(message.dataLength)));
+  if (message.header.code == REQ_EnterGame) client.entered = true;
   auto rule = m_rules.find(message.header.code);
   // What the request makes the handlers tell others goes out after its reply.
   m_handling = true;
@@ -552,6 +583,12 @@ std::string CGameServer::Command(const std::string& line) {
   }
   if (verb == "pause-read" || verb == "resume-read") {
     m_readPaused = verb == "pause-read";
+    // The clients' time-outs count only while they are read: they start again on resume.
+    const Clock::time_point now = Clock::now();
+    for (auto& client : m_clients) {
+      client->enterDue = now + std::chrono::milliseconds(m_options.enterTimeoutMs);
+      client->pieceDue = now + std::chrono::milliseconds(m_options.pieceTimeoutMs);
+    }
     return "ok";
   }
   if (verb == "clients") {

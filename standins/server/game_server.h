@@ -50,6 +50,10 @@ class CGameServer : public CServerOutbox {
     int fd = -1;
     bool greeted = false;
     Clock::time_point greetingDue;  // closed when it has not greeted by then
+    bool entered = false;           // has sent EnterGame: kept however quiet it is
+    Clock::time_point enterDue;     // closed when it has greeted but not entered by then
+    bool pieceOpen = false;         // an item or a message of pieces is unfinished
+    Clock::time_point pieceDue;     // closed when that is still so by then
     std::vector<BYTE> in;
     CRequestAssembly requests;
     DWORD sequence = 0;        // last piece sequence number sent
@@ -91,7 +95,11 @@ class CGameServer : public CServerOutbox {
   void Echo(int& fd);
   std::string Command(const std::string& line);
   Clock::time_point NextDue() const;
+  // Closes the connections that hold a client slot without being served: no greeting, no
+  // EnterGame, or an unfinished piece, each within its time-out.
   void CloseSilentClients(Clock::time_point now);
+  void NotePieceState(Client& client);
+  std::string LoggedData(const BYTE* data, size_t length) const;
 
   ServerOptions m_options;
   SystemSettings m_settings;

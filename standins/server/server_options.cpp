@@ -49,6 +49,13 @@ bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::stri
     else if (name == "--script") options.scriptPath = value;
     else if (name == "--lifetime") ok = ToInt(value, 1, 86400, options.lifetimeSeconds);
     else if (name == "--greeting-timeout") ok = ToInt(value, 1, 600000, options.greetingTimeoutMs);
+    else if (name == "--enter-timeout") ok = ToInt(value, 1, 3600000, options.enterTimeoutMs);
+    else if (name == "--piece-timeout") ok = ToInt(value, 1, 3600000, options.pieceTimeoutMs);
+    else if (name == "--verbose") {
+      int on = 0;
+      ok = ToInt(value, 0, 1, on);
+      options.verbose = on == 1;
+    }
     else if (name == "--version") ok = std::sscanf(value, "%d.%d", &options.version.major, &options.version.minor) == 2;
     else if (name == "--scenario") scenarioPath = value;
     else if (IsScenarioOption(name)) gameOptions.emplace_back(name, value);

@@ -1,6 +1,7 @@
 // The stand-in server's command line.
 //   trud_server [--settings PATH] [--port N] [--info PATH] [--log PATH] [--script PATH]
 //               [--lifetime SECONDS] [--version MAJOR.MINOR] [--greeting-timeout MS]
+//               [--enter-timeout MS] [--piece-timeout MS] [--verbose 0|1]
 //               [--scenario PATH] [game settings]
 // The game settings (--bots, --turn-seconds ... ) are those of game_scenario.h; they are read
 // after the scenario file, whatever their order, and win over it.
@@ -22,6 +23,9 @@ struct ServerOptions {
   int lifetimeSeconds = 300;       // the server ends by itself after this long
   int controlWaitSeconds = 30;     // ... or when no control connection came in this time
   int greetingTimeoutMs = 5000;    // a client that has not greeted in this time is closed
+  int enterTimeoutMs = 30000;      // ... that has greeted but not sent EnterGame in this time
+  int pieceTimeoutMs = 30000;      // ... whose unfinished item or message waits this long
+  bool verbose = false;            // log every request's data; else its first kLogDataPrefix bytes
   ServerVersion version;
   GameScenario scenario;
 };

@@ -60,10 +60,16 @@ struct RunEnd {
   bool failed = false;
 };
 
-// Whether the window answers within 5 s.
+// The client's requests wait for their replies on the UI thread, 10 s each; after a play that
+// got no reply the table request follows at once, so the window may rightly be deaf for twice
+// that. A window that doesn't answer for longer hangs.
+constexpr int kRequestSeconds = 10;
+constexpr DWORD kDeafMillis = (2 * kRequestSeconds + 1) * 1000;
+
+// Whether the window answers within the waits the client may make on its UI thread.
 bool Answers(HWND window) {
   DWORD_PTR result = 0;
-  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kDeafMillis, &result) != 0;
 }
 
 // An exit code of a crash: an exception's status (0xC0000005 and the like).
@@ -131,9 +137,16 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
   if (fault == Fault::kHallGone && client.Hall().Command("destroy-window").rfind("ok", 0) != 0)
     return {"the hall refused destroy-window", true};
 
-  // The end: a stall lasts past the request time-out (10 s), the correction loop until the
-  // client has given up resending its first lead, anything else 30 s at most.
-  const int limitMs = 40000;
+  // The end: the correction loop until the client has given up resending its first lead,
+  // anything else 30 s at most. A server that stops reading can't be told from a table that
+  // waits for its players while the client only waits for notifications (after its ready, say),
+  // so a stall has no end of its own then: the server reads again after the longest wait the
+  // client makes for a reply (its play's 10 s and the table request's 10 s), and from there the
+  // run ends as any other, by the client's playing on at the latest.
+  const int stallMs = fault == Fault::kStall ? (2 * kRequestSeconds + 2) * 1000 : 0;
+  const int limitMs = stallMs + 40000;
+  bool stalled = fault == Fault::kStall;
+  size_t from = before;  // where the client's requests that show an end are looked for
   RunEnd end;
   for (int waited = 0;; waited += 200) {
     log.Poll();
@@ -153,8 +166,17 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
       if (!client.WaitForExit(15000)) end = {"the client stayed after its box", true};
       break;
     }
+    if (stalled && waited >= stallMs) {
+      stalled = false;
+      if (server.Command("resume-read").rfind("ok", 0) != 0) {
+        end = {"the server refused resume-read", true};
+        break;
+      }
+      log.Poll();
+      from = log.Lines().size();
+    }
     bool resynced = false, playedOn = false;
-    for (size_t i = before; i < log.Lines().size(); ++i) {
+    for (size_t i = from; i < log.Lines().size(); ++i) {
       const std::string& text = log.Lines()[i].text;
       if (text.rfind("msg client=1 ", 0) != 0) continue;
       if (text.find("code=201140") != std::string::npos) resynced = true;
@@ -172,7 +194,7 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
       }
       break;
     }
-    if (playedOn && fault != Fault::kCorrectionLoop && fault != Fault::kStall && fault != Fault::kHallGone) {
+    if (playedOn && !stalled && fault != Fault::kCorrectionLoop && fault != Fault::kHallGone) {
       end.kind = "played on";
       break;
     }
@@ -183,7 +205,7 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
     }
     Sleep(200);
   }
-  if (fault == Fault::kStall) server.Command("resume-read");
+  if (stalled) server.Command("resume-read");
 
   // Whatever still runs goes now; a process that the client's own end left must not stay.
   const bool leftOver = client.Running();

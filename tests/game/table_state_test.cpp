@@ -1,9 +1,12 @@
 #include "game/model/table_state.h"
+#include "rules/card_codes.h"
 #include "rules/round_simulator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -155,6 +158,55 @@ TEST(GameTableState, TableRecordRepliesAndTheEndOfRoundCleanUp) {
   state.ClearKeepingRound();
   EXPECT_EQ(state.Info().round, 6);
   EXPECT_TRUE(state.IsStatusIdle());
+}
+
+// A record's fields that are shown or used come out in their ranges; a sound record is kept as it is.
+TEST(GameTableState, StoredRecordIsCheckedFieldByField) {
+  const int card = CardCode(5), other = CardCode(60);
+  TableInfo sound{};
+  std::fill(std::begin(sound.ownHand), std::end(sound.ownHand), kNoCard);
+  std::fill(std::begin(sound.lastPlayCards), std::end(sound.lastPlayCards), kNoCard);
+  std::fill(std::begin(sound.partnerHand), std::end(sound.partnerHand), kNoCard);
+  for (auto& hand : sound.shownHands) std::fill(std::begin(hand), std::end(hand), kNoCard);
+  sound.activeSeat = 2;
+  sound.banker = -1;
+  sound.baseScore = -5;  // a negative base score draws the label only: kept
+  sound.turnSeconds = 15;
+  sound.ownHand[0] = card;
+  sound.cardsHeld[1] = kHandSlots;
+  CTableState state;
+  ASSERT_TRUE(state.StoreTableInfo(reinterpret_cast<const BYTE*>(&sound), sizeof sound));
+  EXPECT_EQ(state.TakeRecordNotes(), "");
+  EXPECT_EQ(std::memcmp(&state.Info(), &sound, sizeof sound), 0);
+
+  TableInfo bad = sound;
+  bad.activeSeat = 7;
+  bad.lastPlayChair = -2;
+  bad.baseScore = 1898073632;
+  bad.turnSeconds = -1;
+  bad.bidSeconds = 1 << 30;
+  bad.ownHand[0] = 0x7fff;  // no card: left out, the card behind it moves up
+  bad.ownHand[1] = other;
+  bad.cardsHeld[2] = 500;
+  bad.chairs[3].cardsLeft = 200;
+  bad.pointsWon[0] = -40;
+  ASSERT_TRUE(state.StoreTableInfo(reinterpret_cast<const BYTE*>(&bad), sizeof bad));
+  const TableInfo& got = state.Info();
+  EXPECT_EQ(got.activeSeat, -1);
+  EXPECT_EQ(got.lastPlayChair, -1);
+  EXPECT_EQ(got.baseScore, 0) << "no panel rather than a figure the panel can't hold";
+  EXPECT_EQ(got.turnSeconds, 0);
+  EXPECT_EQ(got.bidSeconds, 3600);
+  EXPECT_EQ(got.ownHand[0], other);
+  EXPECT_EQ(got.ownHand[1], kNoCard);
+  EXPECT_EQ(got.cardsHeld[2], kHandSlots);
+  EXPECT_EQ(got.chairs[3].cardsLeft, kHandSlots);
+  EXPECT_EQ(got.pointsWon[0], 0);
+  EXPECT_EQ(got.cardsHeld[1], kHandSlots) << "sound fields untouched";
+  const std::string notes = state.TakeRecordNotes();
+  for (const char* part : {"chair", "no card", "card count", "seconds", "base score", "negative points"})
+    EXPECT_NE(notes.find(part), std::string::npos) << part << " in: " << notes;
+  EXPECT_EQ(state.TakeRecordNotes(), "") << "taken once";
 }
 
 TEST(GameTableState, PanelPicturesByBaseScoreAndScreen) {

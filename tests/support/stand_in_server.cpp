@@ -107,7 +107,7 @@ bool CStandInServer::Start(const std::vector<std::string>& extraArgs, std::strin
   std::remove(LocalPath(m_runDir + "/info").c_str());
   std::vector<std::string> args = {TRUD_SERVER_PROGRAM, "--settings", TRUD_SETTINGS_FILE, "--port", "0",
                                    "--info", m_runDir + "/info", "--log", m_runDir + "/server.log",
-                                   "--lifetime", "240"};
+                                   "--lifetime", "240", "--verbose", "1"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
 #if defined(_WIN32)
   // Wine starts a Linux program as its own process: no handle to wait on, so the server's end

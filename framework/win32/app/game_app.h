@@ -75,6 +75,8 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   // Where the table record of EnterGame's and the table request's replies goes, and its size.
   virtual void* GetTableInfoBuffer() { return nullptr; }
   virtual int GetTableInfoBufferSize() { return 0; }
+  // A record was copied into the buffer: the game checks it before it is used.
+  virtual void OnTableInfoStored() {}
   virtual void PlayGameSound(int /*id*/, int /*flags*/) {}
   virtual void* GetReserved() { return nullptr; }
   // Takes over a random table assignment (211028): the own chair is the own user's position

@@ -76,6 +76,7 @@ void CGameConnection::StoreTableInfo(const BYTE* data, int length) {
   const int copied = std::min(length, size);
   std::memcpy(buffer, data, static_cast<size_t>(copied));
   std::memset(buffer + copied, 0, static_cast<size_t>(size - copied));
+  app->OnTableInfoStored();
 }
 
 BOOL CGameConnection::EnterGame(CString& text) {

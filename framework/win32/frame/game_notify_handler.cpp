@@ -6,9 +6,11 @@
 #include "framework/win32/connection/game_connection.h"
 #include "framework/win32/frame/game_frame_wnd.h"
 #include "framework/win32/views/game_table_view.h"
+#include "netlib/core/drop_log.h"
 #include "netlib/core/text_log.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -40,7 +42,9 @@ CGameFrameWnd* CGameNotifyHandler::GetMainFrame() {
 }
 
 void CGameNotifyHandler::Drop(DWORD code, int length, const std::string& why) {
-  LogPrintf("notification %lu of %d bytes dropped: %s", static_cast<unsigned long>(code), length, why.c_str());
+  // One line a second for a reason that repeats: the length is left out of it.
+  (void)length;
+  LogDrop("notification " + std::to_string(code) + " dropped: " + why);
 }
 
 void CGameNotifyHandler::Unreadable(DWORD code, int length, const std::string& why) {

@@ -28,7 +28,11 @@ int CConnection::SeatUserId(int chair) {
   return app ? app->GetSeatUserId(chair) : 0;
 }
 
-BOOL CConnection::REQ_TableInfo() { return m_requests.REQ_TableInfo(); }
+BOOL CConnection::REQ_TableInfo() {
+  if (!m_requests.REQ_TableInfo()) return FALSE;
+  if (CGameApp* app = GetApp()) app->OnTableInfoStored();  // logs what the checks changed
+  return TRUE;
+}
 
 BOOL CConnection::REQ_Ready(CString& errorText, const void* block) {
   std::string text;

@@ -68,6 +68,12 @@ void CMainApp::PlayGameSound(int id, int flags) {
   m_settings.PlayGameSound(static_cast<UINT>(id), static_cast<UINT>(flags));
 }
 
+void CMainApp::OnTableInfoStored() {
+  m_tableState.CheckRecord();
+  const std::string notes = m_tableState.TakeRecordNotes();
+  if (!notes.empty()) LogPrintf("table record used: %s", notes.c_str());
+}
+
 int CMainApp::ShowTimedBox(const char* text, int seconds, int style) { return ::ShowTimedBox(text, seconds, style); }
 
 void CMainApp::ShowPlayerControl(CWnd* control, BOOL show) { ::ShowPlayerControl(control, show, IsWatching()); }

@@ -39,6 +39,7 @@ class CMainApp : public CGameApp,
   int GetEnterGameValue() override { return 0; }
   void* GetTableInfoBuffer() override { return &m_tableState.Info(); }
   int GetTableInfoBufferSize() override { return static_cast<int>(sizeof(TableInfo)); }
+  void OnTableInfoStored() override;
   // The sound gate of the table's sounds.
   void PlayGameSound(int id, int flags) override;
 

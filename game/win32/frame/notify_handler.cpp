@@ -12,9 +12,11 @@
 #include "game/win32/panes/player_view.h"
 #include "game/model/table_state.h"
 #include "game/win32/table/table_view.h"
+#include "netlib/core/drop_log.h"
 #include "netlib/core/text_log.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -120,7 +122,7 @@ GameNoticePlayers* CNotifyHandler::NoticePlayers() {
 
 void CNotifyHandler::OnGameNotify(DWORD code, const BYTE* body, int length) {
   if (length < 0 || (length > 0 && !body)) {
-    LogPrintf("notification %lu dropped: no body", static_cast<unsigned long>(code));
+    LogDrop("notification " + std::to_string(code) + " dropped: no body");
     return;
   }
   if (!MainApp() || !HandleGameNotice(code, body, static_cast<size_t>(length)))
@@ -152,7 +154,7 @@ void CNotifyHandler::OnUserEnterTable(const BYTE* body, int length) {
   UserEnterNotice notice{};
   std::string why;
   if (!DecodeUserEnterTable(body, static_cast<size_t>(length), notice, &why)) {
-    LogPrintf("notification 211011 of %d bytes dropped: %s", length, why.c_str());
+    LogDrop("notification 211011 dropped: " + why);
     return;
   }
   CGameNotifyHandler::OnUserEnterTable(body, length);
@@ -166,7 +168,7 @@ void CNotifyHandler::OnUserLeaveTable(const BYTE* body, int length) {
   UserLeaveNotice notice{};
   std::string why;
   if (!DecodeUserLeaveTable(body, static_cast<size_t>(length), notice, &why)) {
-    LogPrintf("notification 211010 of %d bytes dropped: %s", length, why.c_str());
+    LogDrop("notification 211010 dropped: " + why);
     return;
   }
   UserRecord* record = app->FindUser(notice.userId);

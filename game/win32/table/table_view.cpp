@@ -374,6 +374,7 @@ void CTableView::DrawTable(CDC* dc, const CRect* clip, int hiddenThrownSeat) {
 }
 
 void CTableView::OnDraw(CDC* dc) {
+  m_bScoresMarked = FALSE;
   if (m_LayoutDialog.m_hWnd && m_bRelayoutPending) {
     CRect window;
     GetWindowRect(&window);

@@ -145,6 +145,8 @@ class CTableView : public CGameTableView,
   // ---- commands, cells, pictures ------------------------------------------------------------
   void ShowHandButtons(BOOL show) override;
   void UpdateTablePointsBox() override;
+  // paintNow FALSE: the box is only marked, painted with the next WM_PAINT.
+  void UpdateTablePointsBox(BOOL paintNow);
   void DrawCardTypeEffect(CDC* dc, int seat, int type);
   void ClearStaleCardTypeEffect();
   void InitTableLayoutCells();
@@ -301,6 +303,11 @@ class CTableView : public CGameTableView,
   BOOL m_bWaitBanner = FALSE;
   UINT_PTR m_nWaitBannerTimer = 0;
   int m_nWaitBannerFrame = 0;
+  // The points sound of seat scores: at most once in kPointsSoundGapMillis.
+  static constexpr DWORD kPointsSoundGapMillis = 1000;
+  BOOL m_bPointsSoundPlayed = FALSE;
+  BOOL m_bScoresMarked = FALSE;  // the plates wait for the next paint
+  DWORD m_pointsSoundTick = 0;
   HBITMAP m_hReadyBitmap = nullptr;  // the skin library's
   BOOL m_bShowReadyPictures = FALSE;
   // The base-score panel's pictures (the skin library's).

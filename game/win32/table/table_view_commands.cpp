@@ -221,7 +221,9 @@ HBRUSH CTableView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   return CGameTableView::OnCtlColor(dc, wnd, ctlColor);
 }
 
-void CTableView::UpdateTablePointsBox() {
+void CTableView::UpdateTablePointsBox() { UpdateTablePointsBox(TRUE); }
+
+void CTableView::UpdateTablePointsBox(BOOL paintNow) {
   signed char teams[kTableChairs];
   const TableInfo& info = TableState().Info();
   for (int chair = 0; chair < kTableChairs; ++chair) teams[chair] = static_cast<signed char>(info.chairs[chair].team);
@@ -229,11 +231,17 @@ void CTableView::UpdateTablePointsBox() {
   CRect box;
   m_stcTablePoints.GetWindowRect(&box);
   ScreenToClient(&box);
-  RedrawRegion(box, -1);
+  if (paintNow) {
+    RedrawRegion(box, -1);
+  } else {
+    InvalidateRect(&box, FALSE);
+  }
   const int points = TableState().GetTablePoints();
   CString text;
   if (points != 0) text.Format("%d", points);
-  m_stcTablePoints.SetWindowText(text);
+  CString shown;
+  m_stcTablePoints.GetWindowText(shown);
+  if (shown != text) m_stcTablePoints.SetWindowText(text);
 }
 
 // ---- the card-type effect ------------------------------------------------------------------------

@@ -183,12 +183,26 @@ void CTableView::OnGameEventSeeCardsAllow(const SeeCardsAllowNotice& answer) {
 }
 
 void CTableView::OnGameEventSeatScores(const SeatScoresNotice& scores) {
-  PlayGameSound(kSoundPoints, kSoundSync);
+  // The server sends these once a trick; a flood of them must not cost a sound and a paint each:
+  // the sound plays at most once a second, and the plates and the points box are only marked,
+  // painted once the message queue has drained.
+  const DWORD now = ::GetTickCount();
+  if (!m_bPointsSoundPlayed || now - m_pointsSoundTick >= kPointsSoundGapMillis) {
+    m_bPointsSoundPlayed = TRUE;
+    m_pointsSoundTick = now;
+    PlayGameSound(kSoundPoints, kSoundSync);
+  }
   TableState().SetTablePoints(0);
   m_Rules->TablePoints = 0;
   for (int chair = 0; chair < kTableChairs; ++chair) m_SeatPainter->SetPoints(chair, scores.points[chair]);
-  RepaintPlates();
-  UpdateTablePointsBox();
+  if (!m_bScoresMarked) {  // marked once until the paint: a region stays invalid until then
+    m_bScoresMarked = TRUE;
+    for (int seat = 0; seat < kTableChairs; ++seat) {
+      const CRect plate = m_SeatPainter->GetPlateRect(seat);
+      InvalidateRect(&plate, FALSE);
+    }
+  }
+  UpdateTablePointsBox(FALSE);
 }
 
 CBidDialog* CTableView::CreateBidDialog() {

@@ -2,6 +2,7 @@
 #include "tests/support/stand_in_server.h"
 
 #include "standins/server/server_script.h"
+#include "framework/records/request_bodies.h"
 #include "netlib/core/codec_flags.h"
 #include "netlib/core/packet_codec.h"
 #include "base/system_settings.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -207,40 +209,101 @@ TEST_F(StandInServer, HostileSwitchesSendBombsAndEndlessMessages) {
   }
 }
 
-// Connections that never greet are closed after the greeting time-out, so that a full server
-// (64 clients) lets a well-behaved client in soon after.
-TEST(StandInServerCaps, SilentConnectionsGiveWayToAGreetingClient) {
+// 64 connections that hold every client slot without being served (no greeting; a greeting and
+// then silence; an item that comes a byte at a time and never ends) are closed each after its
+// time-out, with a log line, and good clients are served soon after; a client that has entered a
+// game is kept however quiet it is.
+TEST(StandInServerCaps, ConnectionsThatAreNeverServedGiveWayToGoodClients) {
+  enum Kind { kNoGreeting, kGreetedSilent, kSlowPiece };
+  struct Case {
+    const char* name;
+    Kind kind;
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no greeting", kNoGreeting, {"--greeting-timeout", "1500"}, "greeting-timeout"},
+      {"greeted, silent", kGreetedSilent, {"--enter-timeout", "1500"}, "enter-timeout"},
+      {"a byte at a time", kSlowPiece, {"--enter-timeout", "60000", "--piece-timeout", "1500"}, "piece-timeout"},
+  };
+  SystemSettings settings;
+  std::string error;
+  ASSERT_TRUE(LoadSystemSettings(CStandInServer::SettingsPath(), settings, &error)) << error;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CStandInServer server;
+    ASSERT_TRUE(server.Start(c.args, &error)) << error;
+    std::unique_ptr<CNativeClient> entered;
+    if (c.kind == kGreetedSilent) {  // connects first: the slots fill after it
+      entered = std::make_unique<CNativeClient>(settings);
+      ASSERT_TRUE(entered->Connect(server.Port()));
+      entered->Send(REQ_EnterGame, {}, false);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<CNativeClient>> holders;
+    while (holders.size() + (entered ? 1 : 0) < 64) {
+      holders.push_back(std::make_unique<CNativeClient>(settings));
+      const bool connected = c.kind == kNoGreeting ? holders.back()->ConnectSilently(server.Port())
+                                                   : holders.back()->Connect(server.Port());
+      ASSERT_TRUE(connected) << holders.size();
+    }
+    ASSERT_TRUE(server.WaitForLog("connect client=64", 1, 3000));
+    CNativeClient refused(settings);
+    ASSERT_TRUE(refused.Connect(server.Port()));
+    EXPECT_TRUE(refused.WaitClosed(3000)) << "the 65th is refused";
+
+    const std::vector<BYTE> header = Words({200});  // an item of 200 bytes, sent a byte at a time
+    size_t dripped = 0;
+    int served = 0;
+    while (served < 20 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+      if (c.kind == kSlowPiece) {
+        for (auto& holder : holders) holder->SendRaw({header[dripped % header.size()]});
+        ++dripped;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      CNativeClient client(settings);
+      if (!client.Connect(server.Port())) continue;
+      client.Send(201001, {}, true);
+      PieceHeader replyHeader;
+      NetMessage reply = {};
+      if (client.ReadMessage(replyHeader, reply, 500) && reply.header.code == 10) ++served;
+      FreeMessageData(&reply);
+    }
+    EXPECT_EQ(served, 20);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    const std::string reason = std::string(" ") + c.reason;
+    size_t closed = 0;
+    for (const std::string& line : server.LogLinesStarting("closed client="))
+      closed += line.size() > reason.size() && line.compare(line.size() - reason.size(), reason.size(), reason) == 0;
+    EXPECT_EQ(closed, holders.size());
+    if (entered) {  // long past the enter time-out: still served
+      entered->Send(201001, {}, true);
+      PieceHeader replyHeader;
+      NetMessage reply = {};
+      EXPECT_TRUE(entered->ReadMessage(replyHeader, reply, 3000)) << "the entered client was closed";
+      FreeMessageData(&reply);
+    }
+  }
+}
+
+// Without the verbose switch a request's data is logged up to a short prefix and its length.
+TEST(StandInServerLog, RequestDataIsCutWithoutTheVerboseSwitch) {
   SystemSettings settings;
   std::string error;
   ASSERT_TRUE(LoadSystemSettings(CStandInServer::SettingsPath(), settings, &error)) << error;
   CStandInServer server;
-  ASSERT_TRUE(server.Start({"--greeting-timeout", "1500"}, &error)) << error;
-  auto start = std::chrono::steady_clock::now();
-  std::vector<std::unique_ptr<CNativeClient>> silent;
-  for (int i = 0; i < 64; ++i) {
-    silent.push_back(std::make_unique<CNativeClient>(settings));
-    ASSERT_TRUE(silent.back()->ConnectSilently(server.Port())) << i;
-  }
-  ASSERT_TRUE(server.WaitForLog("connect client=64", 1, 3000));
-  CNativeClient refused(settings);
-  ASSERT_TRUE(refused.Connect(server.Port()));
-  EXPECT_TRUE(refused.WaitClosed(3000)) << "the 65th is refused";
-  EXPECT_EQ(server.LogLinesStarting("refused client: too many").size(), 1u);
-
-  bool served = false;
-  while (!served && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    CNativeClient client(settings);
-    if (!client.Connect(server.Port())) continue;
-    client.Send(201001, {}, true);
-    PieceHeader header;
-    NetMessage reply = {};
-    served = client.ReadMessage(header, reply, 500) && reply.header.code == 10;
-    FreeMessageData(&reply);
-  }
-  EXPECT_TRUE(served);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500 + 1500));
-  EXPECT_EQ(server.LogLinesStarting("closed client=1 greeting-timeout").size(), 1u);
+  ASSERT_TRUE(server.Start({"--verbose", "0"}, &error)) << error;
+  CNativeClient client(settings);
+  ASSERT_TRUE(client.Connect(server.Port()));
+  client.Send(555, std::vector<BYTE>(3000, 0xab), false);
+  client.Send(556, {1, 2}, false);
+  ASSERT_TRUE(server.WaitForLog("msg ", 2, 3000));
+  const auto messages = server.LogLinesStarting("msg ");
+  std::string prefix;
+  for (int i = 0; i < 16; ++i) prefix += "ab";
+  EXPECT_EQ(LogField(messages[0], "data"), prefix);
+  EXPECT_EQ(LogField(messages[0], "cut"), "3000");
+  EXPECT_EQ(LogField(messages[1], "data"), "0102");
 }
 
 TEST_F(StandInServer, ServesManyClientsAtOnce) {

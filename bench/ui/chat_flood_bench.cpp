@@ -1,0 +1,83 @@
+// A flood of chat lines through the chat display on its UI thread: 10,000 posted within one
+// second by another thread, each appended as the chat pane appends a line (a name in colour and
+// the text). Printed: the UI thread's time to append them and drain its queue (paints included),
+// against the goal of 1 s, and the display's line count afterwards.
+// Run by hand under Wine (build/win32/wine-run build/win32/bin/chat_flood_bench.exe).
+#include "bench/support/bench_clock.h"
+#include "ui/chat_rich_edit.h"
+#include "ui/rich_edit2_loader.h"
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+constexpr int kFlood = 10000;
+constexpr int kBursts = 100;  // of kFlood / kBursts, 10 ms apart: the flood takes one second
+constexpr UINT kLineMessage = WM_APP + 1;
+constexpr double kGoalSeconds = 1.0;
+
+CChatRichEdit* g_display = nullptr;
+int g_appended = 0;
+
+LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kLineMessage) return DefWindowProcA(window, message, wParam, lParam);
+  char line[96];
+  std::snprintf(line, sizeof line, "<c=255>player%u<>: line %u of the flood\r\n", static_cast<unsigned>(wParam % 7),
+                static_cast<unsigned>(wParam));
+  g_display->AppendChatText(line);
+  ++g_appended;
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  if (!AfxOleInit() || !EnsureRichEdit2()) {
+    std::printf("no rich edit\n");
+    return 1;
+  }
+  CWnd parent;
+  CChatRichEdit display;
+  if (!parent.CreateEx(0, nullptr, "chat", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr, nullptr) ||
+      !display.Create(WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, CRect(0, 0, 400, 300), &parent, 1005)) {
+    std::printf("no window\n");
+    return 1;
+  }
+  display.SetDefaultFont();
+  g_display = &display;
+  WNDCLASSA sinkClass{};
+  sinkClass.lpfnWndProc = SinkProc;
+  sinkClass.hInstance = GetModuleHandleA(nullptr);
+  sinkClass.lpszClassName = "ChatFloodSink";
+  RegisterClassA(&sinkClass);
+  HWND sink = CreateWindowA("ChatFloodSink", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+
+  const double cpuStart = ThreadCpuSeconds();
+  const double wallStart = NowMicroseconds();
+  std::thread poster([sink] {
+    for (int burst = 0; burst < kBursts; ++burst) {
+      for (int i = 0; i < kFlood / kBursts; ++i) PostMessageA(sink, kLineMessage, burst * 100 + i, 0);
+      Sleep(10);
+    }
+  });
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (g_appended == kFlood && !GetUpdateRect(display.m_hWnd, nullptr, FALSE)) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  const double cpuSeconds = ThreadCpuSeconds() - cpuStart;
+  const double wallSeconds = (NowMicroseconds() - wallStart) / 1e6;
+  poster.join();
+  std::printf("chat flood: %d lines posted within 1 s\n", kFlood);
+  std::printf("  UI thread time to append them and drain    %8.3f s   goal      %8.3f s\n", cpuSeconds, kGoalSeconds);
+  std::printf("  from the first post to the drained queue    %8.3f s   the flood %8.3f s\n", wallSeconds, 1.0);
+  std::printf("  lines in the display                        %8d\n", display.GetLineCount());
+  DestroyWindow(sink);
+  parent.DestroyWindow();
+  return 0;
+}
