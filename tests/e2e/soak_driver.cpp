@@ -5,7 +5,7 @@
 //             [--hang-seconds N]
 // Every --stats-every rounds of a client (default 10) it prints that client's resident and
 // private memory, its window count and its mean round time since the last figures; after
-// --rounds rounds (default 60) the client is closed through its own exit path. At the end, per
+// --rounds rounds (default 63) the client is closed through its own exit path. At the end, per
 // client and over all, the growth per 50 rounds after the first figures (the warm-up), the
 // window count's change, and the clients that crashed or hung. Exit code 0 when every client
 // played its rounds, every result was logged and every client ended as it should.
@@ -23,7 +23,7 @@ namespace {
 
 struct SoakOptions {
   int clients = 16;
-  int rounds = 60;
+  int rounds = 63;  // 16 x 63: over a thousand rounds in all
   int statsEvery = 10;
   int turnSeconds = 3;
   int staggerMs = 3000;  // between two clients' starts: a start-up is the heaviest moment
