@@ -66,6 +66,8 @@ bool ApplyScenarioSetting(const std::vector<std::string>& words, GameScenario& s
       {"grace-seconds", 0, 3600, &s.graceSeconds, nullptr},
       {"rounds", 0, 1000000, &s.rounds, nullptr},
       {"bot-delay-ms", 0, 60000, &s.botDelayMs, nullptr},
+      {"bot-delay-spread-ms", 0, 60000, &s.botDelaySpreadMs, nullptr},
+      {"round-pause-ms", 0, 600000, &s.roundPauseMs, nullptr},
       {"auto-start", 0, 1, nullptr, &s.autoStart},
       {"show-question", 0, 1, nullptr, &s.showQuestion},
       {"seed", 0, 0x7FFFFFFF, &seed, &s.seeded},
@@ -105,7 +107,8 @@ bool ReadScenarioFile(const std::string& path, GameScenario& scenario, std::stri
 bool IsScenarioOption(const std::string& name) {
   static const char* const kOptions[] = {"--bots", "--turn-seconds", "--bid-seconds", "--question-seconds",
                                          "--grace-seconds", "--auto-start", "--show-question", "--seed",
-                                         "--rounds", "--bot-delay-ms"};
+                                         "--rounds", "--bot-delay-ms", "--bot-delay-spread-ms",
+                                         "--round-pause-ms"};
   for (const char* option : kOptions)
     if (name == option) return true;
   return false;

@@ -13,6 +13,9 @@
 //   seed 42             the deal seed (0 to 2^31 - 1): with it, table t's round r deals the same cards every run
 //   rounds 10           rounds a table plays (0: no limit)
 //   bot-delay-ms 0      how long a server bot thinks
+//   bot-delay-spread-ms 0  each move's thinking differs from bot-delay-ms by up to this much
+//   round-pause-ms 0    the least time from a result to the next round's start (a table of
+//                       bots alone would otherwise deal the next round at once)
 //   fault correct N     the next N own leads of every client are answered with a corrected play
 //   fault drop-start    the start record is not sent (a client that never hears of the round)
 //   fault client-banker the bots pass in the auction and a client's first pass is taken as the
@@ -23,7 +26,7 @@
 //                       grace)
 // Command line: --scenario PATH, and --bots 0,2 | none, --turn-seconds N, --bid-seconds N,
 // --question-seconds N, --grace-seconds N, --auto-start 0|1, --show-question 0|1, --seed N,
-// --rounds N, --bot-delay-ms N.
+// --rounds N, --bot-delay-ms N, --bot-delay-spread-ms N, --round-pause-ms N.
 #pragma once
 
 #include <array>
@@ -43,6 +46,8 @@ struct GameScenario {
   std::uint32_t seed = 0;
   int rounds = 0;
   int botDelayMs = 0;
+  int botDelaySpreadMs = 0;
+  int roundPauseMs = 0;
   int correctLeads = 0;  // fault: corrected plays per chair
   bool dropStart = false;
   bool clientBanker = false;  // fault: a client wins every auction

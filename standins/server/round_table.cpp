@@ -79,7 +79,11 @@ bool ReadPlayRequest(const BYTE* body, size_t length, bool withCards, PlayReques
 }  // namespace
 
 CRoundTable::CRoundTable(CServerTable& table, const GameScenario& scenario, CServerOutbox& outbox)
-    : m_table(table), m_scenario(scenario), m_outbox(outbox), m_sim(table.Round()) {
+    : m_table(table),
+      m_scenario(scenario),
+      m_outbox(outbox),
+      m_sim(table.Round()),
+      m_thinking(scenario.seed * 31u + static_cast<unsigned>(table.TableNo()) + 1u) {
   for (int c = 0; c < kTableChairs; ++c) {
     if (!IsBotChair(c) || m_table.Seat(c)->info.userId != 0) continue;
     UserInfo bot{};
@@ -149,6 +153,10 @@ void CRoundTable::OnClientGone(int chair) {
 
 void CRoundTable::MaybeStart(Clock::time_point now) {
   if (m_phase != kWaiting) return;
+  if (now < m_nextStartAt) {
+    m_due = m_nextStartAt;
+    return;
+  }
   for (int c = 0; c < kTableChairs; ++c) {
     if (IsBotChair(c)) continue;
     if (ClientAt(c) == 0) return;  // an empty chair, or a player who is away
@@ -326,10 +334,17 @@ void CRoundTable::StartClock(Clock::time_point now, int seconds) {
     Log("held chair=" + std::to_string(chair));
     m_due = now + std::chrono::seconds(seconds + m_scenario.graceSeconds);
   } else if (chair >= 0 && chair < kTableChairs && BotPlays(chair)) {
-    m_due = now + std::chrono::milliseconds(m_scenario.botDelayMs);
+    m_due = now + BotThinking();
   } else {
     m_due = now + std::chrono::seconds(seconds + m_scenario.graceSeconds);
   }
+}
+
+std::chrono::milliseconds CRoundTable::BotThinking() {
+  const int spread = m_scenario.botDelaySpreadMs;
+  int ms = m_scenario.botDelayMs;
+  if (spread > 0) ms += std::uniform_int_distribution<int>(-spread, spread)(m_thinking);
+  return std::chrono::milliseconds(std::max(0, ms));
 }
 
 void CRoundTable::FinishRound(Clock::time_point now) {
@@ -364,6 +379,7 @@ void CRoundTable::FinishRound(Clock::time_point now) {
     m_table.Seat(c)->ready = false;
   }
   m_due = Clock::time_point::max();
+  m_nextStartAt = now + std::chrono::milliseconds(m_scenario.roundPauseMs);
   m_phase = m_scenario.rounds > 0 && m_roundsPlayed >= m_scenario.rounds ? kDone : kWaiting;
   if (m_phase == kWaiting) MaybeStart(now);
 }
@@ -559,6 +575,7 @@ void CRoundTable::Tick(Clock::time_point now) {
       case kQuestion: AnswerQuestion(false, now); break;
       case kBidding:
       case kPlaying: ActForChair(now); break;
+      case kWaiting: MaybeStart(now); break;
       default: break;
     }
   }

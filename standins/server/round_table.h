@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ class CRoundTable {
   // The active chair's clock: a bot acts after its delay, the server itself after the turn's
   // seconds and the grace.
   void StartClock(Clock::time_point now, int seconds);
+  std::chrono::milliseconds BotThinking();
 
   // Applies a bid and tells the table; false when the engine refused it.
   bool ApplyBid(int chair, bool pass, int points, int exceptClient);
@@ -111,4 +113,6 @@ class CRoundTable {
   int m_turnSeconds = 0;
   PlayRequest m_botRequest;
   int m_holdsLeft = 0;  // fault: bot turns still to be held back this round
+  Clock::time_point m_nextStartAt{};  // a result's pause: no round starts before
+  std::minstd_rand m_thinking;  // the spread of the bots' thinking
 };

@@ -4,9 +4,10 @@
 // client ending with its report to the hall, a resync of the table, or play going on past a
 // fault that the client drops. A crash (an exit code of an exception), a hang (the window
 // stops answering, or nothing ends in time) or a process left over is a failure.
-//   trud_chaos [--runs N] [--seed N]
-// Prints each run, then the runs, the ends by kind and the failures; exit code 0 when none
-// failed.
+//   trud_chaos [--runs N] [--seed N] [--run N]
+// Prints the seed, each run, then the runs, the ends by kind and the failures; exit code 0 when
+// none failed. A run's fault and its moment follow from the seed and the run's number alone, so
+// `--seed S --run N` plays run N of seed S again by itself.
 #include "rules/table_sizes.h"
 #include "tests/support/open_boxes.h"
 #include "tests/support/play_session.h"
@@ -229,23 +230,28 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   int runs = 10;
+  int only = 0;
   unsigned seed = GetTickCount();
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     if (name == "--runs") runs = std::atoi(argv[i + 1]);
     else if (name == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+    else if (name == "--run") only = std::atoi(argv[i + 1]);
   }
-  std::printf("chaos: %d runs, seed %u\n", runs, seed);
-  std::mt19937 random(seed);
+  const int first = only > 0 ? only : 1, last = only > 0 ? only : runs;
+  std::printf("chaos: runs %d-%d, seed %u\n", first, last, seed);
   std::map<std::string, int> ends;
   int failures = 0;
-  for (int run = 1; run <= runs; ++run) {
+  for (int run = first; run <= last; ++run) {
     // Every fault in turn, from a random one on, so that a short count still has each of them.
     const Fault fault = kFaults[(run - 1 + seed) % (sizeof kFaults / sizeof kFaults[0])];
+    std::seed_seq runSeed{seed, static_cast<unsigned>(run)};
+    std::mt19937 random(runSeed);
     const RunEnd end = RunOnce(fault, random, run);
     ++ends[std::string(FaultName(fault)) + " -> " + end.kind];
     if (end.failed) ++failures;
   }
+  runs = last - first + 1;
   std::printf("runs: %d, failures: %d\nends by kind:\n", runs, failures);
   for (const auto& [kind, count] : ends) std::printf("  %4d  %s\n", count, kind.c_str());
   return failures == 0 ? 0 : 1;

@@ -1,22 +1,27 @@
 // The driver of scripts/play: the stand-in server with the server's bots in three chairs (all
 // four for a watcher), the stand-in hall, and trud.exe in the fourth chair.
 //   trud_play [--auto] [--rounds N] [--chair C] [--skin NAME] [--watcher] [--proxy KIND]
-//             [--peers FILE] [--out DIR] [--seed N] [--turn-seconds N] [--stats-every N]
-// Without --auto the client plays until its user closes it. With --auto it plays by itself
-// (its own time-out and automatic play), a screenshot of the table is written into DIR at each
-// round's result (round-NNN.png), each result is printed from the server's log, and after N
-// rounds the client is closed through its own exit path (the hall asks its window to close).
+//             [--peers FILE] [--out DIR] [--seed N] [--turn-seconds N] [--bid-seconds N]
+//             [--question-seconds N] [--bot-delay-ms N] [--auto-start] [--web-home URL]
+//             [--stats-every N]
+// Without --auto a person plays: the clocks are a person's (turn 30 s, bid 15 s, question 10 s),
+// the bots think about 800 ms a move, the room shows the result box and the user starts each
+// next round himself (--auto-start: the room that starts it by itself), until he closes the
+// client. With --auto it plays by itself in an auto-start room on fast clocks (3, 2 and 2 s; its
+// own time-out and automatic play), a screenshot of the table is written into DIR once the
+// client's score board holds each round (round-NNN.png), each result is printed from the
+// server's log, and after N rounds the client is closed through its own exit path (the hall asks
+// its window to close). A watcher watches four bots that play at a pace he can follow, N rounds,
+// and is closed after them, with a display too.
 // --stats-every N prints the client's memory and window counts every N rounds (the soak), and
-// keeps a screenshot of those rounds only.
+// keeps a screenshot of those rounds only. --web-home is the web server of the rules page and the
+// room's notices.
 // KIND is socks4, socks4a, socks5 or http: one of the tests' real proxies (their peers.txt,
 // FILE) stands between the client and the server. DIR/pids gets the server's process id, so
 // that the calling script can make sure it ended. Exit code 0 when everything ended as it
 // should.
 #include "rules/table_sizes.h"
 #include "tests/support/play_session.h"
-#include "tests/support/unix_process.h"
-
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,9 +43,27 @@ struct DriverOptions {
   std::string peersFile;
   std::string out;
   long long seed = -1;
-  int turnSeconds = 3;
+  int turnSeconds = -1;  // -1: the mode's own (below)
+  int bidSeconds = -1;
+  int questionSeconds = -1;
+  int botDelayMs = -1;
+  bool autoStart = false;
+  std::string webHome;
   int statsEvery = 0;
 };
+
+// The clocks and the bots' pace of a mode: a person's with a display, fast ones for --auto; a
+// watcher's bots play at a pace the client's animations keep up with.
+void ApplyModeDefaults(DriverOptions& o) {
+  const auto orDefault = [](int& value, int fallback) {
+    if (value < 0) value = fallback;
+  };
+  orDefault(o.turnSeconds, o.autoPlay ? 3 : 30);
+  orDefault(o.bidSeconds, o.autoPlay ? 2 : 15);
+  orDefault(o.questionSeconds, o.autoPlay ? 2 : 10);
+  if (o.botDelayMs < 0) o.botDelayMs = o.watcher ? (o.autoPlay ? 250 : 800) : (o.autoPlay ? 0 : 800);
+  if (o.autoPlay) o.autoStart = true;
+}
 
 bool ParseOptions(int argc, char** argv, DriverOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -62,13 +85,22 @@ bool ParseOptions(int argc, char** argv, DriverOptions& o, std::string& error) {
     else if (name == "--out") o.out = value();
     else if (name == "--seed") o.seed = std::atoll(value().c_str());
     else if (name == "--turn-seconds") o.turnSeconds = std::atoi(value().c_str());
+    else if (name == "--bid-seconds") o.bidSeconds = std::atoi(value().c_str());
+    else if (name == "--question-seconds") o.questionSeconds = std::atoi(value().c_str());
+    else if (name == "--bot-delay-ms") o.botDelayMs = std::atoi(value().c_str());
+    else if (name == "--auto-start") o.autoStart = true;
+    else if (name == "--web-home") o.webHome = value();
     else if (name == "--stats-every") o.statsEvery = std::atoi(value().c_str());
     else error = "unknown option " + name;
     if (!error.empty()) return false;
   }
+  ApplyModeDefaults(o);
+  const bool clocksSet = o.turnSeconds >= 1 && o.bidSeconds >= 1 && o.questionSeconds >= 1;
   if (o.chair < 0 || o.chair > 3) error = "--chair wants 0 to 3";
   else if (o.rounds < 1) error = "--rounds wants at least 1";
-  else if (o.turnSeconds < 1) error = "--turn-seconds wants at least 1";
+  else if (!clocksSet) error = "--turn-seconds, --bid-seconds and --question-seconds want at least 1";
+  else if (o.botDelayMs > 60000) error = "--bot-delay-ms wants 0 to 60000";
+  else if (o.rounds > 100000) error = "--rounds wants at most 100000";
   return error.empty();
 }
 
@@ -103,43 +135,10 @@ std::string OtherChairs(int chair) {
   return bots;
 }
 
-// The client's memory and windows as Windows reports them (Wine keeps no GDI or USER object
-// counts: GetGuiResources gives 0 there, so the windows are counted as well).
-BOOL CALLBACK CountChild(HWND, LPARAM lParam) {
-  ++reinterpret_cast<std::pair<DWORD, int>*>(lParam)->second;
-  return TRUE;
-}
-
-BOOL CALLBACK CountWindow(HWND hwnd, LPARAM lParam) {
-  auto* count = reinterpret_cast<std::pair<DWORD, int>*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != count->first) return TRUE;
-  ++count->second;
-  EnumChildWindows(hwnd, &CountChild, lParam);
-  return TRUE;
-}
-
 void PrintStats(int round, CPlayClient& client) {
-  const DWORD pid = client.Pid();
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-  PROCESS_MEMORY_COUNTERS_EX memory = {};
-  memory.cb = sizeof memory;
-  DWORD gdi = 0, user = 0;
-  if (process) {
-    GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
-    gdi = GetGuiResources(process, GR_GDIOBJECTS);
-    user = GetGuiResources(process, GR_USEROBJECTS);
-    CloseHandle(process);
-  }
-  std::pair<DWORD, int> windows(pid, 0);
-  EnumWindows(&CountWindow, reinterpret_cast<LPARAM>(&windows));
-  const int unixPid = UnixPidOf(ProgramPathTail(client.ProgramFolder(), "trud.exe"));
+  const ClientStats s = client.Stats();
   std::printf("stats round=%d rss-kb=%ld anon-kb=%ld working-set-kb=%lu pagefile-kb=%lu gdi=%lu user=%lu windows=%d\n",
-              round, UnixMemoryKb(unixPid, "VmRSS"), UnixMemoryKb(unixPid, "RssAnon"),
-              static_cast<unsigned long>(memory.WorkingSetSize / 1024),
-              static_cast<unsigned long>(memory.PagefileUsage / 1024), static_cast<unsigned long>(gdi),
-              static_cast<unsigned long>(user), windows.second);
+              round, s.rssKb, s.anonKb, s.workingSetKb, s.pagefileKb, s.gdiObjects, s.userObjects, s.windows);
 }
 
 void PrintResult(const RoundResult& r) {
@@ -168,10 +167,21 @@ int main(int argc, char** argv) {
   TableScenario scenario;
   scenario.bots = o.watcher ? "0,1,2,3" : OtherChairs(o.chair);
   scenario.turnSeconds = o.turnSeconds;
-  scenario.rounds = o.autoPlay ? o.rounds : 0;
+  scenario.bidSeconds = o.bidSeconds;
+  scenario.questionSeconds = o.questionSeconds;
+  scenario.botDelayMs = o.botDelayMs;
+  scenario.autoStart = o.autoStart;
+  // A person's bots differ a little from move to move; a watcher's table pauses between rounds
+  // as a table of people would (nobody starts the next round of four bots).
+  const int spreadMs = o.botDelayMs * 3 / 8;
+  const int pauseMs = o.watcher ? (o.autoPlay ? 2000 : 5000) : 0;
+  scenario.extra = {"--bot-delay-spread-ms", std::to_string(spreadMs), "--round-pause-ms", std::to_string(pauseMs)};
+  // A person plays until he closes the client; a watcher and an automatic run, their rounds.
+  const bool bounded = o.autoPlay || o.watcher;
+  scenario.rounds = bounded ? o.rounds : 0;
   scenario.seed = o.seed;
   // Long enough for the rounds asked for; the server ends anyway when this program goes.
-  scenario.lifetimeSeconds = o.autoPlay ? std::min(86400, 120 + 400 * o.rounds) : 86400;
+  scenario.lifetimeSeconds = bounded ? std::min(86400, 120 + 400 * o.rounds) : 86400;
   CStandInServer server;
   if (!server.Start(ServerArgs(scenario), &error)) {
     std::fprintf(stderr, "trud_play: the server did not start: %s\n", error.c_str());
@@ -181,14 +191,18 @@ int main(int argc, char** argv) {
     std::ofstream pids(o.out + "\\pids");
     pids << "server=" << server.ServerPid() << "\n";
   }
-  std::printf("server: port %d (process %d), bots in chairs %s, turn %d s, log %s\n", server.Port(),
-              server.ServerPid(), scenario.bots.c_str(), scenario.turnSeconds, server.LogPath().c_str());
+  std::printf("server: port %d (process %d), bots in chairs %s thinking %d ms, turn %d s, bid %d s, question %d s, "
+              "%s room, log %s\n",
+              server.Port(), server.ServerPid(), scenario.bots.c_str(), scenario.botDelayMs, scenario.turnSeconds,
+              scenario.bidSeconds, scenario.questionSeconds, scenario.autoStart ? "auto-start" : "result-box",
+              server.LogPath().c_str());
 
   seat.chair = o.chair;
   seat.watcher = o.watcher;
   seat.skin = o.skin;
   seat.botSeats = scenario.bots;
   seat.lifetimeSeconds = scenario.lifetimeSeconds;
+  seat.webHome = o.webHome;
   CPlayClient client;
   if (!client.Start(server.Port(), seat, &error)) {
     std::fprintf(stderr, "trud_play: the client did not start: %s\n", error.c_str());
@@ -209,8 +223,10 @@ int main(int argc, char** argv) {
       // A soak (--stats-every) keeps a screenshot only with its figures.
       const bool statsRound = o.statsEvery > 0 && results[shown].round % o.statsEvery == 0;
       if (o.autoPlay && (o.statsEvery == 0 || statsRound)) {
-        // The result box is up a moment after the notification.
-        Sleep(1500);
+        // Once the client has taken the result in: its score board holds the round.
+        if (!client.WaitForScoreBoard(results[shown].round, 15000))
+          std::printf("  (the score board does not show round %d after 15 s)\n", results[shown].round);
+        Sleep(300);  // its repaint
         char name[32];
         std::snprintf(name, sizeof name, "\\round-%03d.png", results[shown].round);
         if (!client.SaveScreenshot(o.out + name)) std::printf("  (no screenshot)\n");
@@ -225,7 +241,13 @@ int main(int argc, char** argv) {
         std::printf("the client was closed\n");
       }
       done = true;
-    } else if (o.autoPlay && static_cast<int>(shown) >= o.rounds) {
+    } else if (bounded && static_cast<int>(shown) >= o.rounds) {
+      if (o.watcher) {
+        // The last round's result is on the watcher's table: a last look at the four players.
+        client.WaitForScoreBoard(o.rounds, 15000);
+        Sleep(1000);
+        if (!client.SaveScreenshot(o.out + "\\watcher.png")) std::printf("  (no screenshot)\n");
+      }
       std::printf("closing the client\n");
       if (!client.Close(30000)) {
         std::printf("the client did not end within 30 s\n");

@@ -1,7 +1,12 @@
 #include "tests/support/play_session.h"
 
+#include "resources/resource_ids.h"
 #include "tests/support/open_boxes.h"
 #include "tests/support/screen_capture.h"
+#include "tests/support/unix_process.h"
+
+#include <commctrl.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,6 +36,44 @@ BOOL CALLBACK PickLargest(HWND hwnd, LPARAM lParam) {
     search->bestArea = area;
   }
   return TRUE;
+}
+
+BOOL CALLBACK CountChild(HWND, LPARAM lParam) {
+  ++reinterpret_cast<std::pair<DWORD, int>*>(lParam)->second;
+  return TRUE;
+}
+
+BOOL CALLBACK CountWindow(HWND hwnd, LPARAM lParam) {
+  auto* count = reinterpret_cast<std::pair<DWORD, int>*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != count->first) return TRUE;
+  ++count->second;
+  EnumChildWindows(hwnd, &CountChild, lParam);
+  return TRUE;
+}
+
+// The score board's list: a report list beside the board's web view.
+struct ScoreListSearch {
+  DWORD pid;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindScoreListIn(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<ScoreListSearch*>(lParam);
+  char name[32] = "";
+  GetClassNameA(hwnd, name, sizeof name);
+  if (lstrcmpiA(name, "SysListView32") != 0 || !GetDlgItem(GetParent(hwnd), IDC_SCORE_WEB_PLACE)) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+BOOL CALLBACK FindScoreListOfTop(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<ScoreListSearch*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == search->pid) EnumChildWindows(hwnd, &FindScoreListIn, lParam);
+  return search->found == nullptr;
 }
 
 }  // namespace
@@ -122,9 +165,17 @@ bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* err
     }
     WritePrivateProfileStringA("SKIN", "Path", path.c_str(), IniPath().c_str());
   }
+  if (!seat.webHome.empty()) {
+    WritePrivateProfileStringA("Web", "WebHome", seat.webHome.c_str(), (m_program + "trudsys.ini").c_str());
+  }
   // The room as the hall knows it: the server's bots by their ids and names, and the user, each
   // with a record a player of some standing would have.
   std::ofstream records(m_hall.Folder() + "records.txt");
+  if (!seat.webHome.empty()) {
+    std::string notices = seat.webHome;  // the client puts its own "/" before the notice's path
+    while (!notices.empty() && notices.back() == '/') notices.pop_back();
+    records << "room notice=" << notices << " web=" << seat.webHome << "\n";
+  }
   records << "table no=" << seat.table << "\n";
   const auto standing = [](int chair) {
     static const char* const kTitles[] = {"新手", "入门", "熟练", "高手"};
@@ -272,6 +323,51 @@ std::vector<std::string> CPlayClient::ClientLog() const {
   } while (FindNextFileA(find, &found));
   FindClose(find);
   return lines;
+}
+
+ClientStats CPlayClient::Stats() {
+  ClientStats stats;
+  const DWORD pid = Pid();
+  if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof memory;
+    if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
+      stats.workingSetKb = static_cast<unsigned long>(memory.WorkingSetSize / 1024);
+      stats.pagefileKb = static_cast<unsigned long>(memory.PagefileUsage / 1024);
+    }
+    stats.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
+    stats.userObjects = GetGuiResources(process, GR_USEROBJECTS);
+    CloseHandle(process);
+  }
+  std::pair<DWORD, int> windows(pid, 0);
+  EnumWindows(&CountWindow, reinterpret_cast<LPARAM>(&windows));
+  stats.windows = windows.second;
+  const int unixPid = UnixPidOf(ProgramPathTail(m_program, "trud.exe"));
+  stats.rssKb = UnixMemoryKb(unixPid, "VmRSS");
+  stats.anonKb = UnixMemoryKb(unixPid, "RssAnon");
+  return stats;
+}
+
+int CPlayClient::ScoreBoardRounds() {
+  ScoreListSearch search{Pid()};
+  if (!search.pid) return -1;
+  EnumWindows(&FindScoreListOfTop, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return -1;
+  // Its columns are the name, the total, then one a round; neither message carries a pointer,
+  // so both work across processes.
+  DWORD_PTR header = 0, columns = 0;
+  if (!SendMessageTimeoutA(search.found, LVM_GETHEADER, 0, 0, SMTO_ABORTIFHUNG, 2000, &header) || !header) return -1;
+  if (!SendMessageTimeoutA(reinterpret_cast<HWND>(header), HDM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &columns))
+    return -1;
+  return static_cast<int>(columns) < 2 ? -1 : static_cast<int>(columns) - 2;
+}
+
+bool CPlayClient::WaitForScoreBoard(int round, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 100) {
+    if (ScoreBoardRounds() >= round) return true;
+    Sleep(100);
+  }
+  return false;
 }
 
 bool CPlayClient::SaveScreenshot(const std::string& path) {

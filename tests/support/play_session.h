@@ -36,6 +36,9 @@ struct ClientSeat {
   bool watcher = false;  // the user watches `chair`
   std::string skin;      // a skin folder name ("skin2"): chosen in trud.ini before the start
   std::string proxy;     // the hall's --proxy SOCK:HOST:PORT; empty: none
+  // A web server ("http://127.0.0.1:PORT/") for the rules pages (the client's web home) and the
+  // room's notices; empty: the settings' own addresses.
+  std::string webHome;
   std::string botSeats = "0,1,3";  // chairs whose bots the hall lists as seated (their names)
   std::vector<std::pair<int, int>> players;  // other real users seated: user id, chair
   int lifetimeSeconds = 600;
@@ -53,6 +56,19 @@ struct RoundResult {
 };
 std::vector<RoundResult> RoundResults(CStandInServer& server);
 const char* ResultKindName(int kind);
+
+// A client's memory and windows: resident and private memory from /proc, and as Windows
+// reports them (Wine keeps no GDI or USER object counts: GetGuiResources gives 0 there, so the
+// client's windows are counted as well). -1 where unreadable.
+struct ClientStats {
+  long rssKb = -1;
+  long anonKb = -1;  // the resident memory that no file backs: the client's private memory
+  unsigned long workingSetKb = 0;
+  unsigned long pagefileKb = 0;
+  unsigned long gdiObjects = 0;
+  unsigned long userObjects = 0;
+  int windows = 0;  // top-level and child windows
+};
 
 class CPlayClient {
  public:
@@ -88,6 +104,11 @@ class CPlayClient {
   std::string IniPath() const { return m_program + "trud.ini"; }
   // The lines of the client's dated log files in its folder.
   std::vector<std::string> ClientLog() const;
+  ClientStats Stats();
+  // The rounds the client's score board shows (a column each), -1 before it has one.
+  int ScoreBoardRounds();
+  // Waits until the score board shows `round` rounds; false after timeoutMs.
+  bool WaitForScoreBoard(int round, int timeoutMs);
   // The client's frame on the screen as a PNG (the whole screen when no frame shows).
   bool SaveScreenshot(const std::string& path);
 

@@ -250,6 +250,19 @@ TEST_F(GameRounds, AWatcherFollowsTheTableAndSeesTheHandWhenAllowed) {
   EXPECT_EQ(watcher.badNotices, 0);
 }
 
+TEST_F(GameRounds, ATableOfBotsAloneWaitsTheRoundPauseBeforeDealingAgain) {
+  // Four server bots that never wait would deal round after round at once; a watcher could not
+  // follow them.
+  StartServer({"--rounds", "2", "--bots", "0,1,2,3", "--round-pause-ms", "60000", "--seed", "1"});
+  CBotClient::Options watching;
+  watching.watcher = true;
+  CBotClient& watcher = AddBot(0, 0, watching);
+  ASSERT_TRUE(RunBots(All(), [&] { return watcher.results == 1; }, 20000)) << "the first round is not paused";
+  RunBots(All(), [] { return false; }, 1000);
+  EXPECT_EQ(watcher.starts, 1) << "the second round started within the pause";
+  EXPECT_EQ(Rounds().first, 1);
+}
+
 TEST_F(GameRounds, ExitRequestsAndAnswersArePassedOn) {
   StartServer({"--rounds", "1", "--seed", "1"});
   for (int c = 0; c < kTableChairs; ++c) AddBot(0, c);

@@ -18,7 +18,8 @@ TEST(GameScenario, SettingsOfTheFile) {
       {"turn-seconds 5", true}, {"turn-seconds 0", false}, {"turn-seconds x", false}, {"bid-seconds 2", true},
       {"question-seconds 3", true}, {"grace-seconds 0", true}, {"auto-start 1", true}, {"auto-start 2", false},
       {"show-question 1", true}, {"seed 42", true}, {"seed -1", false}, {"rounds 10", true},
-      {"bot-delay-ms 100", true}, {"fault correct 3", true}, {"fault drop-start", true}, {"fault melt", false},
+      {"bot-delay-ms 100", true}, {"bot-delay-spread-ms 300", true}, {"bot-delay-spread-ms -1", false},
+      {"round-pause-ms 3000", true}, {"round-pause-ms x", false}, {"fault correct 3", true}, {"fault drop-start", true}, {"fault melt", false},
       {"fault hold-next 1", true}, {"fault hold-next", false}, {"fault client-banker", true},
       {"colour blue", false}, {"turn-seconds 5 6", false},
   };
