@@ -313,6 +313,20 @@ TEST_F(ChatPaneTest, TheWelcomeNamesTheRoomInBoldSteelBlue) {
   EXPECT_EQ(format.yHeight, 180);
 }
 
+TEST_F(ChatPaneTest, LinksToTheRoomsWebHostAreSignedOnceTheGameIsEntered) {
+  std::strcpy(app.GetRoomInfo().webBase, "http://www.game.example/web");
+  chat->EnableLinks(TRUE);
+  chat->GetDisplay().AppendChatText("<l=http://www.game.example/pay,e=lp>before<>\r\n");
+  SendOwnMessage(chat->m_hWnd, WM_GAME_ENTERED);
+  chat->GetDisplay().AppendChatText("<l=http://www.game.example/pay,e=lp>after<>\r\n");
+  chat->EnableLinks(FALSE);
+  int sign = -1;
+  EXPECT_EQ(chat->GetDisplay().GetLinkInfo("before", sign).str(), "http://www.game.example/pay");
+  EXPECT_EQ(sign, 0) << "the pane did not know the room's hosts yet";
+  EXPECT_EQ(chat->GetDisplay().GetLinkInfo("after", sign).str(), "http://www.game.example/pay");
+  EXPECT_EQ(sign, 1);
+}
+
 class HostileNameTest : public ChatPaneTest {
  protected:
   void SetUp() override {

@@ -93,7 +93,7 @@ void CGameChatView::OnInitialUpdate() {
   m_display.SetMaxFontSize(kChatMaxFontSize);
   m_display.SetDefaultFont();
   m_display.SetLinksEnabled(FALSE);
-  if (CGameApp* app = GameApp()) m_display.SetPlatformHosts(app->GetSharedSettings().platformHosts);
+  if (CGameApp* app = GameApp()) m_display.SetPlatformHosts(app->GetSigningHosts());
   m_input.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_chatFont.GetSafeHandle()), TRUE);
   m_faceButton.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_chatFont.GetSafeHandle()), TRUE);
   m_input.SetFocus();
@@ -145,8 +145,11 @@ BOOL CGameChatView::OnEraseBkgnd(CDC* dc) {
 LRESULT CGameChatView::OnGameEntered(WPARAM wParam, LPARAM lParam) {
   if (!TakeOwnWindowMessage(m_hWnd, WM_GAME_ENTERED, wParam, lParam, "game entered (chat)")) return 0;
   m_input.ShowWindow(SW_SHOW);
-  if (CGameApp* app = GameApp())
+  if (CGameApp* app = GameApp()) {
+    // The room has named its web hosts by now: links to them are signed as the platform's own.
+    m_display.SetPlatformHosts(app->GetSigningHosts());
     AppendLine(WelcomeLines(app->GetRoomName().str(), app->GetLocationText().str(), app->GetTableNo()));
+  }
   StartNoticeDownload();
   return 0;
 }
