@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -342,7 +343,11 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
     Sleep(100);
   ASSERT_NE(details, nullptr) << "the details dialog opens";
   EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_NAME)), expectedName);
-  EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_WIN_RATE)), "100%") << "no games played";
+  // The play session's hall gives each chair a record of some standing.
+  const PlayerStanding standing = StandingAtChair(user >= 90000 ? (user - 90000) % 10 : seat.chair);
+  char rate[16];
+  std::snprintf(rate, sizeof rate, "%.2f%%", 100.0 * standing.wins / (standing.wins + standing.losses + standing.draws));
+  EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_WIN_RATE)), rate);
   EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_DISCONNECTS)), "0.00%");
   // The hall lays out no portraits: the face is icon 151, drawn at (10, 4) of the client area.
   SetWindowPos(details, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -141,6 +141,8 @@ bool CopyFolder(const std::string& from, const std::string& to) {
 
 CPlayClient::~CPlayClient() { Stop(); }
 
+PlayerStanding StandingAtChair(int chair) { return {12 + 37 * chair, 9 + 21 * chair, 2 + chair}; }
+
 bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* error) {
   // The program's folder as an installation has it: the program, the shared settings, the skin
   // library and the skins. The card-picture library is the hall's.
@@ -180,7 +182,7 @@ bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* err
   const auto standing = [](int chair) {
     static const char* const kTitles[] = {"新手", "入门", "熟练", "高手"};
     const int level = chair % 4;
-    const int wins = 12 + 37 * chair, losses = 9 + 21 * chair, draws = 2 + chair;
+    const auto [wins, losses, draws] = StandingAtChair(chair);
     return " level=" + std::to_string(level + 1) + " title=" + kTitles[level] + " score=" +
            std::to_string(3 * (wins - losses) + 40) + " silver=" + std::to_string(5000 + 2750 * chair) +
            " wins=" + std::to_string(wins) + " losses=" + std::to_string(losses) + " draws=" + std::to_string(draws);

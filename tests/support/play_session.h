@@ -28,6 +28,12 @@ struct TableScenario {
 };
 std::vector<std::string> ServerArgs(const TableScenario& scenario);
 
+// The record a play session's hall gives the player at a chair: a player of some standing.
+struct PlayerStanding {
+  int wins, losses, draws;
+};
+PlayerStanding StandingAtChair(int chair);
+
 // One client and the hall that starts it.
 struct ClientSeat {
   int user = 1001;
