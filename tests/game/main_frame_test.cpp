@@ -308,7 +308,7 @@ TEST_F(MainFrameTest, AWatcherSeesTheFourPlayersAndTheirScores) {
     *app.GetSeatRecord(chair) = seated;
   }
   *app.GetWatcherRecord(0) = MakeUser(1001, 1, 1, "我自己");
-  frame->SendMessage(WM_GAME_ENTERED);
+  SendOwnMessage(frame->m_hWnd, WM_GAME_ENTERED);
   PumpFor(300);
   ASSERT_EQ(ListRows(frame->PlayerPane()), 5) << "the four players and the watcher";
   for (int chair = 0; chair < kTableChairs; ++chair) {
@@ -371,7 +371,7 @@ TEST_F(MainFrameTest, TheScoreBoardsTabsAndItsRounds) {
 TEST_F(MainFrameTest, PlayersSeatedAndGoneReachTheScoreBoardBetweenRoundsOnly) {
   CMainFrame* frame = MakeFrame(kScreens[0]);
   ASSERT_NE(frame, nullptr);
-  frame->SendMessage(WM_GAME_ENTERED);
+  SendOwnMessage(frame->m_hWnd, WM_GAME_ENTERED);
   PumpFor(200);
   CAdHistoryView* board = frame->ScoreBoard();
   ASSERT_GE(board->Model().FindRow(2003), 0);
