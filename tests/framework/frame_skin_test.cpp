@@ -70,6 +70,10 @@ class FrameSkinTest : public FrameFixture {
   // Presses the caption's button as the user would and picks the menu's item that so many
   // presses of the down key reach (separators are skipped).
   void ChooseFromMenu(int downs) {
+    // A menu opens for the active window, as after the user's click on its caption: a window
+    // that a test before this one left active would take the menu's keys.
+    ::SetForegroundWindow(frame->m_hWnd);
+    PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd; }, 2000);
     std::vector<WPARAM> keys(static_cast<size_t>(downs), VK_DOWN);
     keys.push_back(VK_RETURN);
     frame->PressInNextMenu(keys);
