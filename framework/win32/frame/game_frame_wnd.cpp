@@ -333,6 +333,10 @@ BOOL CALLBACK PaintPendingWindow(HWND window, LPARAM) {
 // the dialog bar and the bid dialog would wait for a gap that never comes. What a notification
 // left invalid is painted before the next.
 void CGameFrameWnd::PaintPendingWindows() {
+  const DWORD now = ::GetTickCount();
+  if (m_pendingPainted && now - m_lastPendingPaint < kPendingPaintMs) return;  // the queue's own paint follows
+  m_pendingPainted = true;
+  m_lastPendingPaint = now;
   ::EnumThreadWindows(::GetCurrentThreadId(), &PaintPendingWindow, 0);
 }
 

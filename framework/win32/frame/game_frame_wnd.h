@@ -64,8 +64,10 @@ class CGameFrameWnd : public CFrameWnd, public GameFramePanes {
   virtual void LoadSkinResources() {}
   // The connection is lost: the box that ends the client.
   virtual void OnDisconnected();
-  // Paints what is invalid in every visible window of the thread now.
+  // Paints what is invalid in every visible window of the thread now, at most once a frame
+  // time (kPendingPaintMs): a burst of notifications is drawn as it goes, not once per notice.
   void PaintPendingWindows();
+  static constexpr DWORD kPendingPaintMs = 40;
   // Another player of the table quit (the hall's message): the wait text, then the close timer.
   virtual void OnPlayerQuit(const PlayerQuitInfo& quit);
   // May the user leave the running game?
@@ -124,6 +126,8 @@ class CGameFrameWnd : public CFrameWnd, public GameFramePanes {
  private:
   std::set<WPARAM> m_postedSkinCommands;  // WM_SKIN_CHANGE the frame posted and has not taken
   WPARAM m_issuedDetails = 0;             // the record ShowUserDetails is sending, 0 otherwise
+  DWORD m_lastPendingPaint = 0;           // tick count of PaintPendingWindows' last paint
+  bool m_pendingPainted = false;          // whether m_lastPendingPaint holds a paint yet
   bool m_closing = false;                 // a close sequence runs (its boxes pump messages)
   bool m_closeAskedWhileClosing = false;
 
