@@ -43,15 +43,41 @@ void CChatRichEdit::SetDefaultFont() {
 }
 
 void CChatRichEdit::AppendChatText(const char* text) {
-  if (!text) return;
-  // A flood of lines must not cost a paint each: the control draws nothing while a line goes in,
-  // and is painted once the message queue has drained.
+  FlushPendingTexts();
+  if (text) AppendChatTexts({text});
+}
+
+void CChatRichEdit::AppendChatTexts(const std::vector<std::string>& texts) {
+  if (texts.empty()) return;
+  // A flood of lines must not cost a paint or a scroll each: the control draws nothing while
+  // they go in, scrolls once, and is painted once the message queue has drained.
   SendMessage(WM_SETREDRAW, FALSE, 0);
   int linesBefore = GetLineCount();
-  for (const ChatSegment& segment : SplitChatTagText(text)) RenderSegment(segment);
+  for (const std::string& text : texts)
+    for (const ChatSegment& segment : SplitChatTagText(text)) RenderSegment(segment);
   ScrollToEnd(GetLineCount() - linesBefore);
   SendMessage(WM_SETREDRAW, TRUE, 0);
   Invalidate(FALSE);
+}
+
+bool CChatRichEdit::QueueChatText(const char* text) {
+  if (!text) return !m_pending.empty();
+  const DWORD now = ::GetTickCount();
+  if (m_pending.empty()) m_pendingSince = now;
+  m_pending.emplace_back(text);
+  // More messages waiting (more lines, most likely): the line waits for them, but never longer
+  // than a frame or so, so that a long flood still shows as it comes.
+  const bool moreQueued = HIWORD(::GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0;
+  if (moreQueued && now - m_pendingSince < kPendingMs) return true;
+  FlushPendingTexts();
+  return false;
+}
+
+void CChatRichEdit::FlushPendingTexts() {
+  if (m_pending.empty()) return;
+  std::vector<std::string> texts;
+  texts.swap(m_pending);
+  AppendChatTexts(texts);
 }
 
 void CChatRichEdit::ScrollToEnd(int linesAdded) {

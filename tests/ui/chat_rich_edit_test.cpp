@@ -37,6 +37,14 @@ class ChatRichEditTest : public testing::Test {
     display.SetSel(first, first + count);
     return display.GetSelText();
   }
+  // The first character of that text in the display, -1 when it is not there.
+  long Where(const char* text) {
+    FINDTEXTEXA find{};
+    find.chrg.cpMin = 0;
+    find.chrg.cpMax = -1;
+    find.lpstrText = text;
+    return static_cast<long>(display.SendMessage(EM_FINDTEXTEX, FR_DOWN, reinterpret_cast<LPARAM>(&find)));
+  }
   LONG ObjectCount() {
     IRichEditOle* ole = display.GetIRichEditOle();
     if (!ole) return -1;
@@ -90,6 +98,40 @@ TEST_F(ChatRichEditTest, UnclosedBracketIsTextAndLinesScroll) {
   CString all = TextAt(0, display.GetTextLength());
   EXPECT_EQ(all.Find("a<b"), 0);
   EXPECT_GE(display.GetLineCount(), 3);
+}
+
+// Lines queued while other messages wait stay pending, and go in together and in order, each
+// in its own format: when the display is flushed, before a line appended at once, or before a
+// setting changes (a pending line keeps the settings it was queued under). Once the queue is
+// empty, or the oldest pending line is 50 ms old, a queued line goes in at once.
+TEST_F(ChatRichEditTest, QueuedLinesWaitForTheQueueToDrainAndGoInInOrder) {
+  display.SetLinksEnabled(FALSE);
+  ASSERT_TRUE(parent.PostMessage(WM_NULL));
+  EXPECT_TRUE(display.QueueChatText("<c=255>one\r\n"));
+  EXPECT_TRUE(display.QueueChatText("<l=x,e=l>two<c=32768>green\r\n"));
+  EXPECT_TRUE(display.HasPendingTexts());
+  EXPECT_EQ(display.GetTextLength(), 0);
+  display.SetLinksEnabled(TRUE);  // the pending lines were queued with links off
+  EXPECT_FALSE(display.HasPendingTexts());
+  EXPECT_TRUE(display.QueueChatText("<e=b>three\r\n"));
+  display.AppendChatText("four\r\n");
+
+  EXPECT_EQ(TextAt(0, display.GetTextLength()), "one\r\ntwogreen\r\nthree\r\nfour\r\n");
+  EXPECT_EQ(FormatAt(0, 3).crTextColor, 255u);
+  int sign = -1;
+  EXPECT_EQ(display.GetLinkInfo("two", sign), "");
+  EXPECT_EQ(FormatAt(Where("two"), 3).dwEffects & kEffects, 0u);
+  EXPECT_EQ(FormatAt(Where("green"), 5).crTextColor, 32768u);
+  EXPECT_EQ(FormatAt(Where("three"), 5).dwEffects & kEffects, static_cast<DWORD>(CFE_BOLD));
+
+  PumpOnce();
+  EXPECT_FALSE(display.QueueChatText("five\r\n")) << "nothing else queued";
+  ASSERT_TRUE(parent.PostMessage(WM_NULL));
+  EXPECT_TRUE(display.QueueChatText("six\r\n"));
+  Sleep(CChatRichEdit::kPendingMs + 20);
+  EXPECT_FALSE(display.QueueChatText("seven\r\n")) << "the oldest pending line waited long enough";
+  EXPECT_EQ(TextAt(0, display.GetTextLength()).Find("four\r\nfive\r\nsix\r\nseven\r\n"), 22);
+  PumpOnce();
 }
 
 TEST_F(ChatRichEditTest, LinksKeepTheirTargetsAndSignOnlyPlatformHosts) {
