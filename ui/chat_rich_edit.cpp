@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/chat_link_host.h"
+#include "ui/chat_rich_run.h"
 #include "ui/rich_edit_picture.h"
 #include "netlib/core/sys_routines.h"
 #include "netlib/win32/system/sys_routines_win32.h"
@@ -53,8 +54,19 @@ void CChatRichEdit::AppendChatTexts(const std::vector<std::string>& texts) {
   // they go in, scrolls once, and is painted once the message queue has drained.
   SendMessage(WM_SETREDRAW, FALSE, 0);
   int linesBefore = GetLineCount();
+  // Plain segments gather into one insert; a picture or a link ends the run and goes in alone.
+  CChatRichRun run;
   for (const std::string& text : texts)
-    for (const ChatSegment& segment : SplitChatTagText(text)) RenderSegment(segment);
+    for (const ChatSegment& segment : SplitChatTagText(text)) {
+      const SegmentFormat format = FormatOf(segment);
+      if (!format.picture && CChatRichRun::Takes(format.format)) {
+        run.Add(format.format, std::string(segment.text));
+        continue;
+      }
+      run.InsertInto(*this);
+      RenderSegment(segment, format);
+    }
+  run.InsertInto(*this);
   ScrollToEnd(GetLineCount() - linesBefore);
   SendMessage(WM_SETREDRAW, TRUE, 0);
   Invalidate(FALSE);
@@ -88,15 +100,13 @@ void CChatRichEdit::ScrollToEnd(int linesAdded) {
   }
 }
 
-void CChatRichEdit::RenderSegment(const ChatSegment& segment) {
-  CHARFORMATA format{};
+CChatRichEdit::SegmentFormat CChatRichEdit::FormatOf(const ChatSegment& segment) {
+  SegmentFormat result;
+  CHARFORMATA& format = result.format;
   GetDefaultCharFormat(format);
   format.dwMask = kChatFormatMask;
   format.dwEffects &= ~(CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_LINK | CFE_AUTOCOLOR);
   format.bCharSet = GB2312_CHARSET;
-
-  std::string target;
-  bool sign = false;
   if (segment.tagged) {
     ChatTagFormat tag = ParseChatTag(segment.tag, m_maxTagSize, m_linksEnabled != 0);
     format.yHeight = tag.height;
@@ -106,11 +116,17 @@ void CChatRichEdit::RenderSegment(const ChatSegment& segment) {
     if (tag.bold) format.dwEffects |= CFE_BOLD;
     if (tag.italic) format.dwEffects |= CFE_ITALIC;
     if (tag.link) format.dwEffects |= CFE_LINK;
-    target = tag.target;
-    sign = tag.sign;
-    // In front of the segment's text, in no format of its own.
-    if (tag.picture) InsertPicture(*tag.picture);
+    result.target = tag.target;
+    result.sign = tag.sign;
+    result.picture = tag.picture;
   }
+  return result;
+}
+
+void CChatRichEdit::RenderSegment(const ChatSegment& segment, const SegmentFormat& segmentFormat) {
+  CHARFORMATA format = segmentFormat.format;
+  // In front of the segment's text, in no format of its own.
+  if (segmentFormat.picture) InsertPicture(*segmentFormat.picture);
 
   std::string text(segment.text);
   SetSel(-1, -1);
@@ -120,11 +136,12 @@ void CChatRichEdit::RenderSegment(const ChatSegment& segment) {
   ReplaceSel(text.c_str(), FALSE);
 
   if (format.dwEffects & CFE_LINK) {
+    const std::string& target = segmentFormat.target;
     ChatLinkInfo& link = m_links[text];
     link.format = format;
     CopyText(link.target, sizeof link.target, target);
     // The signature tells who the user is: it goes only to the platform's own hosts.
-    link.sign = sign && IsPlatformAddress(target.empty() ? text : target, m_platformHosts) ? 1 : 0;
+    link.sign = segmentFormat.sign && IsPlatformAddress(target.empty() ? text : target, m_platformHosts) ? 1 : 0;
   }
 
   SetSel(start, -1);

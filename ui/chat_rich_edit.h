@@ -3,6 +3,7 @@
 // by their text. The chat pane attaches it to its template's "RICHEDIT" control.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,7 +67,16 @@ class CChatRichEdit : public CRichEditCtrl {
   CString GetLinkInfo(const char* linkText, int& sign) const;
 
  protected:
-  void RenderSegment(const ChatSegment& segment);
+  struct SegmentFormat {
+    CHARFORMATA format{};
+    std::string target;  // of a link
+    bool sign = false;
+    std::optional<int> picture;
+  };
+  // What the segment's tag (or the control's default, for an untagged one) makes of its text.
+  SegmentFormat FormatOf(const ChatSegment& segment);
+  // The segment on its own: its picture, its text, then its format over the text.
+  void RenderSegment(const ChatSegment& segment, const SegmentFormat& format);
   // The picture of that number at the end of the text; skipped (with a log line) when its
   // file is missing or unreadable or OLE fails.
   void InsertPicture(int number);
