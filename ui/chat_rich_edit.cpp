@@ -54,12 +54,15 @@ void CChatRichEdit::AppendChatTexts(const std::vector<std::string>& texts) {
   // they go in, scrolls once, and is painted once the message queue has drained.
   SendMessage(WM_SETREDRAW, FALSE, 0);
   int linesBefore = GetLineCount();
-  // Plain segments gather into one insert; a picture or a link ends the run and goes in alone.
+  // Plain segments of a batch gather into one insert; a picture or a link ends the run and goes
+  // in alone. A stream has a cost of its own (a few plain inserts'): a short batch goes in
+  // segment by segment.
+  const bool oneInsert = texts.size() >= kOneInsertTexts;
   CChatRichRun run;
   for (const std::string& text : texts)
     for (const ChatSegment& segment : SplitChatTagText(text)) {
       const SegmentFormat format = FormatOf(segment);
-      if (!format.picture && CChatRichRun::Takes(format.format)) {
+      if (oneInsert && !format.picture && CChatRichRun::Takes(format.format)) {
         run.Add(format.format, std::string(segment.text));
         continue;
       }

@@ -21,6 +21,7 @@ class CChatRichEdit : public CRichEditCtrl {
  public:
   static constexpr int kDefaultMaxTagSize = 2000;
   static constexpr DWORD kPendingMs = 50;
+  static constexpr size_t kOneInsertTexts = 4;  // a batch this long goes in as one stream
 
   CChatRichEdit() = default;
   ~CChatRichEdit() override = default;

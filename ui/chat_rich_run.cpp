@@ -88,6 +88,12 @@ void CChatRichRun::InsertInto(CRichEditCtrl& control) {
   if (m_body.empty()) return;
   const std::string stream = Stream();
   control.SetSel(-1, -1);
+  // The stream's character words don't name the link effect: the text must not take it on
+  // from a link in front of it.
+  CHARFORMATA noLink{};
+  noLink.cbSize = sizeof noLink;
+  noLink.dwMask = CFM_LINK;
+  control.SetSelectionCharFormat(noLink);
   SETTEXTEX how{ST_SELECTION, CP_ACP};
   control.SendMessage(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(stream.c_str()));
   control.HideSelection(TRUE, FALSE);

@@ -186,6 +186,37 @@ TEST_F(ChatPictureTest, PicturesBecomeObjectsInFrontOfTheirText) {
   ole->Release();
 }
 
+// In a batch, plain segments go in together while a picture, a link or a size the stream can't
+// carry goes in alone: each keeps its place among the others, and every text its own format.
+TEST_F(ChatPictureTest, PicturesAndLinksKeepTheirPlaceInABatch) {
+  static_assert(CChatRichEdit::kOneInsertTexts <= 4, "the batch below is long enough for one stream");
+  display.AppendChatTexts(
+      {"<c=255>红色", "<><z=12>x<l=t,e=l>link<>\\{}\r\n", "<e=i,c=32768,f=Arial,s=240>end", "<s=245>odd"});
+  const long x = Where("x");
+  EXPECT_EQ(TextAt(x, display.GetTextLength() - x), "xlink\\{}\r\nendodd");
+  EXPECT_EQ(Where("红色"), 0);
+  EXPECT_EQ(FormatAt(0, 2).crTextColor, 255u);
+  REOBJECT object{};
+  object.cbStruct = sizeof object;
+  IRichEditOle* ole = display.GetIRichEditOle();
+  ASSERT_NE(ole, nullptr);
+  ASSERT_EQ(ole->GetObjectCount(), 1);
+  ASSERT_EQ(ole->GetObject(0, &object, REO_GETOBJ_NO_INTERFACES), S_OK);
+  EXPECT_EQ(object.cp, 2) << "between the red text and the picture's own segment";
+  ole->Release();
+  int sign = -1;
+  EXPECT_EQ(display.GetLinkInfo("link", sign), "t");
+  EXPECT_TRUE(FormatAt(Where("link"), 4).dwEffects & CFE_LINK);
+  EXPECT_EQ(FormatAt(Where("\\{}"), 3).dwEffects & kEffects, 0u);
+  EXPECT_EQ(FormatAt(Where("end"), 3).dwEffects & kEffects, static_cast<DWORD>(CFE_ITALIC));
+  const CHARFORMATA end = FormatAt(Where("end"), 3);
+  EXPECT_EQ(end.crTextColor, 32768u);
+  EXPECT_EQ(end.yHeight, 240);
+  EXPECT_STREQ(end.szFaceName, "Arial");
+  EXPECT_EQ(end.bCharSet, GB2312_CHARSET);
+  EXPECT_EQ(FormatAt(Where("odd"), 3).yHeight, 245);
+}
+
 TEST_F(ChatPictureTest, MissingUnreadableAndOverlongPicturesAreSkipped) {
   display.AppendChatText("<z=55>a<z=13>b");
   EXPECT_EQ(ObjectCount(), 0);
