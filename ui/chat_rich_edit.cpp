@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/chat_link_host.h"
+#include "ui/chat_rich_run.h"
 #include "ui/rich_edit_picture.h"
 #include "netlib/core/sys_routines.h"
 #include "netlib/win32/system/sys_routines_win32.h"
@@ -43,15 +44,55 @@ void CChatRichEdit::SetDefaultFont() {
 }
 
 void CChatRichEdit::AppendChatText(const char* text) {
-  if (!text) return;
-  // A flood of lines must not cost a paint each: the control draws nothing while a line goes in,
-  // and is painted once the message queue has drained.
+  FlushPendingTexts();
+  if (text) AppendChatTexts({text});
+}
+
+void CChatRichEdit::AppendChatTexts(const std::vector<std::string>& texts) {
+  if (texts.empty()) return;
+  // A flood of lines must not cost a paint or a scroll each: the control draws nothing while
+  // they go in, scrolls once, and is painted once the message queue has drained.
   SendMessage(WM_SETREDRAW, FALSE, 0);
   int linesBefore = GetLineCount();
-  for (const ChatSegment& segment : SplitChatTagText(text)) RenderSegment(segment);
+  // Plain segments of a batch gather into one insert; a picture or a link ends the run and goes
+  // in alone. A stream has a cost of its own (a few plain inserts'): a short batch goes in
+  // segment by segment.
+  const bool oneInsert = texts.size() >= kOneInsertTexts;
+  CChatRichRun run;
+  for (const std::string& text : texts)
+    for (const ChatSegment& segment : SplitChatTagText(text)) {
+      const SegmentFormat format = FormatOf(segment);
+      if (oneInsert && !format.picture && CChatRichRun::Takes(format.format)) {
+        run.Add(format.format, std::string(segment.text));
+        continue;
+      }
+      run.InsertInto(*this);
+      RenderSegment(segment, format);
+    }
+  run.InsertInto(*this);
   ScrollToEnd(GetLineCount() - linesBefore);
   SendMessage(WM_SETREDRAW, TRUE, 0);
   Invalidate(FALSE);
+}
+
+bool CChatRichEdit::QueueChatText(const char* text) {
+  if (!text) return !m_pending.empty();
+  const DWORD now = ::GetTickCount();
+  if (m_pending.empty()) m_pendingSince = now;
+  m_pending.emplace_back(text);
+  // More messages waiting (more lines, most likely): the line waits for them, but never longer
+  // than a frame or so, so that a long flood still shows as it comes.
+  const bool moreQueued = HIWORD(::GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0;
+  if (moreQueued && now - m_pendingSince < kPendingMs) return true;
+  FlushPendingTexts();
+  return false;
+}
+
+void CChatRichEdit::FlushPendingTexts() {
+  if (m_pending.empty()) return;
+  std::vector<std::string> texts;
+  texts.swap(m_pending);
+  AppendChatTexts(texts);
 }
 
 void CChatRichEdit::ScrollToEnd(int linesAdded) {
@@ -62,15 +103,13 @@ void CChatRichEdit::ScrollToEnd(int linesAdded) {
   }
 }
 
-void CChatRichEdit::RenderSegment(const ChatSegment& segment) {
-  CHARFORMATA format{};
+CChatRichEdit::SegmentFormat CChatRichEdit::FormatOf(const ChatSegment& segment) {
+  SegmentFormat result;
+  CHARFORMATA& format = result.format;
   GetDefaultCharFormat(format);
   format.dwMask = kChatFormatMask;
   format.dwEffects &= ~(CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_LINK | CFE_AUTOCOLOR);
   format.bCharSet = GB2312_CHARSET;
-
-  std::string target;
-  bool sign = false;
   if (segment.tagged) {
     ChatTagFormat tag = ParseChatTag(segment.tag, m_maxTagSize, m_linksEnabled != 0);
     format.yHeight = tag.height;
@@ -80,11 +119,17 @@ void CChatRichEdit::RenderSegment(const ChatSegment& segment) {
     if (tag.bold) format.dwEffects |= CFE_BOLD;
     if (tag.italic) format.dwEffects |= CFE_ITALIC;
     if (tag.link) format.dwEffects |= CFE_LINK;
-    target = tag.target;
-    sign = tag.sign;
-    // In front of the segment's text, in no format of its own.
-    if (tag.picture) InsertPicture(*tag.picture);
+    result.target = tag.target;
+    result.sign = tag.sign;
+    result.picture = tag.picture;
   }
+  return result;
+}
+
+void CChatRichEdit::RenderSegment(const ChatSegment& segment, const SegmentFormat& segmentFormat) {
+  CHARFORMATA format = segmentFormat.format;
+  // In front of the segment's text, in no format of its own.
+  if (segmentFormat.picture) InsertPicture(*segmentFormat.picture);
 
   std::string text(segment.text);
   SetSel(-1, -1);
@@ -94,11 +139,12 @@ void CChatRichEdit::RenderSegment(const ChatSegment& segment) {
   ReplaceSel(text.c_str(), FALSE);
 
   if (format.dwEffects & CFE_LINK) {
+    const std::string& target = segmentFormat.target;
     ChatLinkInfo& link = m_links[text];
     link.format = format;
     CopyText(link.target, sizeof link.target, target);
     // The signature tells who the user is: it goes only to the platform's own hosts.
-    link.sign = sign && IsPlatformAddress(target.empty() ? text : target, m_platformHosts) ? 1 : 0;
+    link.sign = segmentFormat.sign && IsPlatformAddress(target.empty() ? text : target, m_platformHosts) ? 1 : 0;
   }
 
   SetSel(start, -1);

@@ -24,6 +24,7 @@ target_link_libraries(trud_ui_controls PUBLIC trud::ui_web trud::base)
 target_sources(trud_ui_controls PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bitmap_data_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chat_rich_edit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/chat_rich_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rich_edit2_loader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rich_edit_picture.cpp)
 target_link_libraries(trud_ui_controls PUBLIC trud::ui_chat_text trud::netlib_win32)

@@ -300,6 +300,18 @@ TEST_F(ChatPaneTest, EverySystemLineShowsItsText) {
   }
 }
 
+// A line that comes while another message waits stays out of the display until the pane's
+// queue has drained; then the burst shows, in order, without anyone flushing it.
+TEST_F(ChatPaneTest, ABurstOfLinesShowsOnceTheQueueHasDrained) {
+  const int before = chat->GetDisplay().GetTextLength();
+  ASSERT_TRUE(chat->PostMessage(WM_NULL));
+  SendIssuedText(chat->m_hWnd, WM_CHAT_APPEND, "<c=255>first\r\n");
+  SendIssuedText(chat->m_hWnd, WM_CHAT_APPEND, "second\r\n");
+  EXPECT_EQ(chat->GetDisplay().GetTextLength(), before) << "pending while the queue holds a message";
+  EXPECT_TRUE(PumpUntil([&] { return !chat->GetDisplay().HasPendingTexts(); }, 2000));
+  EXPECT_EQ(ChatText().substr(ChatText().size() - 15), "first\r\nsecond\r\n");
+}
+
 TEST_F(ChatPaneTest, TheWelcomeNamesTheRoomInBoldSteelBlue) {
   const std::string text = ChatText();
   EXPECT_EQ(text.rfind(" 欢迎来到双扣一区\r\n 您的位置：本地 第4桌\r\n", 0), 0u) << text;

@@ -57,6 +57,8 @@ void CPanesFixture::DestroyPanes() {
 }
 
 std::string CPanesFixture::ChatText() {
+  // What the display shows once the queue has drained: the lines of a batch included.
+  chatPane->GetDisplay().FlushPendingTexts();
   // The length the control gives counts characters, not bytes: a buffer that is large enough.
   std::string text(65536, '\0');
   chatPane->GetDisplay().SendMessage(WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));

@@ -37,6 +37,14 @@ class ChatRichEditTest : public testing::Test {
     display.SetSel(first, first + count);
     return display.GetSelText();
   }
+  // The first character of that text in the display, -1 when it is not there.
+  long Where(const char* text) {
+    FINDTEXTEXA find{};
+    find.chrg.cpMin = 0;
+    find.chrg.cpMax = -1;
+    find.lpstrText = text;
+    return static_cast<long>(display.SendMessage(EM_FINDTEXTEX, FR_DOWN, reinterpret_cast<LPARAM>(&find)));
+  }
   LONG ObjectCount() {
     IRichEditOle* ole = display.GetIRichEditOle();
     if (!ole) return -1;
@@ -92,6 +100,40 @@ TEST_F(ChatRichEditTest, UnclosedBracketIsTextAndLinesScroll) {
   EXPECT_GE(display.GetLineCount(), 3);
 }
 
+// Lines queued while other messages wait stay pending, and go in together and in order, each
+// in its own format: when the display is flushed, before a line appended at once, or before a
+// setting changes (a pending line keeps the settings it was queued under). Once the queue is
+// empty, or the oldest pending line is 50 ms old, a queued line goes in at once.
+TEST_F(ChatRichEditTest, QueuedLinesWaitForTheQueueToDrainAndGoInInOrder) {
+  display.SetLinksEnabled(FALSE);
+  ASSERT_TRUE(parent.PostMessage(WM_NULL));
+  EXPECT_TRUE(display.QueueChatText("<c=255>one\r\n"));
+  EXPECT_TRUE(display.QueueChatText("<l=x,e=l>two<c=32768>green\r\n"));
+  EXPECT_TRUE(display.HasPendingTexts());
+  EXPECT_EQ(display.GetTextLength(), 0);
+  display.SetLinksEnabled(TRUE);  // the pending lines were queued with links off
+  EXPECT_FALSE(display.HasPendingTexts());
+  EXPECT_TRUE(display.QueueChatText("<e=b>three\r\n"));
+  display.AppendChatText("four\r\n");
+
+  EXPECT_EQ(TextAt(0, display.GetTextLength()), "one\r\ntwogreen\r\nthree\r\nfour\r\n");
+  EXPECT_EQ(FormatAt(0, 3).crTextColor, 255u);
+  int sign = -1;
+  EXPECT_EQ(display.GetLinkInfo("two", sign), "");
+  EXPECT_EQ(FormatAt(Where("two"), 3).dwEffects & kEffects, 0u);
+  EXPECT_EQ(FormatAt(Where("green"), 5).crTextColor, 32768u);
+  EXPECT_EQ(FormatAt(Where("three"), 5).dwEffects & kEffects, static_cast<DWORD>(CFE_BOLD));
+
+  PumpOnce();
+  EXPECT_FALSE(display.QueueChatText("five\r\n")) << "nothing else queued";
+  ASSERT_TRUE(parent.PostMessage(WM_NULL));
+  EXPECT_TRUE(display.QueueChatText("six\r\n"));
+  Sleep(CChatRichEdit::kPendingMs + 20);
+  EXPECT_FALSE(display.QueueChatText("seven\r\n")) << "the oldest pending line waited long enough";
+  EXPECT_EQ(TextAt(0, display.GetTextLength()).Find("four\r\nfive\r\nsix\r\nseven\r\n"), 22);
+  PumpOnce();
+}
+
 TEST_F(ChatRichEditTest, LinksKeepTheirTargetsAndSignOnlyPlatformHosts) {
   display.SetPlatformHosts({"127.0.0.1"});
   display.AppendChatText("<l=http://127.0.0.1/pay,e=lp>pay<> <l=http://evil.test/?h=127.0.0.1,e=lp>evil<> "
@@ -142,6 +184,37 @@ TEST_F(ChatPictureTest, PicturesBecomeObjectsInFrontOfTheirText) {
   ASSERT_EQ(ole->GetObject(0, &object, REO_GETOBJ_NO_INTERFACES), S_OK);
   EXPECT_EQ(object.cp, 0) << "the picture stands in front of the segment's text";
   ole->Release();
+}
+
+// In a batch, plain segments go in together while a picture, a link or a size the stream can't
+// carry goes in alone: each keeps its place among the others, and every text its own format.
+TEST_F(ChatPictureTest, PicturesAndLinksKeepTheirPlaceInABatch) {
+  static_assert(CChatRichEdit::kOneInsertTexts <= 4, "the batch below is long enough for one stream");
+  display.AppendChatTexts(
+      {"<c=255>红色", "<><z=12>x<l=t,e=l>link<>\\{}\r\n", "<e=i,c=32768,f=Arial,s=240>end", "<s=245>odd"});
+  const long x = Where("x");
+  EXPECT_EQ(TextAt(x, display.GetTextLength() - x), "xlink\\{}\r\nendodd");
+  EXPECT_EQ(Where("红色"), 0);
+  EXPECT_EQ(FormatAt(0, 2).crTextColor, 255u);
+  REOBJECT object{};
+  object.cbStruct = sizeof object;
+  IRichEditOle* ole = display.GetIRichEditOle();
+  ASSERT_NE(ole, nullptr);
+  ASSERT_EQ(ole->GetObjectCount(), 1);
+  ASSERT_EQ(ole->GetObject(0, &object, REO_GETOBJ_NO_INTERFACES), S_OK);
+  EXPECT_EQ(object.cp, 2) << "between the red text and the picture's own segment";
+  ole->Release();
+  int sign = -1;
+  EXPECT_EQ(display.GetLinkInfo("link", sign), "t");
+  EXPECT_TRUE(FormatAt(Where("link"), 4).dwEffects & CFE_LINK);
+  EXPECT_EQ(FormatAt(Where("\\{}"), 3).dwEffects & kEffects, 0u);
+  EXPECT_EQ(FormatAt(Where("end"), 3).dwEffects & kEffects, static_cast<DWORD>(CFE_ITALIC));
+  const CHARFORMATA end = FormatAt(Where("end"), 3);
+  EXPECT_EQ(end.crTextColor, 32768u);
+  EXPECT_EQ(end.yHeight, 240);
+  EXPECT_STREQ(end.szFaceName, "Arial");
+  EXPECT_EQ(end.bCharSet, GB2312_CHARSET);
+  EXPECT_EQ(FormatAt(Where("odd"), 3).yHeight, 245);
 }
 
 TEST_F(ChatPictureTest, MissingUnreadableAndOverlongPicturesAreSkipped) {

@@ -23,6 +23,9 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kInputListHeight = 200;
 constexpr int kDefaultInputHeight = 20;
 constexpr DWORD kFacePanelStyle = 0xC0880000;
+// A timer's message comes only once no other is posted: the pending chat lines then go in.
+constexpr UINT_PTR kPendingLinesTimer = 1;
+constexpr UINT kPendingLinesCheckMs = 10;
 
 struct ChatSearch {
   CGameChatView* found;
@@ -46,6 +49,7 @@ IMPLEMENT_DYNAMIC(CGameChatView, CGameFormView)
 BEGIN_MESSAGE_MAP(CGameChatView, CGameFormView)
   ON_WM_CREATE()
   ON_WM_SIZE()
+  ON_WM_TIMER()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
   ON_COMMAND(IDOK, OnSendCommand)
@@ -203,8 +207,14 @@ void CGameChatView::AppendLine(const std::string& line) {
 LRESULT CGameChatView::OnAppendText(WPARAM word, LPARAM) {
   std::string text;
   if (!ReadLentText(word, &text, "chat line") || !m_display.m_hWnd) return 0;
-  m_display.AppendChatText(text.c_str());
+  if (m_display.QueueChatText(text.c_str())) SetTimer(kPendingLinesTimer, kPendingLinesCheckMs);
   return 0;
+}
+
+void CGameChatView::OnTimer(UINT_PTR id) {
+  if (id != kPendingLinesTimer) return CGameFormView::OnTimer(id);
+  KillTimer(kPendingLinesTimer);
+  m_display.FlushPendingTexts();
 }
 
 LRESULT CGameChatView::OnSetInputText(WPARAM word, LPARAM) {

@@ -78,6 +78,8 @@ class CGameChatView : public CGameFormView, public GameChatPane {
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
+  // The display's pending lines, once the thread's queue has drained.
+  void OnTimer(UINT_PTR id);
   BOOL OnEraseBkgnd(CDC* dc);
   LRESULT OnGameEntered(WPARAM, LPARAM);
   void OnSendCommand();
@@ -85,6 +87,7 @@ class CGameChatView : public CGameFormView, public GameChatPane {
   // The face panel's choice, taken only as the client's own send.
   LRESULT OnFaceSelected(WPARAM face, LPARAM);
   // Texts lent by the client's own senders (SendIssuedText); any other word is dropped unread.
+  // A line that comes while more messages are queued waits for them (the display's batch).
   LRESULT OnAppendText(WPARAM text, LPARAM);
   LRESULT OnSetInputText(WPARAM text, LPARAM);
   LRESULT OnLinkClicked(WPARAM text, LPARAM position);
