@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/game/board_fixture.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/test_skin.h"
 #include "platform/closed_api/skinlib_api.h"
 
@@ -149,6 +150,7 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   table.Painter().SetPoints(0, 190);
   table.FullRepaint();
   const ScreenImage shot = table.Pixels();
+  EXPECT_TRUE(SavePng(shot, ArtifactPath(std::string("seat_plates_") + view.name + ".png")));
   const int T = 24;
 
   // Seat 3: "%s(%d)" centred 16 px right of the plate's middle, yellow.
