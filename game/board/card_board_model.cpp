@@ -736,13 +736,20 @@ BoardRect HandArea(int seat, const BoardRect& cell, int n, int step, int rise) {
   if (seat == 0 || seat == 2) {
     const int height = step * (n - 1) + kSideHeight;
     const int top = cell.top + (cell.Height() - height) / 2 - rise;
-    return BoardRect{cell.left, top, cell.left + kSideWidth, top + height};
+    // Each side strip starts at its cell's edge by the plate: the cell is narrower than the
+    // cards, and the right seat's would reach over its plate from the cell's left edge.
+    const int left = seat == 0 ? cell.left : cell.right - kSideWidth;
+    return BoardRect{left, top, left + kSideWidth, top + height};
   }
   if (seat == kOppositeSeat) {
     const int width = step * (n - 1) + kLargeWidth;
     const int left = cell.left + (cell.Width() - width) / 2;
     return BoardRect{left, cell.top, left + width, cell.top + kOppositeHeight};
   }
+  // The own cards stand a raise below the area's top; a cell too short for that and a card
+  // grows upwards, so that the cards end where the plate's row with the icon buttons begins.
+  const int ownHeight = kSelectedRise + kLargeHeight;
+  if (seat == kOwnSeat && cell.Height() < ownHeight) return BoardRect{cell.left, cell.bottom - ownHeight, cell.right, cell.bottom};
   return cell;
 }
 

@@ -374,3 +374,22 @@ TEST_F(FrameDispatchTest, MessagesOfAnotherConnectionOrNotTheLibrarysAreDroppedA
   EXPECT_TRUE(log.Contains("did not post")) << "a forged pair is never taken";
   EXPECT_TRUE(FrameAlive());
 }
+
+// The queue's posted messages come before its paints: a notification's invalid windows are
+// painted before the frame takes the next one, not when the notifications pause.
+TEST_F(FrameDispatchTest, WhatANotificationLeftInvalidIsPaintedBeforeTheNext) {
+  HWND pane = ::CreateWindowExA(0, "STATIC", "pane", WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, frame->m_hWnd, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(pane, nullptr);
+  PumpOnce();
+  for (DWORD code : {NTF_Chat, NTF_CallPlayer}) {
+    ::InvalidateRect(pane, nullptr, FALSE);
+    PostNotification(frame->m_hWnd, static_cast<DWORD>(app.connection.GetConnectionId()), code, Words(128, {}));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, frame->m_hWnd, WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE));
+    ::DispatchMessageA(&msg);  // this message alone, no paint in between
+    RECT update;
+    EXPECT_FALSE(::GetUpdateRect(pane, &update, FALSE)) << code;
+  }
+  ::DestroyWindow(pane);
+}

@@ -727,13 +727,16 @@ TEST(CardBoardLayout, StripsAndTheSmallScreen) {
 TEST(CardBoardLayout, AreasFromTheirCells) {
   using board_geometry::HandArea;
   const BoardRect cell{20, 200, 72, 300};  // 52 x 100
-  // Side seats: 68 wide, step x (n - 1) + 50 high, centred on the cell, raised by the rise.
+  // Side seats: 68 wide from the cell's edge by the plate (the left seat's left edge, the right
+  // seat's right edge), step x (n - 1) + 50 high, centred on the cell, raised by the rise.
   EXPECT_EQ(HandArea(0, cell, 41, 2, 20), (BoardRect{20, 200 + (100 - 130) / 2 - 20, 88, 200 + (100 - 130) / 2 - 20 + 130}));
-  EXPECT_EQ(HandArea(2, cell, 10, 12, -10), (BoardRect{20, 200 + (100 - 158) / 2 + 10, 88, 200 + (100 - 158) / 2 + 10 + 158}));
+  EXPECT_EQ(HandArea(2, cell, 10, 12, -10), (BoardRect{72 - 68, 200 + (100 - 158) / 2 + 10, 72, 200 + (100 - 158) / 2 + 10 + 158}));
   // Opposite: step x (n - 1) + 71 wide, 110 high, centred horizontally.
   const BoardRect top{300, 20, 400, 80};
   EXPECT_EQ(HandArea(1, top, 41, 2, 20), (BoardRect{300 + (100 - 151) / 2, 20, 300 + (100 - 151) / 2 + 151, 130}));
-  EXPECT_EQ(HandArea(3, top, 41, 2, 20), top);
+  EXPECT_EQ(HandArea(3, top, 41, 2, 20), (BoardRect{300, 80 - 110, 400, 80})) << "grown to a raise and a card";
+  const BoardRect tall{300, 500, 400, 620};
+  EXPECT_EQ(HandArea(3, tall, 41, 2, 20), tall);
   EXPECT_EQ(board_geometry::ThrownArea(1, top, 1000, 20), (BoardRect{500 - 315, 144, 500 + 316, 240}));
   EXPECT_EQ(board_geometry::ThrownArea(0, cell, 1000, 20), (BoardRect{20, 180, 72, 280}));
   EXPECT_EQ(board_geometry::ThrownArea(2, cell, 1000, -10), (BoardRect{20, 210, 72, 310}));

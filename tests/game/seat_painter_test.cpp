@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/game/board_fixture.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/test_skin.h"
 #include "platform/closed_api/skinlib_api.h"
 
@@ -146,8 +147,10 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   table.Board().PlaceHand(kOwnSeat, 41, hand.data());
   table.Painter().SetReady(1);
   table.Painter().SetPoints(3, 35);
+  table.Painter().SetPoints(0, 190);
   table.FullRepaint();
   const ScreenImage shot = table.Pixels();
+  EXPECT_TRUE(SavePng(shot, ArtifactPath(std::string("seat_plates_") + view.name + ".png")));
   const int T = 24;
 
   // Seat 3: "%s(%d)" centred 16 px right of the plate's middle, yellow.
@@ -159,7 +162,8 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   EXPECT_GE(ownText.Width(), own.cx * 3 / 4);
   EXPECT_TRUE(BoxOf(shot, PlateRect(view, 3), kWhite).IsRectEmpty());
 
-  // Seat 1: the name alone, white; the points "35" and "分" yellow at the plate's left end.
+  // Seat 1: the name alone, white; the points "35" and "分" yellow at the plate's left end, past
+  // its stud (10 px in), "分" 4 px after the digits.
   const SIZE top = m_fonts.Name("对家");
   const CRect r1 = PlateRect(view, 1);
   const CRect nameBox(r1.left + (229 - top.cx) / 2 + 16, r1.top + (T - top.cy) / 2, 0, 0);
@@ -171,12 +175,19 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   const SIZE fen = m_fonts.Name("分");
   const CRect points = BoxOf(shot, r1, kYellow);
   ASSERT_FALSE(points.IsRectEmpty());
-  EXPECT_GE(points.left, r1.left + 4);
-  EXPECT_LE(points.right, r1.left + 4 + pts.cx + 2 + fen.cx);
-  EXPECT_GE(points.right, r1.left + 4 + pts.cx + 2 + fen.cx / 2);  // "分" follows the points
+  EXPECT_GE(points.left, r1.left + 12);
+  EXPECT_LE(points.right, r1.left + 12 + pts.cx + 4 + fen.cx);
+  EXPECT_GE(points.right, r1.left + 12 + pts.cx + 4 + fen.cx / 2);  // "分" follows the points
 
-  // Captured points of 0 show nothing: seat 2 has no yellow.
-  EXPECT_TRUE(BoxOf(shot, PlateRect(view, 2), kYellow).IsRectEmpty());
+  // Captured points of 0 show nothing: seat 0 has no yellow.
+  EXPECT_TRUE(BoxOf(shot, PlateRect(view, 0), kYellow).IsRectEmpty());
+  // Seat 2's "190分" runs upwards at the plate's top end, past its stud as well.
+  const CRect r2 = PlateRect(view, 2);
+  const CRect sidePoints = BoxOf(shot, r2, kYellow);
+  ASSERT_FALSE(sidePoints.IsRectEmpty());
+  EXPECT_GE(sidePoints.top, r2.top + 10);
+  EXPECT_LE(sidePoints.bottom, r2.top + 12 + fen.cx + 4 + m_fonts.Points("190").cx + 1);
+  EXPECT_GT(sidePoints.Height(), sidePoints.Width());
 
   // Seat 0's text runs downwards, centred across the plate.
   const SIZE left = m_fonts.Name("下家");
@@ -189,7 +200,6 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   // Seat 2's runs upwards.
   const SIZE right = m_fonts.Name("对家");
   (void)right;
-  const CRect r2 = PlateRect(view, 2);
   const CRect rightName = BoxOf(shot, r2, kWhite);
   ASSERT_FALSE(rightName.IsRectEmpty());
   EXPECT_GT(rightName.Height(), rightName.Width());

@@ -61,6 +61,19 @@ TEST(TableViewLayout, ControlsAndCellsAtBothScreenSizes) {
     ASSERT_TRUE(view.GetCellRect("102", right));
     EXPECT_EQ(right.right, size.width);
     table.SaveScreenshot(std::string("empty_") + size.name);
+
+    // A full hand, none raised: its cards keep clear of the own row's icon buttons.
+    int cards[kHandSlots];
+    for (int i = 0; i < kHandSlots; ++i) cards[i] = i;
+    view.CardBoard().PlaceHand(kOwnSeat, 41, cards);
+    view.LayoutTableCells();
+    const CRect hand = view.CardBoard().GetHandBounds(kOwnSeat);
+    for (int id : {IDC_OWN_SORT_NORMAL, IDC_OWN_SORT_GROUPS, IDC_OWN_SELECT_TRIPLES}) {
+      RECT overlap;
+      const CRect icon = ControlRect(view.m_hWnd, id);
+      EXPECT_FALSE(::IntersectRect(&overlap, &hand, &icon))
+          << id << ": hand " << hand.left << "," << hand.top << "-" << hand.right << "," << hand.bottom << " icon " << icon.left << "," << icon.top;
+    }
   }
 }
 
