@@ -383,6 +383,7 @@ TEST_F(FrameDispatchTest, WhatANotificationLeftInvalidIsPaintedBeforeTheNext) {
   ASSERT_NE(pane, nullptr);
   PumpOnce();
   for (DWORD code : {NTF_Chat, NTF_CallPlayer}) {
+    ::Sleep(CGameFrameWnd::kPendingPaintMs + 10);  // past the frame time of the last paint
     ::InvalidateRect(pane, nullptr, FALSE);
     PostNotification(frame->m_hWnd, static_cast<DWORD>(app.connection.GetConnectionId()), code, Words(128, {}));
     MSG msg;
