@@ -163,6 +163,30 @@ TEST_F(FacePickerTest, EscOrTheKeyboardGoingElsewhereClosesThePanel) {
   EXPECT_TRUE(picked.empty());
 }
 
+// The frame restored and maximised again comes to the front; the panel it owns still opens
+// above it.
+TEST_F(FacePickerTest, OpensAboveItsFrameAfterARestoreAndMaximise) {
+  Face("3.bmp");
+  ASSERT_TRUE(Create());
+  host.ShowWindow(SW_SHOW);
+  auto above = [&] {
+    for (HWND w = ::GetWindow(panel.m_hWnd, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+      if (w == host.m_hWnd) return true;
+    return false;
+  };
+  for (int show : {SW_MAXIMIZE, SW_RESTORE, SW_MAXIMIZE}) {
+    host.ShowWindow(show);
+    ::SetForegroundWindow(host.m_hWnd);
+    PumpFor(50);
+    panel.Open(10, 10);
+    PumpFor(20);
+    EXPECT_TRUE(panel.IsWindowVisible()) << show;
+    EXPECT_TRUE(above()) << show;
+    EXPECT_EQ(::GetFocus(), panel.m_hWnd) << show;
+    panel.ShowWindow(SW_HIDE);
+  }
+}
+
 TEST_F(FacePickerTest, AnEmptyOrMissingFolderGivesAnEmptyPanel) {
   dir = folder.Root() + "\\nothing\\";
   ASSERT_TRUE(Create());

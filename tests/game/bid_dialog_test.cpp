@@ -2,6 +2,7 @@
 // bid, the requests and what their answers change, and its end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +33,10 @@ class CFakeBidHost : public CBidDialogHost {
   void ShowInfoBox(HWND owner, const char* text) override {
     boxes.emplace_back(text);
     owners.push_back(owner);
+    if (showBox) showBox(owner, text);
   }
   std::vector<HWND> owners;
+  std::function<void(HWND owner, const char* text)> showBox;  // the real box, when a test wants it
   void OnBidDialogGone(CBidDialog* dialog) override { gone = dialog; }
 
   BOOL watching = FALSE;
@@ -252,6 +255,50 @@ TEST_F(BidDialogTest, EscDoesNothingAndDestroyingTellsTheViewAndFreesTheDialog) 
   CBidDialog* const opened = dialog;
   dialog->DestroyWindow();
   EXPECT_EQ(host.gone, opened);
+}
+
+// The box of a refused bid runs its own loop; the auction's end destroys the bid dialog from a
+// message of that loop (here a timer). The box belongs to the dialog and goes with it.
+HWND g_dialogToDestroy = nullptr;
+bool g_boxOutlivedItsDialog = false;
+void CALLBACK DestroyTheBidDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::DestroyWindow(g_dialogToDestroy);
+}
+BOOL CALLBACK CloseBox(HWND window, LPARAM) {
+  char name[16] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  if (std::string(name) == "#32770" && window != g_dialogToDestroy && ::IsWindowVisible(window)) {
+    g_boxOutlivedItsDialog = true;
+    ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+  }
+  return TRUE;
+}
+void CALLBACK CloseALeftBox(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::EnumThreadWindows(::GetCurrentThreadId(), &CloseBox, 0);
+}
+
+TEST_F(BidDialogTest, TheAuctionsEndTakesTheOpenBoxWithTheDialog) {
+  Open(2);
+  host.jokers = 2;
+  CBidDialog* const opened = dialog;
+  g_dialogToDestroy = dialog->m_hWnd;
+  g_boxOutlivedItsDialog = false;
+  int answer = -1;
+  host.showBox = [&](HWND owner, const char* text) {
+    ::SetTimer(nullptr, 0, 200, &DestroyTheBidDialog);
+    const UINT_PTR safety = ::SetTimer(nullptr, 0, 3000, &CloseALeftBox);
+    answer = ::MessageBoxA(owner, text, "", MB_OK | MB_ICONINFORMATION);
+    ::KillTimer(nullptr, safety);
+  };
+  Choose(0);
+  Press(IDOK);
+  EXPECT_NE(answer, -1) << "the box returned";
+  EXPECT_FALSE(g_boxOutlivedItsDialog);
+  EXPECT_EQ(host.gone, opened) << "the dialog went and was freed";
+  EXPECT_TRUE(host.sent.empty());
+  g_dialogToDestroy = nullptr;
 }
 
 // A bidding in its second row with the user's turn, kept as an artifact to look at.

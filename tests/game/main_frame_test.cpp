@@ -171,7 +171,9 @@ class MainFrameTest : public testing::Test {
 
   // The user 1001 at chair 1 of table 0 with three players beside him, the frame made by the
   // document template and sized as the screen would have it.
-  CMainFrame* MakeFrame(const ScreenSize& screen, bool watching = false, int options1 = 0, int options2 = 0) {
+  // atShown sees the frame as the start-up shows it, before any queued message has run.
+  CMainFrame* MakeFrame(const ScreenSize& screen, bool watching = false, int options1 = 0, int options2 = 0,
+                        const std::function<void(CMainFrame*)>& atShown = nullptr) {
     HandOverValues values;
     values.roomId = 7;
     values.userId = 1001;
@@ -193,6 +195,7 @@ class MainFrameTest : public testing::Test {
     if (m_loadRichEdit) EnsureRichEdit2();
     if (!app.CreateMainWindow()) return nullptr;
     auto* frame = DYNAMIC_DOWNCAST(CMainFrame, app.m_pMainWnd);
+    if (frame && atShown) atShown(frame);
     if (frame) {
       frame->ShowWindow(SW_RESTORE);
       frame->SetWindowPos(nullptr, 0, 0, screen.width, screen.height, SWP_NOZORDER);
@@ -269,6 +272,36 @@ TEST_P(MainFramePanesTest, PanesAndSplittersOfTheScreenSize) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainFramePanesTest, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<ScreenSize>& info) { return std::string("S") + std::to_string(info.param.width); });
+
+BOOL CALLBACK NoteUnpainted(HWND window, LPARAM found) {
+  if (::IsWindowVisible(window) && ::GetUpdateRect(window, nullptr, FALSE)) {
+    char name[64] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    reinterpret_cast<std::vector<std::string>*>(found)->push_back(std::string(name) + " id " + std::to_string(::GetDlgCtrlID(window)));
+  }
+  return TRUE;
+}
+
+// The hall's data and the game entered come as queued messages after the frame shows: what the
+// user first sees must not wait for them, nor for the bar's own posted initialisation (its first
+// paint was the button face), nor for the room's columns (the player list's header was a bare
+// strip with a black corner).
+TEST_F(MainFrameTest, TheFirstFrameIsWholeBeforeAnyQueuedMessage) {
+  std::vector<std::string> unpainted;
+  COLORREF barColour = 0;
+  int playerColumns = 0;
+  CMainFrame* frame = MakeFrame(kScreens[0], false, 0, 0, [&](CMainFrame* shown) {
+    // EnumChildWindows walks the children's children too.
+    ::EnumChildWindows(shown->m_hWnd, &NoteUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    barColour = shown->DialogBar().GetBkColor();
+    CHeaderCtrl* header = shown->PlayerPane()->GetList().GetHeaderCtrl();
+    playerColumns = header ? header->GetItemCount() : 0;
+  });
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(unpainted.empty()) << "first unpainted: " << (unpainted.empty() ? "" : unpainted.front()) << " of " << unpainted.size();
+  EXPECT_EQ(barColour, 0x004000u);
+  EXPECT_EQ(playerColumns, 5);
+}
 
 TEST_F(MainFrameTest, WithoutRichEditTheEmptyPaneStandsInForTheChat) {
   m_loadRichEdit = false;

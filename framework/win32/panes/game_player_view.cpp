@@ -99,6 +99,9 @@ BOOL CGamePlayerView::CreateList() {
   m_list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
   if (CGameApp* app = GameApp())
     m_list.SetImageList(app->IsSmallScreen() ? &app->GetSmallFaceList() : &app->GetLargeFaceList(), LVSIL_SMALL);
+  // The room's layout is known once the game is entered; until then the list shows its titles
+  // as in an ordinary room, not a header without columns.
+  SetupColumns();
   return TRUE;
 }
 

@@ -66,6 +66,10 @@ void SetFrameScreenSizeForTesting(int width, int height) {
   g_screenHeight = height;
 }
 
+// The bar's first paint comes before its posted initialisation runs: it is dark green from the
+// start, not the button face of a plain bar.
+CMainFrameBar::CMainFrameBar() { SetBkColor(kBarColour, 0); }
+
 void CMainFrameBar::OnInitBar() {
   SetBkColor(kBarColour, 1);
   SetMode(0, 0);

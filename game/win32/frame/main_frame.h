@@ -26,6 +26,7 @@ constexpr UINT WM_LEAVE_NOW = 0x00BE;
 
 class CMainFrameBar : public CBkDialogBar {
  public:
+  CMainFrameBar();
   void OnInitBar() override;
 
  protected:
