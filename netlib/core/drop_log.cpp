@@ -30,6 +30,11 @@ void CDropLog::Drop(const std::string& reason) {
   LogPrintf("%s", reason.c_str());
 }
 
+void CDropLog::FlushDue() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  FlushLocked(m_clock(), false);
+}
+
 void CDropLog::Flush() {
   std::lock_guard<std::mutex> guard(m_lock);
   FlushLocked(m_clock(), true);
@@ -53,7 +58,13 @@ void CDropLog::FlushLocked(std::uint64_t now, bool all) {
   }
 }
 
-void LogDrop(const std::string& reason) {
+namespace {
+CDropLog& ProcessDropLog() {
   static CDropLog log;
-  log.Drop(reason);
+  return log;
 }
+}  // namespace
+
+void LogDrop(const std::string& reason) { ProcessDropLog().Drop(reason); }
+void FlushDueDrops() { ProcessDropLog().FlushDue(); }
+void FlushAllDrops() { ProcessDropLog().Flush(); }

@@ -19,7 +19,10 @@ class CDropLog {
 
   // reason: the text of the line, without what varies from drop to drop (a length, an id).
   void Drop(const std::string& reason);
-  // Logs the counts that wait for their second to end, now (also done by every Drop).
+  // Logs the counts of the reasons whose second has ended (also done by every Drop): a burst's
+  // last count is written once its second is over, not only with the next drop.
+  void FlushDue();
+  // Logs every waiting count now (before the log closes).
   void Flush();
 
  private:
@@ -34,5 +37,8 @@ class CDropLog {
   std::map<std::string, Counter> m_counters;
 };
 
-// The process-wide drop log (a steady clock), for the handlers of the network's input.
+// The process-wide drop log (a steady clock), for the handlers of the network's input; its due
+// counts are flushed by a timer of the client, all of them at exit.
 void LogDrop(const std::string& reason);
+void FlushDueDrops();
+void FlushAllDrops();

@@ -52,6 +52,22 @@ TEST_F(DropLog, RepeatsAreCountedIntoALineASecond) {
                      }));
 }
 
+// A burst that stops: its count is written by the timer's flush once its second is over, with no
+// further drop needed.
+TEST_F(DropLog, ABurstsLastCountIsWrittenWhenItsSecondEnds) {
+  for (int i = 0; i < 50; ++i) log.Drop("x");
+  g_millis += 999;
+  log.FlushDue();
+  EXPECT_EQ(g_lines, std::vector<std::string>{"x"}) << "the second is not over yet";
+  g_millis += 1;
+  log.FlushDue();
+  EXPECT_EQ(g_lines, (std::vector<std::string>{"x", "x (49 more times)"}));
+  g_millis += 1000;
+  log.FlushDue();
+  log.Drop("x");
+  EXPECT_EQ(g_lines, (std::vector<std::string>{"x", "x (49 more times)", "x"})) << "a quiet second starts again";
+}
+
 // After a quiet second the next drop is logged at once, as a first one.
 TEST_F(DropLog, AQuietSecondStartsAgain) {
   log.Drop("x");

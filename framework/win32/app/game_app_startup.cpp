@@ -15,6 +15,7 @@
 #include "framework/win32/test_seams.h"
 #include "netlib/win32/system/log_file_win32.h"
 #include "netlib/win32/connection/socket_window.h"
+#include "netlib/core/drop_log.h"
 #include "netlib/core/text_log.h"
 #include "platform/classlib/cl_async_socket.h"
 #include "ui/rich_edit2_loader.h"
@@ -167,6 +168,7 @@ int CGameApp::ExitInstance() {
   StopCommThread();
   if (CGameSkinManager* skins = GetSkinManager()) skins->UnloadSkin();
   try {
+    FlushAllDrops();
     LogTerm();
   } catch (...) {
   }

@@ -13,6 +13,7 @@
 #include "framework/win32/app/own_window_messages.h"
 #include "framework/win32/test_seams.h"
 #include "netlib/core/net_message_blocks.h"
+#include "netlib/core/drop_log.h"
 #include "netlib/core/text_log.h"
 #include "platform/closed_api/skinlib_api.h"
 
@@ -121,6 +122,7 @@ void CGameFrameWnd::OnTimer(UINT_PTR timer) {
   CGameApp* app = GameApp();
   switch (timer) {
     case kHallAliveTimer:
+      FlushDueDrops();
       if (app && !::IsWindow(app->GetHallWnd())) {
         LogPrintf("the hall window is gone: the client ends");
         PostQuitMessage(0);
