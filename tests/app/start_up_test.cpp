@@ -4,6 +4,7 @@
 #include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "resources/resource_ids.h"
+#include "tests/support/open_boxes.h"
 #include "tests/support/stand_in_hall.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/stand_in_server.h"
@@ -40,8 +41,8 @@ BOOL CALLBACK FindWaitDialog(HWND hwnd, LPARAM lParam) {
   char cls[16] = {};
   GetClassNameA(hwnd, cls, sizeof cls);
   if (pid != search->pid || std::string(cls) != "#32770" || !IsWindowVisible(hwnd)) return TRUE;
-  char text[256] = {};
-  if (!GetDlgItemTextA(hwnd, IDC_COMM_TEXT, text, sizeof text)) return TRUE;
+  const std::string text = DialogItemText(hwnd, IDC_COMM_TEXT);
+  if (text.empty()) return TRUE;
   search->text = text;
   search->dialog = hwnd;
   return FALSE;

@@ -9,12 +9,6 @@ struct BoxSearch {
   std::vector<OpenBox> boxes;
 };
 
-std::string ItemText(HWND window, int id) {
-  char text[512] = {};
-  ::GetDlgItemTextA(window, id, text, sizeof text);
-  return text;
-}
-
 BOOL CALLBACK CollectBox(HWND hwnd, LPARAM lParam) {
   auto* search = reinterpret_cast<BoxSearch*>(lParam);
   if (search->processId) {
@@ -25,8 +19,8 @@ BOOL CALLBACK CollectBox(HWND hwnd, LPARAM lParam) {
   char cls[16] = {};
   ::GetClassNameA(hwnd, cls, sizeof cls);
   if (std::string(cls) != "#32770" || !::IsWindowVisible(hwnd) || !::GetDlgItem(hwnd, IDC_MSGBOX_TEXT)) return TRUE;
-  search->boxes.push_back({hwnd, ItemText(hwnd, IDC_MSGBOX_TEXT), ItemText(hwnd, IDC_MSGBOX_SECONDS),
-                           ItemText(hwnd, IDOK), ItemText(hwnd, IDCANCEL)});
+  search->boxes.push_back({hwnd, DialogItemText(hwnd, IDC_MSGBOX_TEXT), DialogItemText(hwnd, IDC_MSGBOX_SECONDS),
+                           DialogItemText(hwnd, IDOK), DialogItemText(hwnd, IDCANCEL)});
   return TRUE;
 }
 
@@ -34,6 +28,17 @@ BOOL CALLBACK CollectBox(HWND hwnd, LPARAM lParam) {
 std::vector<OpenBox> OldestFirst(std::vector<OpenBox> boxes) { return std::vector<OpenBox>(boxes.rbegin(), boxes.rend()); }
 
 }  // namespace
+
+std::string DialogItemText(HWND dialog, int id, UINT timeoutMs) {
+  HWND item = ::GetDlgItem(dialog, id);
+  char text[512] = {};
+  DWORD_PTR copied = 0;
+  if (!item || !::SendMessageTimeoutA(item, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                      timeoutMs, &copied))
+    return "";
+  text[sizeof text - 1] = '\0';
+  return text;
+}
 
 std::vector<OpenBox> OpenBoxes() {
   BoxSearch search{0, {}};

@@ -15,6 +15,11 @@ struct OpenBox {
   std::string cancel;
 };
 
+// The text of a dialog's control, which may belong to another process: asked with a time-out
+// (ms), as a send to a window of a process that is ending can go unanswered for good under Wine.
+// "" when the control is missing or didn't answer.
+std::string DialogItemText(HWND dialog, int id, UINT timeoutMs = 2000);
+
 // The visible boxes of this thread, oldest first.
 std::vector<OpenBox> OpenBoxes();
 // The visible boxes of that process (another program's client).
