@@ -159,10 +159,8 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
       end.kind = "relaunch";
       break;
     }
-    // A box whose text didn't come within its time-out is looked at again on the next pass (a
-    // window that stays deaf is a hang at the limit below).
     const std::vector<OpenBox> boxes = OpenBoxesOf(client.Pid());
-    if (!boxes.empty() && !boxes[0].text.empty()) {
+    if (!boxes.empty()) {
       // The disconnect box names the lost connection ("断", GBK B6 CF); any other is named so.
       end.kind = boxes[0].text.find("\xB6\xCF") != std::string::npos ? "disconnect box" : "another box";
       PostMessageA(boxes[0].window, WM_COMMAND, IDOK, 0);

@@ -29,14 +29,14 @@ std::vector<OpenBox> OldestFirst(std::vector<OpenBox> boxes) { return std::vecto
 
 }  // namespace
 
-std::string DialogItemText(HWND dialog, int id, UINT timeoutMs) {
+std::string DialogItemText(HWND dialog, int id) {
   HWND item = ::GetDlgItem(dialog, id);
+  if (!item) return "";
   char text[512] = {};
-  DWORD_PTR copied = 0;
-  if (!item || !::SendMessageTimeoutA(item, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                                      timeoutMs, &copied))
-    return "";
-  text[sizeof text - 1] = '\0';
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(item, &pid);
+  if (pid == ::GetCurrentProcessId()) ::GetDlgItemTextA(dialog, id, text, sizeof text);
+  else ::GetWindowTextA(item, text, sizeof text);  // another process's window: no message is sent
   return text;
 }
 

@@ -15,10 +15,11 @@ struct OpenBox {
   std::string cancel;
 };
 
-// The text of a dialog's control, which may belong to another process: asked with a time-out
-// (ms), as a send to a window of a process that is ending can go unanswered for good under Wine.
-// "" when the control is missing or didn't answer.
-std::string DialogItemText(HWND dialog, int id, UINT timeoutMs = 2000);
+// The text of a dialog's control, which may belong to another process: there the text the
+// system keeps for the window is read, without a message, as a send to a window of a process
+// that is ending can stay unanswered for good under Wine (a time-out included). "" when the
+// control is missing.
+std::string DialogItemText(HWND dialog, int id);
 
 // The visible boxes of this thread, oldest first.
 std::vector<OpenBox> OpenBoxes();
