@@ -6,6 +6,7 @@
 // reference, the same view painting at once for every notification, over 1,000.
 // Run by hand under Wine (build/win32/wine-run build/win32/bin/seat_score_flood_bench.exe).
 #include "bench/support/bench_clock.h"
+#include "bench/support/message_sink.h"
 #include "game/model/game_notices.h"
 #include "tests/game/table_harness.h"
 
@@ -61,12 +62,7 @@ int main() {
   CTableHarness table{kTable1024};
   g_view = &table.View();
   table.PumpPending();
-  WNDCLASSA sinkClass{};
-  sinkClass.lpfnWndProc = SinkProc;
-  sinkClass.hInstance = GetModuleHandleA(nullptr);
-  sinkClass.lpszClassName = "SeatScoreFloodSink";
-  RegisterClassA(&sinkClass);
-  HWND sink = CreateWindowA("SeatScoreFloodSink", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HWND sink = CreateMessageSink("SeatScoreFloodSink", SinkProc);
   HWND view = g_view->m_hWnd;
   if (!sink || !view) {
     std::printf("no window\n");

@@ -7,6 +7,7 @@
 // the goal of 1 s, and the display's line count afterwards.
 // Run by hand under Wine (build/win32/wine-run build/win32/bin/chat_flood_bench.exe).
 #include "bench/support/bench_clock.h"
+#include "bench/support/message_sink.h"
 #include "ui/chat_rich_edit.h"
 #include "ui/rich_edit2_loader.h"
 
@@ -89,12 +90,7 @@ int main() {
     std::printf("no rich edit\n");
     return 1;
   }
-  WNDCLASSA sinkClass{};
-  sinkClass.lpfnWndProc = SinkProc;
-  sinkClass.hInstance = GetModuleHandleA(nullptr);
-  sinkClass.lpszClassName = "ChatFloodSink";
-  RegisterClassA(&sinkClass);
-  HWND sink = CreateWindowA("ChatFloodSink", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HWND sink = CreateMessageSink("ChatFloodSink", SinkProc);
 
   FloodResult lineByLine, batched;
   if (!RunFlood(sink, false, lineByLine) || !RunFlood(sink, true, batched)) {
