@@ -92,8 +92,9 @@ int main() {
   }
   HWND sink = CreateMessageSink("ChatFloodSink", SinkProc);
 
+  // Without the sink no line would ever come, and the flood's loop would wait for them for good.
   FloodResult lineByLine, batched;
-  if (!RunFlood(sink, false, lineByLine) || !RunFlood(sink, true, batched)) {
+  if (!sink || !RunFlood(sink, false, lineByLine) || !RunFlood(sink, true, batched)) {
     std::printf("no window\n");
     return 1;
   }
