@@ -1,7 +1,7 @@
 // Any bytes as Base64 text; and as bytes, which must come back from their own encoding: the text
 // form with the platform's pad, the bytes form (no line breaks) with either padding. (A text
-// that ends in blanks decodes to nothing, as the decoding is specified: a standard text of whole
-// lines is never decoded by the system.)
+// that ends in blanks decodes to nothing, as this decoder reads it: a standard text of whole
+// lines is never decoded by the program.)
 #include <cstdint>
 #include <string>
 #include <vector>
