@@ -12,11 +12,4 @@ void EnsureHttpPrefix(std::string& address) {
   if (!hasPrefix) address.insert(0, kPrefix);
 }
 
-std::string JoinWebAddress(const std::string& server, const std::string& path) {
-  const size_t serverEnd = server.find_last_not_of('/');
-  const size_t pathStart = path.find_first_not_of('/');
-  std::string address = serverEnd == std::string::npos ? std::string() : server.substr(0, serverEnd + 1);
-  address += '/';
-  if (pathStart != std::string::npos) address += path.substr(pathStart);
-  return address;
-}
+std::string JoinWebAddress(const std::string& server, const std::string& path) { return server + "/" + path; }

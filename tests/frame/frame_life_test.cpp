@@ -180,7 +180,7 @@ TEST_F(FrameLifeTest, TheRoomsNoticeComesFromItsNoticeServerIntoTheChat) {
   const CTestWebServer& web = CTestWebServer::Get();
   ASSERT_TRUE(web.Loaded()) << "the http_peers fixture did not run";
   const std::string folder = CTestWebServer::UniqueFolder("room");
-  const std::string path = "/" + folder + "/notify/game/11.txt";
+  const std::string path = "/" + folder + "//notify/game/11.txt";
   ASSERT_TRUE(web.WriteFile(folder + "/notify/game/11.txt", "<notify><c=255>今晚八点比赛"));
   // A period of 0: only the download once the game is entered, no polling.
   StartHall({"room key=77 period=0 notice=127.0.0.1:" + std::to_string(web.Port()) + "/" + folder});
@@ -201,7 +201,7 @@ TEST_F(FrameLifeTest, ThePollsOfTheRoomsPeriodShowNoOtherText) {
   const CTestWebServer& web = CTestWebServer::Get();
   ASSERT_TRUE(web.Loaded()) << "the http_peers fixture did not run";
   const std::string folder = CTestWebServer::UniqueFolder("room");
-  const std::string path = "/" + folder + "/notify/game/11.txt";
+  const std::string path = "/" + folder + "//notify/game/11.txt";
   ASSERT_TRUE(web.WriteFile(folder + "/notify/game/11.txt", "plain text, no notice"));
   StartHall({"room key=78 period=1 notice=127.0.0.1:" + std::to_string(web.Port()) + "/" + folder});
   ASSERT_TRUE(Entered());

@@ -108,8 +108,8 @@ TEST_F(NoticeDownloadTest, OnlyAPageThatBeginsWithTheMarkIsANotice) {
     DeleteFileA(localFile.c_str());
   }
   EXPECT_EQ(downloads.GetJobCount(), std::size(cases)) << "every poll keeps its job";
-  // The server and the path meet at one slash.
-  EXPECT_EQ(server.CountRequests("/" + folder + "/notify/game/1.txt"), 1);
+  // The server, '/' and the path, which brings its own: two slashes in a row.
+  EXPECT_EQ(server.CountRequests("/" + folder + "//notify/game/1.txt"), 1);
 }
 
 TEST_F(NoticeDownloadTest, TheNoticeTextEndsAtItsFirstNulAndItsFileGoes) {

@@ -88,18 +88,18 @@ TEST(EnsureHttpPrefix, Cases) {
   }
 }
 
-TEST(JoinWebAddress, OneSlashAtTheSeam) {
+TEST(JoinWebAddress, TheServerASlashAndThePathAsTheyStand) {
   struct Case {
     const char* server;
     const char* path;
     const char* expected;
   };
   const Case table[] = {
-      {"http://127.0.0.1", "/notify/game/11.txt", "http://127.0.0.1/notify/game/11.txt"},
-      {"http://127.0.0.1/", "/notify/game/11.txt", "http://127.0.0.1/notify/game/11.txt"},
-      {"127.0.0.1:80/room//", "notify/game/1.txt", "127.0.0.1:80/room/notify/game/1.txt"},
+      {"http://127.0.0.1", "/notify/game/11.txt", "http://127.0.0.1//notify/game/11.txt"},
+      {"http://127.0.0.1/", "/notify/game/11.txt", "http://127.0.0.1///notify/game/11.txt"},
+      {"127.0.0.1:80/room", "notify/game/1.txt", "127.0.0.1:80/room/notify/game/1.txt"},
       {"a.example", "", "a.example/"},
-      {"", "/x.txt", "/x.txt"},
+      {"", "/x.txt", "//x.txt"},
   };
   for (const Case& c : table) EXPECT_EQ(JoinWebAddress(c.server, c.path), c.expected) << c.server << " + " << c.path;
 }

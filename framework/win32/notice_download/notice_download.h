@@ -24,10 +24,10 @@ struct NotifyJob {
   volatile LONG holders;   // the frame and the thread while it runs
 };
 
-// The download of one job (the thread's procedure): the page at the server and the path joined
-// by one '/' (with "http://" in front when it has none) is written to the local file when it begins
-// with "<notify>" (in any case); done is set once the whole page is in the file. Any error ends
-// the download without done. The frame is told at the end while it is a window.
+// The download of one job (the thread's procedure): the page at the server, '/' and the path
+// (JoinWebAddress; with "http://" in front when it has none) is written to the local file when
+// it begins with "<notify>" (in any case); done is set once the whole page is in the file. Any
+// error ends the download without done. The frame is told at the end while it is a window.
 DWORD WINAPI NoticeThreadProc(void* job);
 
 class CNoticeDownloads {
