@@ -4,7 +4,7 @@
 // receives in its log, and sends messages, payloads, forgeries and faults on cue from its
 // script file or control pipe. Commands (one line each):
 //   on 0x9105|0x9108|0x910C answer|ignore|hang MS|delay MS|second|garbage|short
-//   send ID [to=game|dialog|HWND] [from=hall|second|HWND] [plain] [cut=N] [data=HEX] [user=N]
+//   send ID [to=game|dialog|HWND] [from=hall|second|0|HWND] [plain] [cut=N] [data=HEX] [user=N]
 //           [table=N] [chair=N] [hallwnd=N] [token=N] [answer=TEXT]
 //   record LINE          a record line (hall_records.h)
 //   answer TEXT          the text of later query replies
@@ -255,7 +255,7 @@ LRESULT CStandInHall::SendCopyData(HWND to, HWND from, unsigned id, const HallBy
                                      SMTO_NORMAL, kSendTimeoutMs, &result);
   Log("send copydata id=%u len=%u plainlen=%u to=%lu from=%s kind=%s sent=%d", id, static_cast<unsigned>(bytes.size()),
       static_cast<unsigned>(payload.size()), static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(to)),
-      from == m_second ? "second" : from == m_window ? "hall" : "other", kind, sent != 0);
+      from == m_second ? "second" : from == m_window ? "hall" : from ? "other" : "none", kind, sent != 0);
   return sent;
 }
 

@@ -124,11 +124,11 @@ void CTestFrame::OnTimer(UINT_PTR id) {
   }
 }
 
-LRESULT CTestFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
+LRESULT CTestFrame::OnCopyData(WPARAM, LPARAM lParam) {
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
   std::vector<BYTE> payload;
   if (!data || data->dwData != CDS_ROOM_SNAPSHOT) return Default();
-  if (!theApp.DecipherHallMessage(reinterpret_cast<HWND>(wParam), data, payload)) return Default();
+  if (!theApp.DecipherHallMessage(data, payload)) return Default();
   if (theApp.StoreRoomData(payload.data(), static_cast<int>(payload.size()))) PostMessage(WM_ENTER_GAME);
   return Default();
 }

@@ -246,23 +246,36 @@ TEST_F(StartUpTest, ConnectAndVersionOutcomes) {
   }
 }
 
-TEST_F(StartUpTest, TheSnapshotIsTakenWholeFromAnyWindowOfTheHallsProcessOnly) {
+// The hall may send its snapshot with 0 as the sender or from any window of its own, and a
+// window of another process (this test's) named as the sender proves nothing: each enters the
+// game. One that is cut short or not whole cipher blocks never does.
+TEST_F(StartUpTest, TheSnapshotEntersWhateverSenderItNamesButOnlyWhole) {
   ASSERT_TRUE(StartServer());
   script = "on 0x9105 ignore\n";
   ASSERT_TRUE(StartHall({"--script", hall.Folder() + "script.txt"}));
   ASSERT_TRUE(hall.WaitForLog("recv msg=0x9105", 1, 20000));
-  // A window of a third process (this test's) names itself as the sender of a good snapshot.
   HWND outsider = CreateWindowExA(0, "STATIC", "outsider", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(outsider, nullptr);
+  // The client takes the hall's messages in turn and sends each EnterGame before the next, so
+  // once the server has one, it has every one that came before it.
+  auto enterRequests = [&] {
+    size_t count = 0;
+    for (const std::string& line : server.LogLinesStarting("msg client=1 ")) count += LogField(line, "code") == "200110";
+    return count;
+  };
   EXPECT_EQ(hall.Command("send 1 cut=500"), "ok");          // cut short
   EXPECT_EQ(hall.Command("send 1 data=0011 plain"), "ok");  // not whole cipher blocks
-  EXPECT_EQ(hall.Command("send 1 from=" + std::to_string(reinterpret_cast<UINT_PTR>(outsider))), "ok");
-  Sleep(500);
-  EXPECT_TRUE(server.LogLinesStarting("enter ").empty()) << "no malformed snapshot, none from another process";
-  // The real hall may send from any of its windows: one that is not the hand-over's is heard.
-  EXPECT_EQ(hall.Command("send 1 from=second"), "ok");
-  EXPECT_TRUE(server.WaitForLog("enter ", 1, 10000)) << "the snapshot from the hall's second window enters";
+  const std::string senders[] = {"0", "second", std::to_string(reinterpret_cast<UINT_PTR>(outsider))};
+  size_t entered = 0;
+  for (const std::string& from : senders) {
+    SCOPED_TRACE("from=" + from);
+    EXPECT_EQ(hall.Command("send 1 from=" + from), "ok");
+    ++entered;
+    for (int waited = 0; waited < 10000 && enterRequests() < entered; waited += 20) Sleep(20);
+    EXPECT_EQ(enterRequests(), entered) << "this snapshot entered, no malformed one before it";
+  }
+  EXPECT_EQ(server.LogLinesStarting("enter ").size(), 1u) << "the server seats the connection once";
   DestroyWindow(outsider);
 }
 

@@ -1,7 +1,7 @@
 // The comm thread and its wait dialog, in-process under Wine: relaying the network library's
 // messages to the frame or freeing them, the wait texts and the auto-hide, the skin's colours and
-// background, query replies from the hall's windows and from another process, and stopping it while
-// messages are still queued, or while it hangs.
+// background, query replies whatever sender they name, and stopping it while messages are still
+// queued, or while it hangs.
 #include "netlib/win32/connection/net_connection.h"  // first: it brings Winsock in before <windows.h>
 
 #include "framework/win32/comm/comm_thread.h"
@@ -33,8 +33,7 @@ namespace {
 class CFakeHost : public CCommThreadHost {
  public:
   CString GetSkinPath() const override { return skinPath.c_str(); }
-  HWND GetHallWnd() const override { return hall; }
-  BOOL OnHallQueryReply(HWND, const COPYDATASTRUCT* data) override {
+  BOOL OnHallQueryReply(const COPYDATASTRUCT* data) override {
     const auto* payload = static_cast<const BYTE*>(data->lpData);
     {
       std::lock_guard<std::mutex> guard(lock);
@@ -49,7 +48,6 @@ class CFakeHost : public CCommThreadHost {
   }
 
   std::string skinPath;
-  HWND hall = nullptr;
   HANDLE block = nullptr;  // when set, a reply holds the comm thread until it is signalled
   std::mutex lock;
   std::vector<std::vector<BYTE>> replies;
@@ -329,37 +327,30 @@ TEST_F(CommThreadTest, TakesTheSkinsColoursAndBackground) {
   EXPECT_EQ(shot.At(3, 3), (static_cast<std::uint32_t>(GetRValue(face)) << 16) | (GetGValue(face) << 8) | GetBValue(face));
 }
 
-TEST_F(CommThreadTest, TakesQueryRepliesOnlyFromTheHallsProcess) {
+// Whatever sender the message names (a window of this process, of another, or none): the hall
+// may send with 0 or from any window of its own, and the application checks the reply itself.
+TEST_F(CommThreadTest, HandsEveryQueryReplyToTheApplicationWhateverItsSender) {
   ASSERT_TRUE(IsOfAnotherProcess(WindowOfAnotherProcess()));
-  CFrameProbe hall;
-  CFrameProbe second;  // another window of the hall's process (this one's, here)
-  host.hall = hall.m_hWnd;
+  CFrameProbe window;
   Start();
   const char payload[] = "reply bytes";
   COPYDATASTRUCT data = {14, sizeof payload, const_cast<char*>(payload)};
   auto send = [&](HWND from, COPYDATASTRUCT* what) {
     SendMessageA(GetCommDialogWindow(), WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(what));
   };
-  send(hall.m_hWnd, &data);
-  send(second.m_hWnd, &data);
+  send(window.m_hWnd, &data);
   send(WindowOfAnotherProcess(), &data);
   send(nullptr, &data);
   COPYDATASTRUCT other = {1, sizeof payload, const_cast<char*>(payload)};
-  send(hall.m_hWnd, &other);
+  send(window.m_hWnd, &other);
   auto replies = host.Replies();
-  ASSERT_EQ(replies.size(), 2u) << "only id 14 from the hall's windows";
-  EXPECT_EQ(std::string(replies[1].begin(), replies[1].end()), std::string(payload, sizeof payload));
-
-  // A hall window that is gone names no process any more, even under its old handle.
-  hall.DestroyWindow();
-  send(host.hall, &data);
-  send(second.m_hWnd, &data);
-  EXPECT_EQ(host.Replies().size(), 2u);
+  ASSERT_EQ(replies.size(), 3u) << "every id 14, no other id";
+  for (const auto& reply : replies)
+    EXPECT_EQ(std::string(reply.begin(), reply.end()), std::string(payload, sizeof payload));
 }
 
 TEST_F(CommThreadTest, AStopWithMessagesQueuedFreesEachOfThemOnce) {
   CFrameProbe hall;
-  host.hall = hall.m_hWnd;
   host.block = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   Start();
   CFrameProbe frame;
@@ -393,7 +384,6 @@ TEST_F(CommThreadTest, AStopWithMessagesQueuedFreesEachOfThemOnce) {
 
 TEST_F(CommThreadTest, AThreadThatHangsIsTerminatedAndItsObjectKept) {
   CFrameProbe hall;
-  host.hall = hall.m_hWnd;
   host.block = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   Start();
   std::thread sender([&] {

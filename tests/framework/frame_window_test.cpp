@@ -9,7 +9,6 @@
 #include "platform/closed_api/skinlib_api.h"
 #include "tests/support/body_bytes.h"
 #include "tests/support/net_receiver.h"
-#include "tests/support/other_process_window.h"
 #include "tests/support/sockets_environment.h"
 #include "tests/support/stand_in_server.h"
 
@@ -56,8 +55,8 @@ class FrameWindowTest : public FrameFixture {
     FrameFixture::TearDown();
     SetFrameDelaysForTesting(0, 0);
   }
-  LRESULT FromHall(ULONG_PTR id, const std::vector<BYTE>& payload, HWND from = nullptr) {
-    return SendHallCopyData(frame->m_hWnd, from ? from : hall.m_hWnd, id, payload.data(), payload.size());
+  LRESULT FromHall(ULONG_PTR id, const std::vector<BYTE>& payload) {
+    return SendHallCopyData(frame->m_hWnd, hall.m_hWnd, id, payload.data(), payload.size());
   }
   std::vector<BYTE> QuitPayload(int table, HWND hallWindow, int user = 1002, int chair = 0) {
     return BodyBytes(16)
@@ -97,13 +96,12 @@ TEST_F(FrameWindowTest, ASnapshotWithTheOwnRecordStartsTheNoticePollsAndEntersTh
   EXPECT_FALSE(frame->IsTimerSet(kNoticeTimer)) << "the own user sits at chair 1, not 0";
   EXPECT_EQ(app.GetSeatRecord(0)->userId, 1002) << "stored all the same";
 
-  FromHall(CDS_ROOM_SNAPSHOT, Snapshot(1, 5), WindowOfAnotherProcess());
-  EXPECT_TRUE(log.Contains("not of the hall's process")) << "from another process";
-
   EXPECT_EQ(frame->enterRequests, 0);
 
+  // The sender the message names is not asked: a hall may send with 0.
   frame->blockEnterGame = true;
-  FromHall(CDS_ROOM_SNAPSHOT, Snapshot(1, 5));
+  const std::vector<BYTE> withOwn = Snapshot(1, 5);
+  SendHallCopyData(frame->m_hWnd, nullptr, CDS_ROOM_SNAPSHOT, withOwn.data(), withOwn.size());
   EXPECT_TRUE(PumpUntil([&] { return frame->enterRequests == 1; }));
   EXPECT_TRUE(frame->noticeTimerAtEnter) << "the room's period";
   EXPECT_TRUE(frame->IsTimerSet(kNoticeTimer));

@@ -11,7 +11,6 @@
 #include <fstream>
 
 #include "tests/support/app_test_support.h"
-#include "tests/support/other_process_window.h"
 #include "tests/support/hall_test_records.h"
 
 namespace {
@@ -307,34 +306,31 @@ TEST_F(WebPageTest, AnythingButAnAbsoluteWebAddressIsNotOpened) {
   EXPECT_TRUE(log.Contains("not an address to open: calc.exe"));
 }
 
-// ---- who may send hall messages ----
+// ---- the hall's payloads ----
 
-TEST_F(WebPageTest, HallMessagesAreTakenFromTheHallsProcessOnly) {
-  ASSERT_TRUE(IsOfAnotherProcess(WindowOfAnotherProcess()));
+// Taken in whole cipher blocks while the hall window is there; nothing once it is gone, even
+// under its old handle.
+TEST_F(WebPageTest, HallPayloadsAreTakenInWholeBlocksUntilTheHallWindowGoes) {
   CLogRecorder log;
   const PlayerQuitInfo quit = {1, 2, 3, 0};
   const std::vector<BYTE> sent = EncipherHallData(&quit, sizeof quit, app.GetSharedSettings().hallKey);
   COPYDATASTRUCT data = {CDS_PLAYER_QUIT, static_cast<DWORD>(sent.size()), const_cast<BYTE*>(sent.data())};
   std::vector<BYTE> payload;
-  ASSERT_TRUE(app.DecipherHallMessage(hall->Window(), &data, payload));
+  ASSERT_TRUE(app.DecipherHallMessage(&data, payload));
   EXPECT_EQ(std::memcmp(payload.data(), &quit, sizeof quit), 0);
-  // The hall here lives in this process: any other window of it is the hall's too.
-  CProbeWindow second;
-  ASSERT_TRUE(second.CreateMessageOnly());
-  payload.clear();
-  EXPECT_TRUE(app.DecipherHallMessage(second.m_hWnd, &data, payload));
-  EXPECT_EQ(payload.size(), sent.size());
-
-  EXPECT_FALSE(app.DecipherHallMessage(WindowOfAnotherProcess(), &data, payload));
-  EXPECT_TRUE(payload.empty());
-  EXPECT_FALSE(app.DecipherHallMessage(nullptr, &data, payload));
-  const HWND gone = second.m_hWnd;
-  second.DestroyWindow();
-  EXPECT_FALSE(app.DecipherHallMessage(gone, &data, payload)) << "a window that is gone names no process";
   data.cbData = 31;
-  EXPECT_FALSE(app.DecipherHallMessage(hall->Window(), &data, payload));
-  EXPECT_TRUE(log.Contains("not of the hall's process"));
+  EXPECT_FALSE(app.DecipherHallMessage(&data, payload));
+  EXPECT_TRUE(payload.empty());
   EXPECT_TRUE(log.Contains("are not whole cipher blocks"));
+
+  data.cbData = static_cast<DWORD>(sent.size());
+  const int gone = app.HandOver().hallWindow;
+  hall.reset();
+  app.HandOver().hallWindow = gone;
+  ASSERT_FALSE(::IsWindow(app.GetHallWnd()));
+  EXPECT_FALSE(app.DecipherHallMessage(&data, payload));
+  EXPECT_TRUE(payload.empty());
+  EXPECT_TRUE(log.Contains("after the hall window"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Asking the hall a question, with a window of a helper thread standing in for the hall and one
 // for the comm thread's wait dialog to which the hall replies: an answer in time, a reply about
-// another user, a late reply, a forged token, replies from another window of the hall's process
-// and from another process, and two questions in a row.
+// another user, a late reply, a forged token, replies whatever sender they name, and two
+// questions in a row.
 #include "framework/win32/app/game_app.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ struct HallScript {
   int userId = 101;        // the user the reply is about
   DWORD tokenShift = 0;    // added to the question's token
   DWORD delayMs = 0;       // before the reply goes out
-  enum class From { kHall, kSecondHallWindow, kOtherProcess } from = From::kHall;  // who sends the reply
+  // The sender the reply names (its wParam); it is always sent from the hall's thread.
+  enum class From { kHall, kSecondHallWindow, kOtherProcess, kNone } from = From::kHall;
 };
 
 class HallQueryTest : public ::testing::Test {
@@ -35,10 +36,9 @@ class HallQueryTest : public ::testing::Test {
     app.GetSharedSettings();
     SetHallQueryTimeoutForTesting(kWaitMs);
     helper.Run([this] {
-      replyWindow = std::make_unique<CProbeWindow>([this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+      replyWindow = std::make_unique<CProbeWindow>([this](UINT message, WPARAM, LPARAM lParam, bool& handled) {
         if (message != WM_COPYDATA) return LRESULT(0);
-        const BOOL taken =
-            app.OnHallQueryReply(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        const BOOL taken = app.OnHallQueryReply(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         std::lock_guard<std::mutex> guard(lock);
         replies.push_back(taken);
         handled = true;
@@ -71,6 +71,7 @@ class HallQueryTest : public ::testing::Test {
     switch (script.from) {
       case HallScript::From::kSecondHallWindow: return second->m_hWnd;
       case HallScript::From::kOtherProcess: return WindowOfAnotherProcess();
+      case HallScript::From::kNone: return nullptr;
       default: return hall->m_hWnd;
     }
   }
@@ -162,20 +163,28 @@ TEST_F(HallQueryTest, AForgedTokenWritesNothing) {
   EXPECT_EQ(Replies(1), std::vector<BOOL>{FALSE});
 }
 
-TEST_F(HallQueryTest, AReplyFromAnotherWindowOfTheHallIsTaken) {
-  script.from = HallScript::From::kSecondHallWindow;
-  script.answer = "c0ffee";
-  EXPECT_EQ(std::string(app.QueryHall()), "c0ffee");
-  EXPECT_EQ(Replies(1), std::vector<BOOL>{TRUE});
-}
-
-TEST_F(HallQueryTest, AReplyFromAnotherProcessIsRefused) {
+// The hall may reply with 0 as its sender or from any window of its own; and a window of
+// another process named as the sender proves nothing either way: every one is taken.
+TEST_F(HallQueryTest, AReplyIsTakenWhateverSenderItNames) {
   ASSERT_TRUE(IsOfAnotherProcess(WindowOfAnotherProcess()));
-  CLogRecorder log;
-  script.from = HallScript::From::kOtherProcess;
-  EXPECT_EQ(std::string(app.QueryHall()), "");
-  EXPECT_EQ(Replies(1), std::vector<BOOL>{FALSE});
-  EXPECT_TRUE(log.Contains("not of the hall's process"));
+  const struct {
+    HallScript::From from;
+    const char* answer;
+  } cases[] = {
+      {HallScript::From::kSecondHallWindow, "c0ffee"},
+      {HallScript::From::kOtherProcess, "0ther"},
+      {HallScript::From::kNone, "n0ne"},
+  };
+  size_t asked = 0;
+  for (const auto& c : cases) {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      script.from = c.from;
+      script.answer = c.answer;
+    }
+    EXPECT_EQ(std::string(app.QueryHall()), c.answer);
+    EXPECT_EQ(Replies(++asked).back(), TRUE) << c.answer;
+  }
 }
 
 TEST_F(HallQueryTest, TwoQuestionsInARowEachGetTheirOwnBlockAndAnswer) {

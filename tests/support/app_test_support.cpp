@@ -173,9 +173,9 @@ LRESULT SendHallCopyData(HWND to, HWND from, ULONG_PTR id, const void* payload, 
 CSigningHall::CSigningHall(CTestApp& app, const char* signature) : m_app(app), m_signature(signature) {
   SetHallQueryTimeoutForTesting(2000);
   m_helper.Run([this] {
-    m_reply = std::make_unique<CProbeWindow>([this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    m_reply = std::make_unique<CProbeWindow>([this](UINT message, WPARAM, LPARAM lParam, bool& handled) {
       if (message != WM_COPYDATA) return LRESULT(0);
-      m_app.OnHallQueryReply(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+      m_app.OnHallQueryReply(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
       handled = true;
       return LRESULT(TRUE);
     });

@@ -123,7 +123,7 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   int GetGameId() const { return m_handOver.gameId; }
   CString GetServerHost() const { return m_handOver.serverHost; }
   int GetRoomId() const { return m_handOver.roomId; }
-  HWND GetHallWnd() const override;
+  HWND GetHallWnd() const;
   int GetUserId() const { return m_handOver.userId; }
   int GetTableNo() const { return m_handOver.tableNo; }
   int GetChair() const { return m_handOver.chair; }
@@ -203,9 +203,11 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   CString GetLevelTitle(int level) const { return m_room.LevelTitle(level); }
 
   // ---- the hall ----
-  // The payload of a WM_COPYDATA from the hall, deciphered; FALSE (with a log line) when the
-  // sender is no window of the hall's process or the payload is not whole cipher blocks.
-  BOOL DecipherHallMessage(HWND sender, const COPYDATASTRUCT* data, std::vector<BYTE>& out);
+  // The payload of a WM_COPYDATA from the hall, deciphered; FALSE (with a log line) once the
+  // hall window is gone, or when the payload is empty, too long or not whole cipher blocks. The
+  // sender that its wParam names is not asked: the hall may send with 0 or from any window of
+  // its own, and the word proves nothing of who sent it.
+  BOOL DecipherHallMessage(const COPYDATASTRUCT* data, std::vector<BYTE>& out);
   // Stores a deciphered room snapshot (a malformed one is refused whole, with a log line). TRUE
   // when the own record is in it with the hand-over's chair and watcher flag.
   BOOL StoreRoomData(const BYTE* snapshot, int length);
@@ -213,7 +215,7 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   // hall is not there or did not answer in time).
   CString QueryHall();
   // The hall's answer to a query (WM_COPYDATA id 14), on the thread of the reply window.
-  BOOL OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data) override;
+  BOOL OnHallQueryReply(const COPYDATASTRUCT* data) override;
   void FreeHallQueries() { m_hallQueries.FreeAll(); }
   // The messages to the hall window; each goes out only while the hall window is a window, and a
   // hall that doesn't answer holds the client at most 5 s.

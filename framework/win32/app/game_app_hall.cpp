@@ -18,14 +18,13 @@ void SetHallQueryTimeoutForTesting(DWORD milliseconds) { g_hallQueryTimeoutMs = 
 
 void SetHallSendTimeoutForTesting(DWORD milliseconds) { g_hallSendTimeoutMs = milliseconds ? milliseconds : 5000; }
 
-BOOL CGameApp::DecipherHallMessage(HWND sender, const COPYDATASTRUCT* data, std::vector<BYTE>& out) {
+BOOL CGameApp::DecipherHallMessage(const COPYDATASTRUCT* data, std::vector<BYTE>& out) {
   out.clear();
   if (!data) return FALSE;
-  // Any program can send WM_COPYDATA: only the process of the hand-over's hall window is heard,
-  // from whichever of its windows it sends.
-  if (!IsHallSender(sender)) {
-    LogPrintf("hall message %lu from window %p, not of the hall's process (window %p): dropped",
-              static_cast<unsigned long>(data->dwData), static_cast<void*>(sender), static_cast<void*>(GetHallWnd()));
+  // Nothing comes from a hall that has gone: the client is ending without it.
+  if (!::IsWindow(GetHallWnd())) {
+    LogPrintf("hall message %lu after the hall window %p was gone: dropped", static_cast<unsigned long>(data->dwData),
+              static_cast<void*>(GetHallWnd()));
     return FALSE;
   }
   if (!data->lpData || data->cbData == 0 || data->cbData > kMaxHallPayload) {
@@ -78,10 +77,10 @@ CString CGameApp::QueryHall() {
   return CString(m_hallQueries.End(token));
 }
 
-BOOL CGameApp::OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data) {
+BOOL CGameApp::OnHallQueryReply(const COPYDATASTRUCT* data) {
   if (!data || data->dwData != CDS_QUERY_REPLY) return FALSE;
   std::vector<BYTE> payload;
-  if (!DecipherHallMessage(sender, data, payload)) return FALSE;
+  if (!DecipherHallMessage(data, payload)) return FALSE;
   HallQueryReply reply;
   std::string why;
   if (!DecodeQueryReply(payload.data(), payload.size(), reply, &why)) {

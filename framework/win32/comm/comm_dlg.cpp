@@ -85,16 +85,11 @@ void CCommDlg::ReloadSkin() {
   m_waitBar.SetColors(ParseRgb(foreground, kDefaultWaitBarForeground), ParseRgb(background, kDefaultWaitBarBackground));
 }
 
-LRESULT CCommDlg::OnCopyDataMessage(WPARAM wParam, LPARAM lParam) {
+LRESULT CCommDlg::OnCopyDataMessage(WPARAM, LPARAM lParam) {
+  // The sender's word is not asked: the hall may send with 0 or from any window of its own, and
+  // the word proves nothing. The application checks the reply itself.
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (data && data->dwData == kQueryReplyId) {
-    if (!m_host || !m_host->IsHallSender(reinterpret_cast<HWND>(wParam))) {
-      LogPrintf("wait dialog: a query reply from window %lu, not one of the hall's, was dropped",
-                static_cast<unsigned long>(wParam));
-    } else {
-      m_host->OnHallQueryReply(reinterpret_cast<HWND>(wParam), data);
-    }
-  }
+  if (data && data->dwData == kQueryReplyId && m_host) m_host->OnHallQueryReply(data);
   return Default();
 }
 

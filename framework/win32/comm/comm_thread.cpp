@@ -66,16 +66,6 @@ bool IsOwnWindow(HWND hwnd) {
 }
 }  // namespace
 
-BOOL CCommThreadHost::IsHallSender(HWND sender) const {
-  const HWND hall = GetHallWnd();
-  if (!sender || !::IsWindow(sender) || !::IsWindow(hall)) return FALSE;
-  DWORD senderProcess = 0;
-  DWORD hallProcess = 0;
-  ::GetWindowThreadProcessId(sender, &senderProcess);
-  ::GetWindowThreadProcessId(hall, &hallProcess);
-  return hallProcess != 0 && senderProcess == hallProcess;
-}
-
 CGameCommThread::CGameCommThread() { m_dialog.SetHost(nullptr); }
 
 BOOL CGameCommThread::InitInstance() {

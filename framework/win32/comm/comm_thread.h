@@ -14,14 +14,9 @@ class CCommThreadHost {
   virtual ~CCommThreadHost() = default;
   // The chosen skin.ini, empty without a skin.
   virtual CString GetSkinPath() const = 0;
-  // The hall's main window (hand-over field 4).
-  virtual HWND GetHallWnd() const = 0;
-  // Whether a window belongs to the process of the hall window: the hall may send from any of
-  // its windows, no other program may. FALSE while the hall window is gone.
-  BOOL IsHallSender(HWND sender) const;
-  // A query reply (WM_COPYDATA id 14) that came from a window of the hall, as it came
-  // (enciphered); on the comm thread.
-  virtual BOOL OnHallQueryReply(HWND sender, const COPYDATASTRUCT* data) = 0;
+  // A query reply (WM_COPYDATA id 14) as it came (enciphered), whatever sender its wParam names;
+  // on the comm thread.
+  virtual BOOL OnHallQueryReply(const COPYDATASTRUCT* data) = 0;
 };
 
 class CGameCommThread : public CWinThread {

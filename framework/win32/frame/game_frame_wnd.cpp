@@ -174,7 +174,7 @@ void CGameFrameWnd::OnDestroy() {
 
 // ---- the hall's messages ----
 
-LRESULT CGameFrameWnd::OnCopyData(WPARAM sender, LPARAM data) {
+LRESULT CGameFrameWnd::OnCopyData(WPARAM, LPARAM data) {
   const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(data);
   CGameApp* app = GameApp();
   const ULONG_PTR id = copy ? copy->dwData : 0;
@@ -183,7 +183,7 @@ LRESULT CGameFrameWnd::OnCopyData(WPARAM sender, LPARAM data) {
     return Default();
   }
   std::vector<BYTE> payload;
-  if (!app->DecipherHallMessage(reinterpret_cast<HWND>(sender), copy, payload)) return Default();
+  if (!app->DecipherHallMessage(copy, payload)) return Default();
   const BYTE* bytes = payload.data();
   const int length = static_cast<int>(payload.size());
   std::string why;

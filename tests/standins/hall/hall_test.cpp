@@ -161,7 +161,7 @@ TEST_F(HallTest, AnswersFromItsWindowAndLogsWhatItReceives) {
   DestroyWindow(dialog);
 }
 
-TEST_F(HallTest, SendsOnCueFromEitherOfItsWindows) {
+TEST_F(HallTest, SendsOnCueFromEitherOfItsWindowsOrWithNoSender) {
   std::string error;
   ASSERT_TRUE(hall.Start({"--user", "1001"}, &error)) << error;
   ASSERT_TRUE(hall.WaitForLog("ready", 1, 10000));
@@ -177,7 +177,8 @@ TEST_F(HallTest, SendsOnCueFromEitherOfItsWindows) {
   EXPECT_EQ(hall.Command("send 13"), "ok");
   EXPECT_EQ(hall.Command("send 1 from=second"), "ok");
   EXPECT_EQ(hall.Command("send 7 data=00112233 plain"), "ok");
-  ASSERT_TRUE(PumpUntilReceived(5));
+  EXPECT_EQ(hall.Command("send 1 from=0"), "ok");
+  ASSERT_TRUE(PumpUntilReceived(6));
   EXPECT_EQ(g_received[0].id, 4u);
   EXPECT_EQ(Int(Decipher(g_received[0].bytes), 0), 2002);
   EXPECT_EQ(Int(Decipher(g_received[0].bytes), 148), 1) << "a watcher's record";
@@ -193,6 +194,11 @@ TEST_F(HallTest, SendsOnCueFromEitherOfItsWindows) {
   GetWindowThreadProcessId(second, &secondProcess);
   EXPECT_EQ(secondProcess, hallProcess) << "a window of the hall's own process";
   EXPECT_EQ(g_received[4].bytes, (std::vector<BYTE>{0x00, 0x11, 0x22, 0x33}));
+  EXPECT_EQ(g_received[5].id, 1u);
+  EXPECT_EQ(g_received[5].from, 0u) << "wParam 0";
+  EXPECT_EQ(g_received[0].from, reinterpret_cast<WPARAM>(hallWindow)) << "the hall window by default";
+  EXPECT_TRUE(hall.WaitForLog("send copydata id=1 ", 2, 2000));
+  EXPECT_EQ(HallLogField(hall.LogLinesWith("send copydata id=1 ").back(), "from"), "none");
 
   EXPECT_EQ(hall.Command("destroy-window"), "ok");
   EXPECT_FALSE(IsWindow(hallWindow));
