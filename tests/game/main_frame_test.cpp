@@ -594,21 +594,6 @@ TEST_F(MainFrameTest, LeaveNowSentFromElsewhereWhileTheHallWindowExists) {
   app.m_pMainWnd = nullptr;
 }
 
-TEST_F(MainFrameTest, LeaveNowIsRefusedWithoutTheHallWindow) {
-  CMainFrame* second = MakeFrame(kScreens[0]);
-  ASSERT_NE(second, nullptr);
-  HandOverValues values = app.HandOver();
-  values.hallWindow = 0;
-  app.SetHandOver(values);
-  HWND secondWindow = second->m_hWnd;
-  std::thread late([secondWindow] { ::SendMessageTimeoutA(secondWindow, WM_LEAVE_NOW, 0, 0, SMTO_NORMAL, 5000, nullptr); });
-  PumpFor(300);
-  late.join();
-  ::PostMessageA(secondWindow, WM_LEAVE_NOW, 0, 0);
-  PumpFor(300);
-  EXPECT_TRUE(::IsWindow(secondWindow));
-}
-
 TEST_F(MainFrameTest, ShortAndMalformedGameNotificationsChangeNothing) {
   CMainFrame* frame = MakeFrame(kScreens[0]);
   ASSERT_NE(frame, nullptr);
@@ -804,6 +789,31 @@ TEST_F(ExitBetweenClientsTest, SeeCardsAnswersToggleThePermissionAndGoToTheServe
   EXPECT_EQ(sent, 2) << "each answer went to the server, and no other";
   for (const std::string& line : server.LogLinesStarting("msg client=1 "))
     EXPECT_EQ(line.find("code=400007"), std::string::npos) << "no exit answer for a question never asked";
+}
+
+// The hall posts 0x00BE and closes before the frame takes it: the frame leaves all the same,
+// with the game-running question and then the leave report; the gone hall gets no status report.
+TEST_F(ExitBetweenClientsTest, LeaveNowFromAHallThatThenClosesStillReportsTheLeave) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(Enter(frame));
+  const HWND window = frame->m_hWnd;
+  std::thread([window] { ::PostMessageA(window, WM_LEAVE_NOW, 0, 0); }).join();
+  const size_t toTheHall = hall.messages.size();
+  hall.DestroyWindow();
+  ASSERT_FALSE(::IsWindow(app.GetHallWnd()));
+  EXPECT_TRUE(Pump([&] { return !::IsWindow(window); }, 10000)) << "the frame goes";
+  std::vector<std::string> codes;
+  Pump([&] {
+    codes.clear();
+    for (const std::string& line : server.LogLinesStarting("msg client=1 "))
+      for (const char* code : {"201130", "201120", "201125"})
+        if (LogField(line, "code") == code) codes.push_back(code);
+    return codes.size() >= 2;
+  }, 5000);
+  EXPECT_EQ(codes, (std::vector<std::string>{"201130", "201120"}));
+  EXPECT_EQ(hall.messages.size(), toTheHall) << "nothing went to the gone hall";
+  app.m_pMainWnd = nullptr;
 }
 
 }  // namespace

@@ -267,21 +267,11 @@ BOOL CMainFrame::ConfirmExit() {
   }
 }
 
-BOOL CMainFrame::IsLeaveNowAccepted() {
-  CMainApp* app = MainApp();
-  // Posted or sent alike: the sender of a posted message can't be known, and this program
-  // never sends it itself.
-  return app && ::IsWindow(app->GetHallWnd());
-}
-
 LRESULT CMainFrame::OnLeaveNow(WPARAM, LPARAM) {
-  if (!IsLeaveNowAccepted()) {
-    LogPrintf("main frame: a leave-now message refused (the hall window is gone)");
-    return 0;
-  }
   ::ReplyMessage(0);  // the sender need not wait for the table to be left
   CMainApp* app = MainApp();
   if (!app) return 0;
+  // The leave goes out even when the hall window is gone; only the status report needs it.
   CConnection& connection = app->Connection();
   if (!app->IsWatching()) connection.QueryGameRunning();  // its reply still updates the room's options
   connection.ReportLeave(app->GetUserId(), app->GetChair());

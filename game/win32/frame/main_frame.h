@@ -74,9 +74,8 @@ class CMainFrame : public CGameFrameWnd {
   void OnExitCommand();
   LRESULT OnGameEntered(WPARAM, LPARAM);
   LRESULT OnShowUserInfo(WPARAM record, LPARAM);
+  // Taken whatever the hall window's state: a hall may post it and then close.
   LRESULT OnLeaveNow(WPARAM, LPARAM);
-  // Whether a WM_LEAVE_NOW may be taken: only while the hall window of the hand-over exists.
-  static BOOL IsLeaveNowAccepted();
 
   // In the order of the frame's members.
   CTableView* m_pTableView = nullptr;
