@@ -205,14 +205,16 @@ TEST_F(FrameDispatchTest, ALeaveOfAnotherTableOrChairChangesNothing) {
   EXPECT_TRUE(frame->players.calls.empty());
 }
 
-TEST_F(FrameDispatchTest, OnlyAWatcherLeavesAsAWatcher) {
-  Notify(NTF_WatcherLeave, Words(4, {{0, 1002}}));
-  EXPECT_EQ(app.GetSeatRecord(0)->userId, 1002) << "a seated player's record stays";
-  Notify(NTF_WatcherLeave, Words(4, {{0, 4242}}));
+// The record the user id finds, seats first: a watcher's, or a seated user's, goes with its
+// line and its row; a user in no record changes nothing.
+TEST_F(FrameDispatchTest, AWatcherLeavingTakesTheRecordTheUserIdFinds) {
   Notify(NTF_WatcherLeave, Words(4, {{0, kWatcherUser}}));
   EXPECT_EQ(app.GetWatcherRecord(0)->userId, 0);
-  EXPECT_EQ(frame->chat.calls, std::vector<std::string>{"watcher-leave 1005"});
-  EXPECT_EQ(frame->players.calls, std::vector<std::string>{"remove 1005"});
+  Notify(NTF_WatcherLeave, Words(4, {{0, 4242}}));
+  Notify(NTF_WatcherLeave, Words(4, {{0, 1002}}));
+  EXPECT_EQ(app.GetSeatRecord(0)->userId, 0) << "the seated user's record goes";
+  EXPECT_EQ(frame->chat.calls, (std::vector<std::string>{"watcher-leave 1005", "watcher-leave 1002"}));
+  EXPECT_EQ(frame->players.calls, (std::vector<std::string>{"remove 1005", "remove 1002"}));
 }
 
 TEST_F(FrameDispatchTest, ARandomTableMakesTheSeatsAnewAndTellsEveryPane) {

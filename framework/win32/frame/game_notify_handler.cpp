@@ -151,10 +151,10 @@ void CGameNotifyHandler::OnWatcherLeave(const BYTE* body, int length) {
   std::string why;
   if (!DecodeFirstWord(body, static_cast<size_t>(length), userId, &why)) return Drop(NTF_WatcherLeave, length, why);
   CGameApp* app = GameApp();
+  // The user's record as the records find it, seats first: the server says who leaves, and a
+  // seated user it names goes from the seat as a watcher would.
   UserRecord* record = app ? app->FindUser(userId) : nullptr;
   if (!record) return;
-  // Only a watcher leaves this way: a seated player's record is not the server's to clear here.
-  if (!app->IsWatcher(userId)) return Drop(NTF_WatcherLeave, length, "the user is seated, not watching");
   if (GameChatPane* pane = Chat()) pane->ShowWatcherLeave(record);
   if (GamePlayerPane* players = Players()) players->RemoveUser(record);
 }
