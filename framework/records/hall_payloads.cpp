@@ -4,7 +4,9 @@
 #include "netlib/core/aes_cipher.h"
 #include "netlib/core/codec_flags.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 constexpr std::size_t kBlock = CAesCipher::kBlockSize;
@@ -59,15 +61,23 @@ bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out,
   if (!PayloadLengthFits(length, size)) snapshot.ignoredBytes = length - size;
 
   const BYTE* p = data + head;
-  bool chairTaken[8] = {};
+  int seatedAt[8];
+  std::fill(std::begin(seatedAt), std::end(seatedAt), -1);
   for (int i = 0; i < n + m; ++i, p += sizeof(UserRecord)) {
     UserRecord record;
     std::memcpy(&record, p, sizeof record);
     if (i < n) {
       if (record.chair < 0 || record.chair > 7)
         return Refuse(why, "seated chair " + std::to_string(record.chair) + " outside 0-7");
-      if (chairTaken[record.chair]) return Refuse(why, "two seated records in chair " + std::to_string(record.chair));
-      chairTaken[record.chair] = true;
+      int& at = seatedAt[record.chair];
+      if (at >= 0) {
+        const std::vector<int>& twice = snapshot.chairsSeatedTwice;
+        if (std::find(twice.begin(), twice.end(), record.chair) == twice.end())
+          snapshot.chairsSeatedTwice.push_back(record.chair);
+        snapshot.seated[static_cast<std::size_t>(at)] = record;
+        continue;
+      }
+      at = static_cast<int>(snapshot.seated.size());
       snapshot.seated.push_back(record);
     } else {
       snapshot.watchers.push_back(record);

@@ -32,12 +32,15 @@ struct RoomSnapshot {
   bool hasLevelTitles = false;
   std::vector<std::string> levelTitles;  // title i is level i's; ends before the first empty one
   std::size_t ignoredBytes = 0;  // after what the counts need; 0 when they are only padding to whole blocks
+  // The chairs that more than one seated record named, once each: the later record is taken.
+  std::vector<int> chairsSeatedTwice;
 };
 
 // The size of a snapshot with these counts.
 std::size_t RoomSnapshotSize(int seated, int watchers, bool levelTitles);
 
-// A snapshot longer than its counts need is taken, the bytes after them ignored.
+// A snapshot longer than its counts need is taken, the bytes after them ignored. Of two seated
+// records in one chair the later is taken, as the records are stored in their order.
 bool DecodeRoomSnapshot(const BYTE* data, std::size_t length, RoomSnapshot& out, std::string* why);
 // Each takes its record from the payload's start; a shorter payload is refused, the bytes after
 // the record (block padding, or more that a hall may send) are not read.

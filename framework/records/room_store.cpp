@@ -25,10 +25,12 @@ bool CRoomStore::HasOwnRecord(int userId, int chair, int watcher) const {
 }
 
 CRoomStore::SnapshotResult CRoomStore::StoreSnapshot(const BYTE* data, std::size_t length, int userId, int chair,
-                                                      int watcher, std::string* why, std::size_t* ignoredBytes) {
+                                                      int watcher, std::string* why, std::size_t* ignoredBytes,
+                                                      std::vector<int>* chairsSeatedTwice) {
   RoomSnapshot snapshot;
   if (!DecodeRoomSnapshot(data, length, snapshot, why)) return SnapshotResult::kRefused;
   if (ignoredBytes) *ignoredBytes = snapshot.ignoredBytes;
+  if (chairsSeatedTwice) *chairsSeatedTwice = snapshot.chairsSeatedTwice;
   Store(snapshot);
   return HasOwnRecord(userId, chair, watcher) ? SnapshotResult::kStoredWithOwn : SnapshotResult::kStoredWithoutOwn;
 }

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class CRoomStore {
  public:
@@ -24,10 +25,12 @@ class CRoomStore {
 
   enum class SnapshotResult { kRefused, kStoredWithoutOwn, kStoredWithOwn };
   // Decodes a deciphered snapshot and stores it; a refused snapshot changes nothing (why says
-  // why). Stored, it tells whether the own record came in as the hand-over has it, and
-  // ignoredBytes how many bytes after the counts' records were not read.
+  // why). Stored, it tells whether the own record came in as the hand-over has it, ignoredBytes
+  // how many bytes after the counts' records were not read, and chairsSeatedTwice the chairs
+  // that took the later of two seated records.
   SnapshotResult StoreSnapshot(const BYTE* data, std::size_t length, int userId, int chair, int watcher,
-                               std::string* why, std::size_t* ignoredBytes = nullptr);
+                               std::string* why, std::size_t* ignoredBytes = nullptr,
+                               std::vector<int>* chairsSeatedTwice = nullptr);
 
   RoomInfo& Room() { return m_room; }
   const RoomInfo& Room() const { return m_room; }

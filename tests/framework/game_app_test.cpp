@@ -150,7 +150,7 @@ TEST_F(GameAppTest, RoomOptionBits) {
   }
 }
 
-TEST_F(GameAppTest, StoringTheSnapshotAnswersWhetherTheOwnRecordCameAndLogsWhatItLeftOut) {
+TEST_F(GameAppTest, StoringTheSnapshotAnswersWhetherTheOwnRecordCameAndLogsWhatItLeftOutOrReplaced) {
   CLogRecorder log;
   std::vector<BYTE> bytes = SnapshotBytes(MakeSnapshotParts({MakeUser(101, 2)}, {}));
   EXPECT_TRUE(app.StoreRoomData(bytes.data(), static_cast<int>(bytes.size())));
@@ -166,6 +166,11 @@ TEST_F(GameAppTest, StoringTheSnapshotAnswersWhetherTheOwnRecordCameAndLogsWhatI
   EXPECT_TRUE(app.StoreRoomData(bytes.data(), static_cast<int>(bytes.size())));
   ASSERT_EQ(log.Lines().size(), lines + 1);
   EXPECT_TRUE(log.Contains("room snapshot of 1260 bytes: the last 320 were not read"));
+  // Of two seated records in one chair the later is stored, with a line.
+  bytes = SnapshotBytes(MakeSnapshotParts({MakeUser(100, 2), MakeUser(101, 2)}, {}));
+  EXPECT_TRUE(app.StoreRoomData(bytes.data(), static_cast<int>(bytes.size())));
+  EXPECT_EQ(app.GetSeatUserId(2), 101);
+  EXPECT_TRUE(log.Contains("room snapshot: more than one seated record in chair 2, the later (user 101) taken"));
 }
 
 TEST_F(GameAppTest, AChatLineGoesToTheChatPaneWhenThereIsOne) {

@@ -1,6 +1,7 @@
-// The hall's payloads: the room snapshot stored into the room store (texts that fill their fields
-// and bytes after the records taken, every snapshot whose counts or chairs point outside it
-// refused whole), the other payloads' length checks, and deciphering under the hall key.
+// The hall's payloads: the room snapshot stored into the room store (texts that fill their fields,
+// bytes after the records and the later of two records in one chair taken, every snapshot whose
+// counts or chairs point outside it refused whole), the other payloads' length checks, and
+// deciphering under the hall key.
 #include "framework/records/hall_payloads.h"
 #include "framework/records/room_store.h"
 #include "base/system_settings.h"
@@ -9,6 +10,7 @@
 
 #include <cstring>
 
+#include "tests/support/body_bytes.h"
 #include "tests/support/hall_test_records.h"
 
 namespace {
@@ -106,6 +108,55 @@ TEST(RoomSnapshot, BytesAfterTheCountsRecordsAreIgnored) {
   }
 }
 
+// A snapshot laid out by hand from the hall's layouts, not from the client's own structures: the
+// 444-byte room block, the 176-byte table block (+0 table, +8 seated count, +12 watcher count),
+// then 320-byte user records (+0 user id, +20 name, +140 table, +144 chair, +148 watcher flag).
+std::vector<BYTE> HandLaidSnapshot(const std::vector<std::pair<int, int>>& seated) {
+  constexpr size_t kRoom = 444, kTable = 176, kUser = 320;
+  BodyBytes bytes(kRoom + kTable + kUser * seated.size());
+  bytes.Word(kRoom + 0, 3).Word(kRoom + 8, static_cast<int>(seated.size())).Word(kRoom + 12, 0);
+  for (size_t i = 0; i < seated.size(); ++i) {
+    const size_t at = kRoom + kTable + kUser * i;
+    const auto [user, chair] = seated[i];
+    bytes.Word(at, user).Text(at + 20, "user" + std::to_string(user)).Word(at + 140, 3).Word(at + 144, chair);
+  }
+  return bytes.Get();
+}
+
+// A hall may send two seated records for one chair: the later is taken, once per chair, and the
+// chair is named for the log line. The own record replaced so is not in the snapshot any more.
+TEST(RoomSnapshot, OfTwoSeatedRecordsInOneChairTheLaterIsTaken) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> seated;  // user, chair in the order sent
+    int ownUser, ownChair;
+    Result result;
+    std::vector<int> seats;  // the user of chairs 0-3 afterwards
+    std::vector<int> twice;
+  } cases[] = {
+      {"two in chair 1", {{100, 1}, {101, 1}, {102, 2}}, 102, 2, Result::kStoredWithOwn, {0, 101, 102, 0}, {1}},
+      {"three in chair 0", {{100, 0}, {101, 0}, {102, 0}, {103, 3}}, 103, 3, Result::kStoredWithOwn,
+       {102, 0, 0, 103}, {0}},
+      {"two in two chairs each", {{100, 0}, {101, 1}, {102, 0}, {103, 1}}, 103, 1, Result::kStoredWithOwn,
+       {102, 103, 0, 0}, {0, 1}},
+      {"the own record followed by another", {{102, 2}, {105, 2}}, 102, 2, Result::kStoredWithoutOwn,
+       {0, 0, 105, 0}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<BYTE> bytes = HandLaidSnapshot(c.seated);
+    CRoomStore store;
+    std::string why;
+    std::vector<int> twice;
+    EXPECT_EQ(store.StoreSnapshot(bytes.data(), bytes.size(), c.ownUser, c.ownChair, 0, &why, nullptr, &twice),
+              c.result)
+        << why;
+    for (int chair = 0; chair < 4; ++chair) EXPECT_EQ(store.Users().GetSeatUserId(chair), c.seats[chair]) << chair;
+    EXPECT_EQ(twice, c.twice);
+    EXPECT_EQ(store.Table().seated, static_cast<int>(c.seated.size())) << "the table block as it came";
+  }
+}
+
 // A text may fill its field without a NUL, as a C record allows: the snapshot is stored and the
 // text read to its width, every byte kept.
 TEST(RoomSnapshot, TextsThatFillTheirFieldsAreReadToTheirWidth) {
@@ -187,7 +238,6 @@ std::vector<Malformed> MalformedSnapshots() {
   }
   add("chair 8", MakeSnapshotParts({MakeUser(100, 8)}, {}));
   add("chair -1", MakeSnapshotParts({MakeUser(100, -1)}, {}));
-  add("two records in one chair", MakeSnapshotParts({MakeUser(100, 1), MakeUser(101, 1)}, {}));
   {
     SnapshotParts parts = MakeSnapshotParts(four, {});
     parts.levelTitles = true;

@@ -46,13 +46,17 @@ BOOL CGameApp::DecipherHallMessage(const COPYDATASTRUCT* data, std::vector<BYTE>
 BOOL CGameApp::StoreRoomData(const BYTE* snapshot, int length) {
   std::string why;
   size_t ignored = 0;
+  std::vector<int> seatedTwice;
   const auto result = m_room.StoreSnapshot(snapshot, length > 0 ? static_cast<size_t>(length) : 0, GetUserId(),
-                                           GetChair(), IsWatching(), &why, &ignored);
+                                           GetChair(), IsWatching(), &why, &ignored, &seatedTwice);
   if (result == CRoomStore::SnapshotResult::kRefused) {
     LogPrintf("room snapshot of %d bytes refused: %s", length, why.c_str());
     return FALSE;
   }
   if (ignored) LogPrintf("room snapshot of %d bytes: the last %lu were not read", length, static_cast<unsigned long>(ignored));
+  for (int chair : seatedTwice)
+    LogPrintf("room snapshot: more than one seated record in chair %d, the later (user %d) taken", chair,
+              GetSeatUserId(chair));
   return result == CRoomStore::SnapshotResult::kStoredWithOwn;
 }
 
