@@ -460,6 +460,7 @@ void CGameServer::RunActions(Client& client, const std::vector<ScriptAction>& ac
       case ScriptAction::kClose: {
         OutgoingWrite write;
         write.closeAfter = true;
+        write.resetAfter = action.reset;
         Schedule(client, {write}, action.delayMs);
         break;
       }
@@ -505,7 +506,10 @@ void CGameServer::RunDue(Client& client, Clock::time_point now) {
   while (!client.scheduled.empty() && client.scheduled.begin()->first.first <= now && !client.closeWhenFlushed) {
     OutgoingWrite& write = client.scheduled.begin()->second;
     client.out.insert(client.out.end(), write.bytes.begin(), write.bytes.end());
-    if (write.closeAfter) client.closeWhenFlushed = true;
+    if (write.closeAfter) {
+      client.closeWhenFlushed = true;
+      client.resetWhenClosed = write.resetAfter;
+    }
     client.scheduled.erase(client.scheduled.begin());
   }
   if (client.out.size() > kMaxPendingOut) CloseClient(client, "not-reading");
@@ -522,7 +526,13 @@ void CGameServer::Flush(Client& client) {
     CloseClient(client, "send-error");
     return;
   }
-  if (client.fd >= 0 && client.closeWhenFlushed) CloseClient(client, "scripted");
+  if (client.fd >= 0 && client.closeWhenFlushed) {
+    if (client.resetWhenClosed) {
+      const linger abort = {1, 0};  // no lingering: the close sends an RST
+      setsockopt(client.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    CloseClient(client, client.resetWhenClosed ? "scripted-reset" : "scripted");
+  }
 }
 
 void CGameServer::ReadControl(Control& control) {

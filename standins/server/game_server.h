@@ -61,6 +61,7 @@ class CGameServer : public CServerOutbox {
     std::vector<BYTE> out;
     std::multimap<std::pair<Clock::time_point, std::uint64_t>, OutgoingWrite> scheduled;
     bool closeWhenFlushed = false;
+    bool resetWhenClosed = false;  // the scripted close is a reset
     // A message written in parts holds the stream until its last part: nothing may go out
     // in between, or the client would read another message's bytes inside its item.
     Clock::time_point heldUntil{};

@@ -11,6 +11,7 @@ struct OutgoingWrite {
   int delayMs = 0;  // after the write before it
   std::vector<BYTE> bytes;
   bool closeAfter = false;
+  bool resetAfter = false;  // with closeAfter: an RST instead of a FIN
 };
 
 struct OutgoingMessage {

@@ -60,9 +60,20 @@ bool ParseAction(const std::vector<std::string>& words, ScriptAction& action, st
   action = ScriptAction{};
   if (words.empty()) return Fail(error, "empty action");
   const std::string& verb = words[0];
-  if (verb == "noreply" || verb == "close") {
-    action.kind = verb == "close" ? ScriptAction::kClose : ScriptAction::kNoReply;
+  if (verb == "noreply") {
+    action.kind = ScriptAction::kNoReply;
     return words.size() == 1 || Fail(error, verb + " takes nothing");
+  }
+  if (verb == "close") {
+    action.kind = ScriptAction::kClose;
+    for (size_t i = 1; i < words.size(); ++i) {
+      long value = 0;
+      if (words[i] == "reset") action.reset = true;
+      else if (words[i].compare(0, 6, "delay=") == 0 && ParseNumber(words[i].substr(6), 0, 600000, value))
+        action.delayMs = static_cast<int>(value);
+      else return Fail(error, "close takes delay=MS and reset");
+    }
+    return true;
   }
   if (verb == "garbage") {
     action.kind = ScriptAction::kGarbage;

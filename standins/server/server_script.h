@@ -4,7 +4,7 @@
 //   ACTION: reply CODE [data=HEX|echo|size=N] [delay=MS] [id=+K|-K] [fault=F] [gap=MS] [pieces=N]
 //           notify CODE [data=HEX|size=N] [delay=MS] [fault=F] [gap=MS] [pieces=N]
 //           handle [delay=MS] [fault=F] [gap=MS]   the built-in answer (late, or bent by a fault)
-//           noreply | garbage HEX | close
+//           noreply | garbage HEX | close [delay=MS] [reset]   (reset: an RST instead of a FIN)
 //   F: badcrc, badlength, hugelength, split, closemid,
 //      zlibbomb (the data are size=N zero bytes behind a zlib layer: a small body that inflates
 //      to N bytes), unfinished (pieces=N full pieces of a message whose last piece never comes),
@@ -30,6 +30,7 @@ struct ScriptAction {
   std::vector<BYTE> data;     // kGiven; the raw bytes of kGarbage
   DWORD patternSize = 0;      // kPattern: (i * 7 + 3) & 0xFF
   int delayMs = 0;
+  bool reset = false;         // kClose: the connection is reset instead of closed
   int idShift = 0;            // replies: sent with the request's id plus this
   SendFault fault = SendFault::kNone;
   int gapMs = 300;            // kSplit: pause between the two writes; kByteWise: between bytes

@@ -354,9 +354,14 @@ TEST(ServerScript, ParsesActionsAndRefusesBadOnes) {
   std::vector<ScriptAction> actions;
   std::string error;
   ASSERT_TRUE(ParseActions(SplitWords("reply 10 size=7 delay=5 id=-1 fault=split gap=9 ; notify 4 data=ab ; close ;"
-                                      " notify 5 fault=unfinished pieces=10000"),
+                                      " notify 5 fault=unfinished pieces=10000 ; close delay=1000 reset"),
                            actions, &error));
-  ASSERT_EQ(actions.size(), 4u);
+  ASSERT_EQ(actions.size(), 5u);
+  EXPECT_FALSE(actions[2].reset);
+  EXPECT_EQ(actions[2].delayMs, 0);
+  EXPECT_EQ(actions[4].kind, ScriptAction::kClose);
+  EXPECT_TRUE(actions[4].reset);
+  EXPECT_EQ(actions[4].delayMs, 1000);
   EXPECT_EQ(actions[3].fault, SendFault::kUnfinished);
   EXPECT_EQ(actions[3].pieceCount, 10000u);
   EXPECT_EQ(actions[0].patternSize, 7u);
@@ -367,6 +372,7 @@ TEST(ServerScript, ParsesActionsAndRefusesBadOnes) {
   EXPECT_EQ(actions[1].data, std::vector<BYTE>{0xAB});
   EXPECT_EQ(actions[2].kind, ScriptAction::kClose);
   for (const char* bad : {"reply", "reply x", "reply 10 data=abc", "notify 1 echo", "notify 1 id=2", "garbage",
-                          "reply 10 fault=nope", "reply 10 ;", "noreply 3", "reply 10 pieces=0", "reply 10 pieces=100001"})
+                          "reply 10 fault=nope", "reply 10 ;", "noreply 3", "reply 10 pieces=0", "reply 10 pieces=100001",
+                          "close 3", "close delay=x", "close gap=5"})
     EXPECT_FALSE(ParseActions(SplitWords(bad), actions, &error)) << bad;
 }
