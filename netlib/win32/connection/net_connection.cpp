@@ -458,10 +458,12 @@ void CNetConnection::DispatchThreadMessage(NetOpenState& state, const MSG& messa
     // and a read only counts what the socket gives.
     WORD event = WSAGETSELECTEVENT(message.lParam);
     if (WSAGETSELECTERROR(message.lParam)) {
-      if (ReadUntilEnd(state) == SocketEnd::kWouldBlock) {
+      const SocketEnd end = ReadUntilEnd(state);
+      if (end == SocketEnd::kWouldBlock) {
         LogPrintf("socket event %u with error %u dropped: the socket is open", event,
                   WSAGETSELECTERROR(message.lParam));
       } else {
+        if (end != SocketEnd::kFailed) EndReplyWaits(state);
         NotifyError();
       }
     } else if (event == FD_READ) {
@@ -470,7 +472,14 @@ void CNetConnection::DispatchThreadMessage(NetOpenState& state, const MSG& messa
       OnWritable();
     } else if (event == FD_CLOSE) {
       switch (ReadUntilEnd(state)) {
-        case SocketEnd::kClosed: NotifyClosed(); break;
+        case SocketEnd::kClosed:
+          EndReplyWaits(state);
+          NotifyClosed();
+          break;
+        case SocketEnd::kReset:
+          EndReplyWaits(state);
+          NotifyError();
+          break;
         case SocketEnd::kFailed: NotifyError(); break;
         case SocketEnd::kWouldBlock: LogPrintf("close event dropped: the socket is open"); break;
       }
@@ -487,7 +496,7 @@ CNetConnection::SocketEnd CNetConnection::ReadUntilEnd(NetOpenState& state) {
     char byte = 0;
     const int got = recv(state.socket, &byte, 1, MSG_PEEK);
     if (got == 0) return SocketEnd::kClosed;
-    if (got < 0) return WSAGetLastError() == WSAEWOULDBLOCK ? SocketEnd::kWouldBlock : SocketEnd::kFailed;
+    if (got < 0) return WSAGetLastError() == WSAEWOULDBLOCK ? SocketEnd::kWouldBlock : SocketEnd::kReset;
     const DWORD before = state.bytesReceived;
     if (!OnReadable()) return SocketEnd::kFailed;
     if (state.bytesReceived == before) return SocketEnd::kWouldBlock;  // nothing more could be read
@@ -760,12 +769,23 @@ void CNetConnection::BreakConnection(const char* why) {
   LogPrintf("%s; the connection is shut", why);
   if (state->socket != INVALID_SOCKET) shutdown(state->socket, SD_BOTH);
   AbortPeers();
-  {
-    // Requests waiting for a reply end now rather than by their time-out.
-    CLockGuard guard(state->peerLock);
-    for (auto& [key, peer] : state->peers) SetEvent(peer->event);
-  }
+  WakeReplyWaits(*state);  // requests waiting for a reply end now rather than by their time-out
   NotifyError();
+}
+
+void CNetConnection::EndReplyWaits(NetOpenState& state) {
+  if (InterlockedExchange(&state.peerGone, 1)) return;
+  WakeReplyWaits(state);
+}
+
+void CNetConnection::WakeReplyWaits(NetOpenState& state) {
+  CLockGuard guard(state.peerLock);
+  for (auto& [key, peer] : state.peers) {
+    // A request looks at the open and resets its event under the slot's lock: passing through
+    // that lock first puts this set after any reset that could undo it.
+    { CLockGuard slot(peer->replySlotLock); }
+    SetEvent(peer->event);
+  }
 }
 
 BOOL CNetConnection::Transact(const NetRouting& routing, const NetMessage& request, NetMessage* reply,
@@ -835,7 +855,8 @@ BOOL CNetConnection::TransactOn(NetOpenState& state, const NetRouting& routing, 
         peer->replySlotId = 0;
         return TRUE;
       }
-      if (InterlockedCompareExchange(&state.broken, 0, 0)) break;  // no reply can come any more
+      // No reply can come any more: the stream was given up, or the socket confirmed the peer gone.
+      if (InterlockedCompareExchange(&state.broken, 0, 0) || InterlockedCompareExchange(&state.peerGone, 0, 0)) break;
       ResetEvent(peer->event);
     }
     DWORD elapsed = GetTickCount() - start;

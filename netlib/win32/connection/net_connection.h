@@ -50,6 +50,7 @@ struct NetOpenState {
   DWORD bytesReceived = 0;         // network thread only
   int readNotifications = 0;
   volatile LONG broken = 0;           // nothing more is sent or read
+  volatile LONG peerGone = 0;         // the socket confirmed the peer's close or reset: no reply comes
   volatile LONG quitting = 0;         // raised by Close before it sets the quit event
   volatile LONG connectedAtOpen = 0;  // the socket was connected when the open checked it
   volatile LONG abandoned = 0;        // Close stopped waiting: the thread ends without calling out
@@ -181,10 +182,16 @@ class CNetConnection {
                   BOOL& timedOut, DWORD timeoutMs, int encryptionMode, int compressionMode, int crc,
                   const char* host, int port);
   void DispatchThreadMessage(NetOpenState& state, const MSG& message);
-  // How the stream stands once what waits on the socket is read: ended by the peer, failed, or
-  // open with nothing more to read now (a close or error event that the socket does not confirm).
-  enum class SocketEnd { kClosed, kFailed, kWouldBlock };
+  // How the stream stands once what waits on the socket is read: ended by the peer, reset (the
+  // socket reports an error), unreadable (what came could not be taken apart), or open with
+  // nothing more to read now (a close or error event that the socket does not confirm).
+  enum class SocketEnd { kClosed, kReset, kFailed, kWouldBlock };
   SocketEnd ReadUntilEnd(NetOpenState& state);
+  // The socket confirmed that the peer is gone: the requests that wait for a reply end now
+  // instead of by their time-out.
+  void EndReplyWaits(NetOpenState& state);
+  // Wakes every request that waits for a reply, so that it looks again at how the open stands.
+  void WakeReplyWaits(NetOpenState& state);
   // False when the message's work failed with an exception (the connection is broken then).
   bool DispatchGuarded(NetOpenState& state, const MSG& message);
 

@@ -219,6 +219,30 @@ TEST_F(NetConnectionTest, ServerCloseIsReported) {
   EXPECT_EQ(receiver.Messages()[0].connectionId, static_cast<DWORD>(connection.GetConnectionId()));
 }
 
+// The server closes (or resets) the connection 1 s into a request that would wait 10 s: once the
+// socket confirms it, the wait ends as a time-out, well before its own, and the owner hears that
+// the connection is lost (Wine reports the reset as a close too; Windows as an error). A request
+// after it ends at once the same way.
+TEST_F(NetConnectionTest, AServerThatGoesDuringTheWaitEndsItOnceTheSocketConfirms) {
+  for (const char* rule : {"close delay=1000", "close delay=1000 reset"}) {
+    SCOPED_TRACE(rule);
+    Rule(std::string("on 300060 ") + rule);
+    receiver.Clear();
+    ASSERT_TRUE(Open(connection));
+    DWORD start = GetTickCount();
+    Outcome outcome = Request(300060, {}, true, 10000);
+    EXPECT_LT(GetTickCount() - start, 5000u) << "ended by the close, not by the time-out";
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.timedOut);
+    EXPECT_TRUE(receiver.WaitFor(NETMSG_CLOSED, 1, 3000) || receiver.Count(NETMSG_ERROR) > 0);
+    start = GetTickCount();
+    outcome = Request(201001, {}, true, 10000);
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    EXPECT_FALSE(outcome.ok);
+    connection.Close();
+  }
+}
+
 // Any program on the desktop can post the socket message to the connection's window, and the
 // socket handle is a small number: a close, a read or an error that the socket does not confirm
 // leaves the connection as it was; the server's own close is still reported.
