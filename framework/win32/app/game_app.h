@@ -123,7 +123,7 @@ class CGameApp : public CWinApp, public CCommThreadHost {
   int GetGameId() const { return m_handOver.gameId; }
   CString GetServerHost() const { return m_handOver.serverHost; }
   int GetRoomId() const { return m_handOver.roomId; }
-  HWND GetHallWnd() const;
+  HWND GetHallWnd() const;  // the hall's main window (field 4)
   int GetUserId() const { return m_handOver.userId; }
   int GetTableNo() const { return m_handOver.tableNo; }
   int GetChair() const { return m_handOver.chair; }
