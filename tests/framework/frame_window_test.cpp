@@ -94,7 +94,7 @@ TEST_F(FrameWindowTest, ASnapshotWithTheOwnRecordStartsTheNoticePollsAndEntersTh
   FromHall(CDS_ROOM_SNAPSHOT, Snapshot(0, 5));
   PumpOnce();
   EXPECT_FALSE(frame->IsTimerSet(kNoticeTimer)) << "the own user sits at chair 1, not 0";
-  EXPECT_EQ(app.GetSeatRecord(0)->userId, 1002) << "stored all the same";
+  EXPECT_EQ(app.GetSeatRecord(0)->userId, 1001) << "stored all the same, the later of chair 0's two records";
 
   EXPECT_EQ(frame->enterRequests, 0);
 
