@@ -68,6 +68,8 @@ class CRoundSimulator {
   BOOL RoundOver() const { return m_rules.ResultKind() != 0; }
   // Result record, settlement of the players and the carry-over to the next round.
   int FinishRound(TableResult* out);
+  // The level titles the result record names the levels after the round with (none by default).
+  void SetTitles(const TitleMap& titles) { m_titles = titles; }
 
   const StartGameInfo& StartInfo(int chair) const { return m_startInfo[chair & 3]; }
   const StartGameInfo& WatcherStartInfo() const { return m_watcherStart; }

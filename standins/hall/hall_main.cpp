@@ -261,6 +261,8 @@ LRESULT CStandInHall::SendCopyData(HWND to, HWND from, unsigned id, const HallBy
 
 void CStandInHall::Answer(UINT message, HWND to, LPARAM lParam) {
   const Rule rule = m_rules.count(message) ? m_rules[message] : Rule();
+  // The server's figures after its rounds, as the platform's records would hold them.
+  if (!m_options.standingsPath.empty()) m_records.ApplyStandings(m_options.standingsPath);
   HWND from = rule.action == "second" ? m_second : m_window;
   if (message == WM_HALL_GAME_WINDOW) {
     HallBytes snapshot = m_records.Snapshot();

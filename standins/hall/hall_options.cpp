@@ -46,6 +46,7 @@ bool ParseHallOptions(int argc, char** argv, HallOptions& o, std::string* error)
     else if (name == "--shared-ini-folder") o.sharedIniFolder = value;
     else if (name == "--settings") o.settingsPath = value;
     else if (name == "--records") o.recordsPath = value;
+    else if (name == "--standings") o.standingsPath = value;
     else if (name == "--script") o.scriptPath = value;
     else if (name == "--pipe") o.pipeName = value;
     else if (name == "--log") o.logPath = value;

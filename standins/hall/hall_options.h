@@ -3,12 +3,14 @@
 //             [--user N] [--table N] [--chair N] [--watcher 0|1] [--relaunched N] [--title T]
 //             [--options1 N] [--options2 N] [--field15 N] [--handover TEXT]
 //             [--folder DIR] [--shared-ini-folder DIR] [--settings PATH] [--records PATH]
-//             [--script PATH] [--pipe NAME] [--log PATH] [--proxy SOCK:HOST:PORT]
+//             [--standings PATH] [--script PATH] [--pipe NAME] [--log PATH] [--proxy SOCK:HOST:PORT]
 //             [--lifetime SECONDS] [--exit-with-client]
 // Without --client it starts no client. --handover replaces the built hand-over as it stands
 // ("%HALL%" in it becomes the hall window's handle). --folder (default: the program's folder)
 // is laid out as the hall's folder; --shared-ini-folder (default: the system folder) receives
-// fenq.ini with [SYSTEM] ExePath naming the hall program in that folder. Words in the file
+// fenq.ini with [SYSTEM] ExePath naming the hall program in that folder. --standings names the
+// game server's standings file (standins/server/player_standings.h): the users' figures in it
+// replace those of the records whenever the hall sends a record. Words in the file
 // "trud_hall.args" beside the program come before those of the command line.
 #pragma once
 
@@ -35,6 +37,7 @@ struct HallOptions {
   std::string sharedIniFolder;
   std::string settingsPath;
   std::string recordsPath;
+  std::string standingsPath;  // the server's; missing or empty: the records stand as they are
   std::string scriptPath;
   std::string pipeName;
   std::string logPath;

@@ -67,6 +67,13 @@ constexpr Field kUserFields[] = {
     {"draws", user::kDraws, 0},
 };
 
+// What a standing line may change of a user's record.
+constexpr Field kStandingFields[] = {
+    {"silver", user::kSilver, 0}, {"level", user::kLevel, 0},     {"score", user::kScore, 0},
+    {"title", user::kTitle, user::kTitleWidth}, {"wins", user::kWins, 0}, {"losses", user::kLosses, 0},
+    {"draws", user::kDraws, 0},
+};
+
 template <std::size_t N>
 bool Fill(HallBytes& bytes, const Field (&fields)[N], const std::vector<std::string>& words, std::string* error) {
   for (std::size_t w = 1; w < words.size(); ++w) {
@@ -175,6 +182,14 @@ bool CHallRecords::Apply(const std::string& line, std::string* error) {
     (kind == "seat" ? m_seated : m_watchers).push_back(record);
     return true;
   }
+  if (kind == "standing") {
+    long long id = 0;
+    HallNumber(HallWord(words, "user"), id);
+    for (auto* list : {&m_seated, &m_watchers})
+      for (HallBytes& r : *list)
+        if (id != 0 && GetInt(r, user::kId) == id) return Fill(r, kStandingFields, words, error);
+    return true;  // a user the hall doesn't list
+  }
   if (error) *error = "unknown record kind " + kind;
   return false;
 }
@@ -190,6 +205,14 @@ bool CHallRecords::Load(const std::string& path, std::string* error) {
     if (!Apply(line, error)) return false;
   }
   return true;
+}
+
+void CHallRecords::ApplyStandings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  for (std::string line; in && std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("standing ", 0) == 0) Apply(line, nullptr);
+  }
 }
 
 void CHallRecords::EnsureUser(int userId, int tableNo, int chair, int watcher) {

@@ -7,6 +7,8 @@
 //   seat user=N chair=N [table=N] [name=T] [nick=T] [face=N] [silver=N] [level=N] [title=T]
 //        [score=N] [wins=N] [losses=N] [draws=N] [watcher=N] [p4=N]
 //   watcher user=N chair=N ...           (as seat, with the watcher flag 1)
+//   standing user=N [silver=N] [level=N] [title=T] [score=N] [wins=N] [losses=N] [draws=N]
+//                                        (the game server's figures for a user named before)
 // Texts are taken as their bytes (GBK) and cut to their widths; numbers are decimal. The layouts
 // are the client's own records (framework/records/hall_records.h, framework/records/user_records.h).
 #pragma once
@@ -31,6 +33,8 @@ class CHallRecords {
   // One record line; false with a reason in *error.
   bool Apply(const std::string& line, std::string* error);
   bool Load(const std::string& path, std::string* error);
+  // The standing lines of a file over the records they name; a missing file changes nothing.
+  void ApplyStandings(const std::string& path);
   // Seats the own user when no record names it.
   void EnsureUser(int userId, int tableNo, int chair, int watcher);
 

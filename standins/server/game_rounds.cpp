@@ -167,6 +167,12 @@ CServerModule::Clock::time_point CGameRounds::NextDue() const {
 }
 
 bool CGameRounds::Command(const std::vector<std::string>& words, std::string& answer) {
+  if (words.size() == 1 && words[0] == "next-round") {
+    // Held tables (hold-rounds) may each deal one more round.
+    for (auto& [key, driver] : m_drivers) driver->ReleaseNextRound();
+    answer = "ok " + std::to_string(m_drivers.size());
+    return true;
+  }
   if (words.empty() || words[0] != "rounds") return false;
   // "rounds": the rounds settled at all tables and how many of them failed a check.
   int played = 0, failed = 0;

@@ -1,8 +1,9 @@
 // The game half of the stand-in server: a round driver (CRoundTable) for each of the rooms'
 // tables, the game's request handlers that route a client's request to the driver of its table,
-// the drivers' clocks in the server's loop, and the control command "rounds". The framework's
-// handlers seat the clients (EnterGame) and mark them ready; this module wraps those two to
-// keep the scenario's bot chairs, the clocks in the table records and the start of each round.
+// the drivers' clocks in the server's loop, and the control commands "rounds" and "next-round".
+// The framework's handlers seat the clients (EnterGame) and mark them ready; this module wraps
+// those two to keep the scenario's bot chairs, the clocks in the table records and the start of
+// each round.
 #pragma once
 
 #include "standins/server/game_scenario.h"

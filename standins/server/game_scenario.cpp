@@ -70,6 +70,7 @@ bool ApplyScenarioSetting(const std::vector<std::string>& words, GameScenario& s
       {"round-pause-ms", 0, 600000, &s.roundPauseMs, nullptr},
       {"auto-start", 0, 1, nullptr, &s.autoStart},
       {"show-question", 0, 1, nullptr, &s.showQuestion},
+      {"hold-rounds", 0, 1, nullptr, &s.holdRounds},
       {"seed", 0, 0x7FFFFFFF, &seed, &s.seeded},
   };
   for (const Number& n : numbers) {
@@ -108,7 +109,7 @@ bool IsScenarioOption(const std::string& name) {
   static const char* const kOptions[] = {"--bots", "--turn-seconds", "--bid-seconds", "--question-seconds",
                                          "--grace-seconds", "--auto-start", "--show-question", "--seed",
                                          "--rounds", "--bot-delay-ms", "--bot-delay-spread-ms",
-                                         "--round-pause-ms"};
+                                         "--round-pause-ms", "--hold-rounds"};
   for (const char* option : kOptions)
     if (name == option) return true;
   return false;

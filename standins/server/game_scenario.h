@@ -16,6 +16,8 @@
 //   bot-delay-spread-ms 0  each move's thinking differs from bot-delay-ms by up to this much
 //   round-pause-ms 0    the least time from a result to the next round's start (a table of
 //                       bots alone would otherwise deal the next round at once)
+//   hold-rounds 1       after each result a table deals its next round only once the control
+//                       command "next-round" lets it (a picture of the result is taken first)
 //   fault correct N     the next N own leads of every client are answered with a corrected play
 //   fault drop-start    the start record is not sent (a client that never hears of the round)
 //   fault client-banker the bots pass in the auction and a client's first pass is taken as the
@@ -26,7 +28,7 @@
 //                       grace)
 // Command line: --scenario PATH, and --bots 0,2 | none, --turn-seconds N, --bid-seconds N,
 // --question-seconds N, --grace-seconds N, --auto-start 0|1, --show-question 0|1, --seed N,
-// --rounds N, --bot-delay-ms N, --bot-delay-spread-ms N, --round-pause-ms N.
+// --rounds N, --bot-delay-ms N, --bot-delay-spread-ms N, --round-pause-ms N, --hold-rounds 0|1.
 #pragma once
 
 #include <array>
@@ -48,6 +50,7 @@ struct GameScenario {
   int botDelayMs = 0;
   int botDelaySpreadMs = 0;
   int roundPauseMs = 0;
+  bool holdRounds = false;
   int correctLeads = 0;  // fault: corrected plays per chair
   bool dropStart = false;
   bool clientBanker = false;  // fault: a client wins every auction

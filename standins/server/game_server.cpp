@@ -415,10 +415,10 @@ void CGameServer::HandleMessage(Client& client, const CByteBuffer& assembled) {
   Log("msg " + who + " id=" + std::to_string(routing.requestId) + " need=" + std::to_string(routing.needReply) +
       " code=" + std::to_string(message.header.code) + " len=" + std::to_string(message.dataLength) +
       " data=" + LoggedData(message.data, static_cast<size_t>(message.dataLength)));
-  if (message.header.code == REQ_EnterGame) client.entered = true;
   auto rule = m_rules.find(message.header.code);
   // What the request makes the handlers tell others goes out after its reply.
   m_handling = true;
+  m_handlingCode = message.header.code;
   if (rule != m_rules.end()) {
     RunActions(client, rule->second, routing, message);
   } else {
@@ -432,6 +432,7 @@ void CGameServer::HandleMessage(Client& client, const CByteBuffer& assembled) {
   }
   FreeMessageData(&message);
   m_handling = false;
+  m_handlingCode = 0;
   SendPendingNotices();
 }
 
@@ -481,6 +482,9 @@ void CGameServer::RunActions(Client& client, const std::vector<ScriptAction>& ac
 
 void CGameServer::SendMessage(Client& client, const ScriptAction& action, DWORD kind, DWORD requestId,
                               const std::vector<BYTE>& data) {
+  // Only an EnterGame that was taken ends the enter time-out: a refused one (an empty or a
+  // forged body) leaves the connection as unserved as before.
+  if (kind == PIECE_REPLY && m_handlingCode == REQ_EnterGame && action.code == kReplyEntered) client.entered = true;
   OutgoingMessage message;
   message.kind = kind;
   message.requestId = requestId;

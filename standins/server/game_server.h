@@ -50,7 +50,7 @@ class CGameServer : public CServerOutbox {
     int fd = -1;
     bool greeted = false;
     Clock::time_point greetingDue;  // closed when it has not greeted by then
-    bool entered = false;           // has sent EnterGame: kept however quiet it is
+    bool entered = false;           // its EnterGame was taken: kept however quiet it is
     Clock::time_point enterDue;     // closed when it has greeted but not entered by then
     bool pieceOpen = false;         // an item or a message of pieces is unfinished
     Clock::time_point pieceDue;     // closed when that is still so by then
@@ -114,6 +114,7 @@ class CGameServer : public CServerOutbox {
   };
   std::vector<PendingNotice> m_pendingNotices;  // notices of a request, sent after its reply
   bool m_handling = false;                       // a request is being handled
+  DWORD m_handlingCode = 0;                      // the code of that request
   std::map<DWORD, std::vector<ScriptAction>> m_rules;
   int m_listenFd = -1;
   int m_controlFd = -1;

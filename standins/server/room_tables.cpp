@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-CServerTable::CServerTable(int roomId, int tableNo)
-    : m_roomId(roomId), m_tableNo(tableNo), m_round(std::make_unique<CRoundSimulator>()) {}
+CServerTable::CServerTable(int roomId, int tableNo, CPlayerStandings* standings)
+    : m_roomId(roomId), m_tableNo(tableNo), m_round(std::make_unique<CRoundSimulator>()), m_standings(standings) {}
 
 CServerTable::Member* CServerTable::Seat(int chair) {
   return chair >= 0 && chair < kTableChairs ? &m_seats[chair] : nullptr;
@@ -39,9 +39,13 @@ DWORD CServerTable::SeatPlayer(int clientId, const UserInfo& user, int chair) {
     return 0;
   }
   if (seat->info.userId != 0 || Has(user.userId)) return 1001;
-  if (!m_round->SeatPlayer(chair, static_cast<DWORD>(user.userId))) return 1001;
+  const std::optional<UserStanding> standing = m_standings ? m_standings->Of(user.userId) : std::nullopt;
+  const bool seated = standing ? m_round->SeatPlayer(chair, static_cast<DWORD>(user.userId), standing->score, standing->silver)
+                               : m_round->SeatPlayer(chair, static_cast<DWORD>(user.userId));
+  if (!seated) return 1001;
   seat->clientId = clientId;
   seat->info = user;
+  if (standing) ApplyStanding(*standing, seat->info);
   seat->info.tableNo = m_tableNo;
   seat->info.chair = chair;
   seat->ready = false;
@@ -58,6 +62,8 @@ DWORD CServerTable::AddWatcher(int clientId, const UserInfo& user, int chair) {
   Watcher watcher;
   watcher.clientId = clientId;
   watcher.info = user;
+  if (const std::optional<UserStanding> standing = m_standings ? m_standings->Of(user.userId) : std::nullopt)
+    ApplyStanding(*standing, watcher.info);
   watcher.info.tableNo = m_tableNo;
   watcher.info.chair = chair;
   watcher.chair = chair;
@@ -121,7 +127,7 @@ std::string CServerTable::Describe() const {
 
 CServerTable& CServerRooms::Table(int roomId, int tableNo) {
   auto& table = m_tables[{roomId, tableNo}];
-  if (!table) table = std::make_unique<CServerTable>(roomId, tableNo);
+  if (!table) table = std::make_unique<CServerTable>(roomId, tableNo, m_standings.get());
   return *table;
 }
 

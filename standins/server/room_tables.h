@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/records/user_records.h"
+#include "standins/server/player_standings.h"
 #include "rules/round_simulator.h"
 #include "rules/table_sizes.h"
 
@@ -28,7 +29,8 @@ class CServerTable {
     int chair = -1;  // the chair watched
   };
 
-  CServerTable(int roomId, int tableNo);
+  // standings: where each seated user's score, silver and level come from; null: the engine's defaults.
+  CServerTable(int roomId, int tableNo, CPlayerStandings* standings = nullptr);
 
   // Seats the player in the chair, or gives a returning player his chair back (the same user id
   // in it). 0, or the reply code of the refusal: 1000 no such chair, 1001 another user sits there
@@ -62,6 +64,7 @@ class CServerTable {
   // The table record as the chair's player or one of its watchers sees it.
   bool FillTableInfo(int chair, bool watcher, TableInfo& out);
   CRoundSimulator& Round() { return *m_round; }
+  CPlayerStandings* Standings() { return m_standings; }
 
   // "seats=101,-,102,- watchers=200@2 playing=0".
   std::string Describe() const;
@@ -72,6 +75,7 @@ class CServerTable {
   Member m_seats[kTableChairs];
   std::vector<Watcher> m_watchers;
   std::unique_ptr<CRoundSimulator> m_round;
+  CPlayerStandings* m_standings;
 };
 
 // Where a client is: the table and the user it entered as.
@@ -100,7 +104,13 @@ class CServerRooms {
   // "room=7 table=3 seats=... ; room=..." of every table, in order.
   std::string Describe() const;
 
+  // The users' standings of the tables made from now on (player_standings.h).
+  void UseStandings(const std::string& recordsPath, const std::string& standingsPath) {
+    m_standings = std::make_unique<CPlayerStandings>(recordsPath, standingsPath);
+  }
+
  private:
+  std::unique_ptr<CPlayerStandings> m_standings;
   std::map<std::pair<int, int>, std::unique_ptr<CServerTable>> m_tables;
   std::map<int, ClientPlace> m_places;  // by client id
   std::map<int, int> m_roomOptions;

@@ -151,10 +151,20 @@ void CRoundTable::OnClientGone(int chair) {
 
 // ---- the round ----
 
+void CRoundTable::ReleaseNextRound() {
+  ++m_releasedRounds;
+  MaybeStart(Clock::now());
+}
+
 void CRoundTable::MaybeStart(Clock::time_point now) {
   if (m_phase != kWaiting) return;
   if (now < m_nextStartAt) {
     m_due = m_nextStartAt;
+    return;
+  }
+  if (m_scenario.holdRounds && m_roundsPlayed > 0 && m_releasedRounds == 0) {
+    if (!m_holdLogged) Log("held round=" + std::to_string(m_roundsPlayed + 1));
+    m_holdLogged = true;
     return;
   }
   for (int c = 0; c < kTableChairs; ++c) {
@@ -188,6 +198,8 @@ void CRoundTable::StartRound(Clock::time_point now) {
   m_seeingWatchers.clear();
   std::memset(&m_botRequest, 0, sizeof m_botRequest);
   m_holdsLeft = m_scenario.holdNextBot;
+  if (m_scenario.holdRounds && m_roundsPlayed > 0) --m_releasedRounds;
+  m_holdLogged = false;
   m_phase = kDealing;
   Log("start round=" + std::to_string(m_roundsPlayed + 1));
   if (!m_scenario.dropStart) {
@@ -353,7 +365,10 @@ void CRoundTable::FinishRound(Clock::time_point now) {
   std::string failure;
   const bool conserved = m_sim.CheckInvariants(failure);
   TableResult result;
+  CPlayerStandings* standings = m_table.Standings();
+  if (standings) m_sim.SetTitles(standings->Titles());
   m_sim.FinishRound(&result);
+  if (standings) SettleStandings(*standings, result);
   if (conserved && !ScoresAsTheRulesGive(result, bidMultiplier, singleMultiplier))
     failure = "scores are not the figures of the result kind";
   ++m_roundsPlayed;
@@ -382,6 +397,17 @@ void CRoundTable::FinishRound(Clock::time_point now) {
   m_nextStartAt = now + std::chrono::milliseconds(m_scenario.roundPauseMs);
   m_phase = m_scenario.rounds > 0 && m_roundsPlayed >= m_scenario.rounds ? kDone : kWaiting;
   if (m_phase == kWaiting) MaybeStart(now);
+}
+
+void CRoundTable::SettleStandings(CPlayerStandings& standings, const TableResult& result) {
+  for (int c = 0; c < kTableChairs; ++c) {
+    CServerTable::Member* seat = m_table.Seat(c);
+    if (!seat || seat->info.userId == 0) continue;
+    standings.Settle(seat->info.userId, result.scoreBefore[c] + result.scoreChange[c],
+                     result.depositBefore[c] + result.depositChange[c], result.levelAfter[c], result.scoreChange[c]);
+    if (const std::optional<UserStanding> now = standings.Of(seat->info.userId)) ApplyStanding(*now, seat->info);
+  }
+  if (!standings.Write()) Log("standings-unwritten");
 }
 
 // ---- requests ----

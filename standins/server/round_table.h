@@ -34,6 +34,8 @@ class CRoundTable {
   void OnSeatsChanged();
   // A client's connection went: its chair is played by the server's bot for the rest of the round.
   void OnClientGone(int chair);
+  // With the scenario's hold-rounds: one more round may be dealt once its chairs are ready.
+  void ReleaseNextRound();
   bool IsBotChair(int chair) const {
     return chair >= 0 && chair < kTableChairs && m_scenario.bots[static_cast<size_t>(chair)];
   }
@@ -86,6 +88,8 @@ class CRoundTable {
   void AfterAuction(Clock::time_point now);
   void BeginPlay(Clock::time_point now);
   void FinishRound(Clock::time_point now);
+  // Each seated user's standing after the round, in the standings and in his seat's record.
+  void SettleStandings(CPlayerStandings& standings, const TableResult& result);
   // The active chair's clock: a bot acts after its delay, the server itself after the turn's
   // seconds and the grace.
   void StartClock(Clock::time_point now, int seconds);
@@ -114,5 +118,7 @@ class CRoundTable {
   PlayRequest m_botRequest;
   int m_holdsLeft = 0;  // fault: bot turns still to be held back this round
   Clock::time_point m_nextStartAt{};  // a result's pause: no round starts before
+  int m_releasedRounds = 0;           // with hold-rounds: rounds let go by "next-round"
+  bool m_holdLogged = false;
   std::minstd_rand m_thinking;  // the spread of the bots' thinking
 };

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
   CGameServer server(options, settings);
+  if (!options.recordsPath.empty() || !options.standingsPath.empty())
+    server.Rooms().UseStandings(options.recordsPath, options.standingsPath);
   server.AddModule(std::make_unique<CGameRounds>(options.scenario, server.Rooms(), server));
   if (!server.Start(&error)) {
     std::fprintf(stderr, "trud_server: %s\n", error.c_str());

@@ -58,6 +58,8 @@ bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::stri
     }
     else if (name == "--version") ok = std::sscanf(value, "%d.%d", &options.version.major, &options.version.minor) == 2;
     else if (name == "--scenario") scenarioPath = value;
+    else if (name == "--records") options.recordsPath = value;
+    else if (name == "--standings") options.standingsPath = value;
     else if (IsScenarioOption(name)) gameOptions.emplace_back(name, value);
     else ok = false;
     if (!ok) {

@@ -2,11 +2,13 @@
 //   trud_server [--settings PATH] [--port N] [--info PATH] [--log PATH] [--script PATH]
 //               [--lifetime SECONDS] [--version MAJOR.MINOR] [--greeting-timeout MS]
 //               [--enter-timeout MS] [--piece-timeout MS] [--verbose 0|1]
-//               [--scenario PATH] [game settings]
+//               [--records PATH] [--standings PATH] [--scenario PATH] [game settings]
 // The game settings (--bots, --turn-seconds ... ) are those of game_scenario.h; they are read
 // after the scenario file, whatever their order, and win over it.
 // --port 0 (the default) takes a free port; the ports are printed ("port N control M") and
-// written to the --info file. --settings defaults to trudsys.ini beside the program.
+// written to the --info file. --settings defaults to trudsys.ini beside the program. --records is
+// the stand-in hall's records file, whose users' standings and room titles the tables take;
+// --standings the file the standings go to after each round (player_standings.h).
 #pragma once
 
 #include "standins/server/game_scenario.h"
@@ -26,6 +28,8 @@ struct ServerOptions {
   int enterTimeoutMs = 30000;      // ... that has greeted but not sent EnterGame in this time
   int pieceTimeoutMs = 30000;      // ... whose unfinished item or message waits this long
   bool verbose = false;            // log every request's data; else its first kLogDataPrefix bytes
+  std::string recordsPath;
+  std::string standingsPath;
   ServerVersion version;
   GameScenario scenario;
 };

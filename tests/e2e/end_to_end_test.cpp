@@ -40,6 +40,28 @@ double BackShare(HWND frame, int left, int top, int right, int bottom) {
   return all ? static_cast<double>(blue) / all : 0;
 }
 double OwnHandBacks(HWND frame) { return BackShare(frame, 10, 85, 60, 95); }
+
+// How many card backs the bottom hand shows: the own hand's cards lie 15 px apart, each 71 px
+// wide, so the width of the blue along a row through them tells their number (0 for none).
+int OwnHandBackCount(HWND frame) {
+  RECT r;
+  GetWindowRect(frame, &r);
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  IntersectRect(&r, &r, &screen);
+  const ScreenImage image = CaptureScreen(r);
+  const int y = image.height * 90 / 100;
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width * 72 / 100; ++x) {
+    const std::uint32_t p = image.At(x, y);
+    if ((p & 0xFF) > 140 && ((p >> 16) & 0xFF) < 110) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  if (first < 0) return 0;
+  // The backs' white edges shorten the blue by a few pixels.
+  return std::max(1, (last - first + 1 - 57) / 15 + 1);
+}
 double TopHandBacks(HWND frame) { return BackShare(frame, 30, 7, 35, 12); }
 
 bool CloseOrKeepPicture(CPlayClient& client, const char* picture) {
@@ -297,6 +319,65 @@ TEST_F(EndToEndTest, AWatcherAtTheSameTableSeesTheWatchedHandOnlyOnceThePlayerAl
   EXPECT_TRUE(CloseOrKeepPicture(watcher, "end_to_end_watcher_close_failed.png"));
   EXPECT_TRUE(log.WaitFor("ready user=1001", {}, kRoundMs));
   EXPECT_TRUE(CloseOrKeepPicture(player, "end_to_end_player_close_failed.png"));
+}
+
+// A table of four bots: the first watcher's entry starts round 1, a second watcher joins while
+// it is played; each sees the watched chair's backs at the bottom, in round 1 and after the
+// next round's deal.
+TEST_F(EndToEndTest, WatchersSeeTheWatchedSeatsBacksMidRoundAndAfterTheNextDeal) {
+  TableScenario scenario;
+  scenario.bots = "0,1,2,3";
+  scenario.rounds = 2;
+  scenario.seed = 42;
+  scenario.botDelayMs = 400;
+  scenario.autoStart = false;
+  scenario.lifetimeSeconds = 400;
+  scenario.extra = {"--round-pause-ms", "3000"};
+  std::string error;
+  ASSERT_TRUE(server.Start(ServerArgs(scenario), &error)) << error;
+  ClientSeat seat;
+  seat.chair = 2;
+  seat.watcher = true;
+  seat.botSeats = scenario.bots;
+  seat.lifetimeSeconds = 400;
+  CPlayClient first, second;
+  ASSERT_TRUE(first.Start(server.Port(), seat, &error)) << error;
+  CServerTimeline log(server);
+  ASSERT_TRUE(log.WaitFor("enter client=1 ", {"user=1001", "watcher=1"}, 30000));
+  ASSERT_TRUE(log.WaitFor("notify client=1 ", {Code("221170")}, 60000)) << "round 1 is played";
+  seat.user = 1002;
+  ASSERT_TRUE(second.Start(server.Port(), seat, &error)) << error;
+  ASSERT_TRUE(log.WaitFor("enter client=2 ", {"user=1002", "watcher=1"}, 30000));
+  ASSERT_TRUE(second.WaitForWindow(10000));
+  ASSERT_TRUE(log.WaitFor("notify client=2 ", {Code("221170")}, 30000)) << "the second watcher sees the plays";
+  const HWND secondFrame = second.MainWindow();
+  BringToFront(secondFrame);
+  const double midRound = OwnHandBacks(secondFrame);
+  const int midRoundCount = OwnHandBackCount(secondFrame);
+  SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
+          ArtifactPath("end_to_end_watcher_mid_round.png"));
+  EXPECT_GT(midRound, 0.1) << "the watcher who came mid-round sees the watched chair's backs";
+  EXPECT_GE(midRoundCount, 1);
+  EXPECT_LE(midRoundCount, 41);
+
+  ASSERT_TRUE(log.WaitFor("game table=0 start round=2", {}, kRoundMs));
+  ASSERT_TRUE(log.WaitFor("notify client=2 ", {Code("221165")}, 60000)) << "round 2's bidding";
+  Sleep(1000);
+  for (CPlayClient* client : {&first, &second}) {
+    const HWND frame = client->MainWindow();
+    BringToFront(frame);
+    const double backs = OwnHandBacks(frame);
+    const int count = OwnHandBackCount(frame);
+    SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
+            ArtifactPath(client == &first ? "end_to_end_watcher1_deal2.png" : "end_to_end_watcher2_deal2.png"));
+    EXPECT_GT(backs, 0.3) << (client == &first ? "first" : "second") << " watcher after the next deal";
+    // 162 cards dealt to four chairs, 41 or 40 each; the bots may have made a play or two
+    // by the time the second window is in front.
+    EXPECT_GE(count, 30) << (client == &first ? "first" : "second");
+    EXPECT_LE(count, 41) << (client == &first ? "first" : "second");
+  }
+  EXPECT_TRUE(CloseOrKeepPicture(second, "end_to_end_watcher2_close_failed.png"));
+  EXPECT_TRUE(CloseOrKeepPicture(first, "end_to_end_watcher1_close_failed.png"));
 }
 
 // A random-table room: a double click on a row of the player list asks the hall (0x9108), whose

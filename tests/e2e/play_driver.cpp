@@ -9,17 +9,20 @@
 // next round himself (--auto-start: the room that starts it by itself), until he closes the
 // client. With --auto it plays by itself in an auto-start room on fast clocks (3, 2 and 2 s; its
 // own time-out and automatic play), a screenshot of the table is written into DIR once the
-// client's score board holds each round (round-NNN.png), each result is printed from the
+// client's score board holds each round (round-NNN.png; the server deals the next round only
+// once it is taken, so it shows the round's end), each result is printed from the
 // server's log, and after N rounds the client is closed through its own exit path (the hall asks
 // its window to close). A watcher watches four bots that play at a pace he can follow, N rounds,
 // and is closed after them, with a display too.
 // --stats-every N prints the client's memory and window counts every N rounds (the soak), and
 // keeps a screenshot of those rounds only. --web-home is the web server of the rules page and the
-// room's notices.
+// room's notices. The server seats every user with the standing of the hall's records, and the
+// hall answers with the server's figures after each round.
 // KIND is socks4, socks4a, socks5 or http: one of the tests' real proxies (their peers.txt,
 // FILE) stands between the client and the server. DIR/pids gets the server's process id, so
 // that the calling script can make sure it ended. Exit code 0 when everything ended as it
 // should.
+#include "rules/game_rules.h"
 #include "rules/table_sizes.h"
 #include "tests/support/play_session.h"
 
@@ -176,6 +179,14 @@ int main(int argc, char** argv) {
   const int spreadMs = o.botDelayMs * 3 / 8;
   const int pauseMs = o.watcher ? (o.autoPlay ? 2000 : 5000) : 0;
   scenario.extra = {"--bot-delay-spread-ms", std::to_string(spreadMs), "--round-pause-ms", std::to_string(pauseMs)};
+  // The picture of a round shows its end: the server deals the next one only once it is taken.
+  const bool pictures = o.autoPlay;
+  if (pictures) scenario.extra.insert(scenario.extra.end(), {"--hold-rounds", "1"});
+  // The server seats everybody with the standing the hall's records give, and the hall answers
+  // with the server's figures after each round.
+  CPlayClient client;
+  scenario.extra.insert(scenario.extra.end(), {"--records", NativePath(client.RecordsPath()), "--standings",
+                                               NativePath(client.StandingsPath())});
   // A person plays until he closes the client; a watcher and an automatic run, their rounds.
   const bool bounded = o.autoPlay || o.watcher;
   scenario.rounds = bounded ? o.rounds : 0;
@@ -203,7 +214,6 @@ int main(int argc, char** argv) {
   seat.botSeats = scenario.bots;
   seat.lifetimeSeconds = scenario.lifetimeSeconds;
   seat.webHome = o.webHome;
-  CPlayClient client;
   if (!client.Start(server.Port(), seat, &error)) {
     std::fprintf(stderr, "trud_play: the client did not start: %s\n", error.c_str());
     return 1;
@@ -228,10 +238,13 @@ int main(int argc, char** argv) {
           std::printf("  (the score board does not show round %d after 15 s)\n", results[shown].round);
         Sleep(300);  // its repaint
         char name[32];
-        std::snprintf(name, sizeof name, "\\round-%03d.png", results[shown].round);
-        if (!client.SaveScreenshot(o.out + name)) std::printf("  (no screenshot)\n");
+        std::snprintf(name, sizeof name, "round-%03d.png", results[shown].round);
+        if (!client.SaveScreenshot(o.out + "\\" + name)) std::printf("  (no screenshot)\n");
+        else if (results[shown].kind == RESULT_THROW)
+          std::printf("  %s: a thrown hand, the round ended at its deal: every hand turned up, nothing played\n", name);
       }
       if (statsRound) PrintStats(results[shown].round, client);
+      if (pictures) server.Command("next-round");
     }
     if (!client.Running()) {
       if (o.autoPlay) {

@@ -1,6 +1,7 @@
 #include "tests/support/play_session.h"
 
 #include "resources/resource_ids.h"
+#include "rules/game_utils.h"
 #include "tests/support/open_boxes.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/unix_process.h"
@@ -143,6 +144,9 @@ CPlayClient::~CPlayClient() { Stop(); }
 
 PlayerStanding StandingAtChair(int chair) { return {12 + 37 * chair, 9 + 21 * chair, 2 + chair}; }
 
+const char* const kPlayLevelTitles[20] = {"新手", "入门", "学徒", "熟练", "好手", "高手", "能手", "强手", "老手", "名手",
+                                          "专家", "大师", "宗师", "牌王", "牌圣", "牌仙", "传奇", "至尊", "王者", "无双"};
+
 bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* error) {
   // The program's folder as an installation has it: the program, the shared settings, the skin
   // library and the skins. The card-picture library is the hall's.
@@ -172,20 +176,25 @@ bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* err
   }
   // The room as the hall knows it: the server's bots by their ids and names, and the user, each
   // with a record a player of some standing would have.
-  std::ofstream records(m_hall.Folder() + "records.txt");
+  std::ofstream records(RecordsPath());
+  records << "room titles=";
+  for (const char* title : kPlayLevelTitles) records << title << "|";
   if (!seat.webHome.empty()) {
     std::string notices = seat.webHome;  // the client puts its own "/" before the notice's path
     while (!notices.empty() && notices.back() == '/') notices.pop_back();
-    records << "room notice=" << notices << " web=" << seat.webHome << "\n";
+    records << " notice=" << notices << " web=" << seat.webHome;
   }
+  records << "\n";
   records << "table no=" << seat.table << "\n";
+  // The level is the one the game's rules give the score, so that a round's result, which names
+  // the level after it, goes on from the same figures.
   const auto standing = [](int chair) {
-    static const char* const kTitles[] = {"新手", "入门", "熟练", "高手"};
-    const int level = chair % 4;
     const auto [wins, losses, draws] = StandingAtChair(chair);
-    return " level=" + std::to_string(level + 1) + " title=" + kTitles[level] + " score=" +
-           std::to_string(3 * (wins - losses) + 40) + " silver=" + std::to_string(5000 + 2750 * chair) +
-           " wins=" + std::to_string(wins) + " losses=" + std::to_string(losses) + " draws=" + std::to_string(draws);
+    const int score = 3 * (wins - losses) + 40;
+    const int level = LevelOf(score, 1);
+    return " level=" + std::to_string(level) + " title=" + kPlayLevelTitles[level] + " score=" +
+           std::to_string(score) + " silver=" + std::to_string(5000 + 2750 * chair) + " wins=" +
+           std::to_string(wins) + " losses=" + std::to_string(losses) + " draws=" + std::to_string(draws);
   };
   for (size_t i = 0; i < seat.botSeats.size(); ++i) {
     const char c = seat.botSeats[i];
@@ -204,7 +213,7 @@ bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* err
   std::vector<std::string> args = {"--client", m_program + "trud.exe", "--port", std::to_string(serverPort),
                                    "--user", std::to_string(seat.user), "--table", std::to_string(seat.table),
                                    "--chair", std::to_string(seat.chair), "--watcher", seat.watcher ? "1" : "0",
-                                   "--records", m_hall.Folder() + "records.txt", "--exit-with-client",
+                                   "--records", RecordsPath(), "--standings", StandingsPath(), "--exit-with-client",
                                    "--lifetime", std::to_string(seat.lifetimeSeconds)};
   // trud.exe finds the hall's folder (the card pictures, faces and portraits) through the
   // shared fenq.ini of the system folder, as an installed client does.

@@ -33,6 +33,9 @@ struct PlayerStanding {
   int wins, losses, draws;
 };
 PlayerStanding StandingAtChair(int chair);
+// The room's level titles, one for each level a score can reach (0 to 19), as the play
+// session's hall lists them.
+extern const char* const kPlayLevelTitles[20];
 
 // One client and the hall that starts it.
 struct ClientSeat {
@@ -107,6 +110,10 @@ class CPlayClient {
   DWORD HallStartedAt() const { return m_hallStartedAt; }
   CStandInHall& Hall() { return m_hall; }
   const std::string& ProgramFolder() const { return m_program; }  // ends with a backslash
+  // The hall's records (written by Start) and the file of the server's standings that the hall
+  // answers with; give both to the server (--records, --standings) so that they tell one story.
+  std::string RecordsPath() const { return m_hall.Folder() + "records.txt"; }
+  std::string StandingsPath() const { return m_hall.Folder() + "standings.txt"; }
   std::string IniPath() const { return m_program + "trud.ini"; }
   // The lines of the client's dated log files in its folder.
   std::vector<std::string> ClientLog() const;

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr int kUserBase = 5000;  // user id of table t, chair c: kUserBase + 10 t + c (+ 100 a watcher)
@@ -261,6 +265,86 @@ TEST_F(GameRounds, ATableOfBotsAloneWaitsTheRoundPauseBeforeDealingAgain) {
   RunBots(All(), [] { return false; }, 1000);
   EXPECT_EQ(watcher.starts, 1) << "the second round started within the pause";
   EXPECT_EQ(Rounds().first, 1);
+}
+
+// With hold-rounds a table deals its next round only once "next-round" lets it, however long
+// the result has been shown.
+TEST_F(GameRounds, AHeldTableDealsTheNextRoundOnlyWhenLetGo) {
+  StartServer({"--rounds", "2", "--bots", "0,1,2,3", "--hold-rounds", "1", "--seed", "1"});
+  CBotClient::Options watching;
+  watching.watcher = true;
+  CBotClient& watcher = AddBot(0, 0, watching);
+  ASSERT_TRUE(RunBots(All(), [&] { return watcher.results == 1; }, 20000)) << "the first round is not held";
+  RunBots(All(), [] { return false; }, 1000);
+  EXPECT_EQ(watcher.starts, 1) << "the second round was dealt while held";
+  EXPECT_TRUE(server.WaitForLog("game table=0 held round=2", 1, 3000));
+  EXPECT_EQ(server.Command("next-round"), "ok 1");
+  EXPECT_TRUE(RunBots(All(), [&] { return watcher.starts == 2; }, 5000)) << "let go, it deals";
+}
+
+// Given the hall's records file, the tables seat every user with the standing the hall lists,
+// name the levels after a round with the room's titles, and write each standing after every
+// round for the hall to answer with; the next round goes on from those figures.
+TEST_F(GameRounds, TheTablesTakeTheHallsStandingsAndWriteThemBackAfterEachRound) {
+  const std::string records = WriteScenario(
+      "room key=1 titles=L0|L1|L2|L3|L4|L5|L6|L7|L8|L9|L10|L11|L12|L13|L14|L15|L16|L17|L18|L19|\n"
+      "table no=0\n"
+      "seat user=90000 chair=0 name=bot0 score=-30 silver=5000 level=0 wins=1 losses=4 draws=0\n"
+      "seat user=90001 chair=1 name=bot1 score=145 silver=7750 level=4 wins=20 losses=5 draws=1\n"
+      "seat user=90002 chair=2 name=bot2 score=90000 silver=10500 level=19 wins=900 losses=2 draws=3\n"
+      "seat user=90003 chair=3 name=bot3 score=5 silver=0 level=0\n"
+      "watcher user=5100 chair=0 name=w score=1 silver=2\n");
+  const std::string standings = ::testing::TempDir() + "standings-" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+  std::remove(standings.c_str());
+  // Held after each round: round 1's result is looked at before round 2 is dealt.
+  StartServer({"--rounds", "2", "--bots", "0,1,2,3", "--seed", "1", "--hold-rounds", "1", "--records", records,
+               "--standings", standings});
+  CBotClient::Options watching;
+  watching.watcher = true;
+  CBotClient& watcher = AddBot(0, 0, watching);
+  ASSERT_TRUE(RunBots(All(), [&] { return watcher.results == 1; }, 20000));
+  const TableResult first = watcher.lastResult;
+  const int scores[] = {-30, 145, 90000, 5}, silver[] = {5000, 7750, 10500, 0};
+  const int wins[] = {1, 20, 900, 0}, losses[] = {4, 5, 2, 0}, draws[] = {0, 1, 3, 0};
+  std::map<int, std::vector<std::string>> written;
+  {
+    std::FILE* f = std::fopen(standings.c_str(), "r");
+    ASSERT_NE(f, nullptr) << "the standings are written after the round";
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+      const std::vector<std::string> words = SplitWords(line);
+      if (words.size() > 1 && words[0] == "standing") written[std::atoi(words[1].c_str() + 5)] = words;
+    }
+    std::fclose(f);
+  }
+  const auto field = [](const std::vector<std::string>& words, const std::string& key) {
+    for (const std::string& w : words)
+      if (w.rfind(key + "=", 0) == 0) return w.substr(key.size() + 1);
+    return std::string("?");
+  };
+  for (int c = 0; c < kTableChairs; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(first.scoreBefore[c], scores[c]) << "seated with the hall's score";
+    EXPECT_EQ(first.depositBefore[c], silver[c]) << "and its silver";
+    const std::string title = "L" + std::to_string(first.levelAfter[c]);
+    EXPECT_EQ(std::string(first.levelTitles[c]), title) << "every level has its title";
+    const std::vector<std::string>& w = written[90000 + c];
+    ASSERT_FALSE(w.empty()) << "a standing line for the chair";
+    const int change = first.scoreChange[c];
+    EXPECT_EQ(field(w, "score"), std::to_string(scores[c] + change));
+    EXPECT_EQ(field(w, "silver"), std::to_string(silver[c] + first.depositChange[c]));
+    EXPECT_EQ(field(w, "level"), std::to_string(first.levelAfter[c]));
+    EXPECT_EQ(field(w, "title"), title);
+    EXPECT_EQ(field(w, "wins"), std::to_string(wins[c] + (change > 0)));
+    EXPECT_EQ(field(w, "losses"), std::to_string(losses[c] + (change < 0)));
+    EXPECT_EQ(field(w, "draws"), std::to_string(draws[c] + (change == 0)));
+  }
+  EXPECT_EQ(written.count(5100), 0u) << "a watcher's standing does not change";
+  EXPECT_EQ(server.Command("next-round"), "ok 1");
+  ASSERT_TRUE(RunBots(All(), [&] { return watcher.results == 2; }, 20000));
+  for (int c = 0; c < kTableChairs; ++c)
+    EXPECT_EQ(watcher.lastResult.scoreBefore[c], first.scoreBefore[c] + first.scoreChange[c]) << c;
 }
 
 TEST_F(GameRounds, ExitRequestsAndAnswersArePassedOn) {

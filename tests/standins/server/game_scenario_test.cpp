@@ -21,6 +21,7 @@ TEST(GameScenario, SettingsOfTheFile) {
       {"bot-delay-ms 100", true}, {"bot-delay-spread-ms 300", true}, {"bot-delay-spread-ms -1", false},
       {"round-pause-ms 3000", true}, {"round-pause-ms x", false}, {"fault correct 3", true}, {"fault drop-start", true}, {"fault melt", false},
       {"fault hold-next 1", true}, {"fault hold-next", false}, {"fault client-banker", true},
+      {"hold-rounds 1", true}, {"hold-rounds 2", false},
       {"colour blue", false}, {"turn-seconds 5 6", false},
   };
   for (const Case& c : cases) {

@@ -2,7 +2,9 @@
 #include "tests/support/stand_in_server.h"
 
 #include "standins/server/server_script.h"
+#include "framework/records/connection_rules.h"
 #include "framework/records/request_bodies.h"
+#include "framework/records/user_records.h"
 #include "netlib/core/codec_flags.h"
 #include "netlib/core/packet_codec.h"
 #include "base/system_settings.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -210,11 +213,11 @@ TEST_F(StandInServer, HostileSwitchesSendBombsAndEndlessMessages) {
 }
 
 // 64 connections that hold every client slot without being served (no greeting; a greeting and
-// then silence; an item that comes a byte at a time and never ends) are closed each after its
-// time-out, with a log line, and good clients are served soon after; a client that has entered a
-// game is kept however quiet it is.
+// then silence; an EnterGame without a body, which is refused; an item that comes a byte at a
+// time and never ends) are closed each after its time-out, with a log line, and good clients are
+// served soon after; a client whose EnterGame was taken is kept however quiet it is.
 TEST(StandInServerCaps, ConnectionsThatAreNeverServedGiveWayToGoodClients) {
-  enum Kind { kNoGreeting, kGreetedSilent, kSlowPiece };
+  enum Kind { kNoGreeting, kGreetedSilent, kEmptyEnter, kSlowPiece };
   struct Case {
     const char* name;
     Kind kind;
@@ -224,6 +227,7 @@ TEST(StandInServerCaps, ConnectionsThatAreNeverServedGiveWayToGoodClients) {
   const Case cases[] = {
       {"no greeting", kNoGreeting, {"--greeting-timeout", "1500"}, "greeting-timeout"},
       {"greeted, silent", kGreetedSilent, {"--enter-timeout", "1500"}, "enter-timeout"},
+      {"an empty EnterGame", kEmptyEnter, {"--enter-timeout", "1500"}, "enter-timeout"},
       {"a byte at a time", kSlowPiece, {"--enter-timeout", "60000", "--piece-timeout", "1500"}, "piece-timeout"},
   };
   SystemSettings settings;
@@ -234,10 +238,24 @@ TEST(StandInServerCaps, ConnectionsThatAreNeverServedGiveWayToGoodClients) {
     CStandInServer server;
     ASSERT_TRUE(server.Start(c.args, &error)) << error;
     std::unique_ptr<CNativeClient> entered;
-    if (c.kind == kGreetedSilent) {  // connects first: the slots fill after it
+    if (c.kind == kGreetedSilent) {  // connects first and enters a table: the slots fill after it
       entered = std::make_unique<CNativeClient>(settings);
       ASSERT_TRUE(entered->Connect(server.Port()));
-      entered->Send(REQ_EnterGame, {}, false);
+      RequestIdentity who;
+      who.userId = 4242;
+      who.tableNo = 0;
+      who.chair = 0;
+      UserRecord own{};
+      own.userId = who.userId;
+      std::snprintf(own.name, sizeof own.name, "player%d", who.userId);
+      UserInfo info{};
+      UserRecordToInfo(info, own);
+      entered->Send(REQ_EnterGame, BuildEnterGameBody(MakeEnterGameInfo(who, own, 0, 0), info, false), true);
+      PieceHeader replyHeader;
+      NetMessage reply = {};
+      ASSERT_TRUE(entered->ReadMessage(replyHeader, reply, 3000));
+      EXPECT_EQ(reply.header.code, kReplyEntered);
+      FreeMessageData(&reply);
     }
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<CNativeClient>> holders;
@@ -246,6 +264,7 @@ TEST(StandInServerCaps, ConnectionsThatAreNeverServedGiveWayToGoodClients) {
       const bool connected = c.kind == kNoGreeting ? holders.back()->ConnectSilently(server.Port())
                                                    : holders.back()->Connect(server.Port());
       ASSERT_TRUE(connected) << holders.size();
+      if (c.kind == kEmptyEnter) holders.back()->Send(REQ_EnterGame, {}, false);
     }
     ASSERT_TRUE(server.WaitForLog("connect client=64", 1, 3000));
     CNativeClient refused(settings);
