@@ -162,8 +162,7 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   EXPECT_GE(ownText.Width(), own.cx * 3 / 4);
   EXPECT_TRUE(BoxOf(shot, PlateRect(view, 3), kWhite).IsRectEmpty());
 
-  // Seat 1: the name alone, white; the points "35" and "分" yellow at the plate's left end, past
-  // its stud (10 px in), "分" 4 px after the digits.
+  // Seat 1: the name alone, white; the points "35" and "分" yellow at the plate's left end.
   const SIZE top = m_fonts.Name("对家");
   const CRect r1 = PlateRect(view, 1);
   const CRect nameBox(r1.left + (229 - top.cx) / 2 + 16, r1.top + (T - top.cy) / 2, 0, 0);
@@ -175,18 +174,18 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   const SIZE fen = m_fonts.Name("分");
   const CRect points = BoxOf(shot, r1, kYellow);
   ASSERT_FALSE(points.IsRectEmpty());
-  EXPECT_GE(points.left, r1.left + 12);
-  EXPECT_LE(points.right, r1.left + 12 + pts.cx + 4 + fen.cx);
-  EXPECT_GE(points.right, r1.left + 12 + pts.cx + 4 + fen.cx / 2);  // "分" follows the points
+  EXPECT_GE(points.left, r1.left + 4);
+  EXPECT_LE(points.right, r1.left + 4 + pts.cx + 2 + fen.cx);
+  EXPECT_GE(points.right, r1.left + 4 + pts.cx + 2 + fen.cx / 2);  // "分" follows the points
 
   // Captured points of 0 show nothing: seat 0 has no yellow.
   EXPECT_TRUE(BoxOf(shot, PlateRect(view, 0), kYellow).IsRectEmpty());
-  // Seat 2's "190分" runs upwards at the plate's top end, past its stud as well.
+  // Seat 2's "190分" runs upwards at the plate's top end.
   const CRect r2 = PlateRect(view, 2);
   const CRect sidePoints = BoxOf(shot, r2, kYellow);
   ASSERT_FALSE(sidePoints.IsRectEmpty());
-  EXPECT_GE(sidePoints.top, r2.top + 10);
-  EXPECT_LE(sidePoints.bottom, r2.top + 12 + fen.cx + 4 + m_fonts.Points("190").cx + 1);
+  EXPECT_GE(sidePoints.top, r2.top + 2);
+  EXPECT_LE(sidePoints.bottom, r2.top + fen.cx + m_fonts.Points("190").cx + 4);
   EXPECT_GT(sidePoints.Height(), sidePoints.Width());
 
   // Seat 0's text runs downwards, centred across the plate.
@@ -203,6 +202,44 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   const CRect rightName = BoxOf(shot, r2, kWhite);
   ASSERT_FALSE(rightName.IsRectEmpty());
   EXPECT_GT(rightName.Height(), rightName.Width());
+}
+
+TEST_P(SeatPainterDrawing, ThePointsStartAtThePlatesEndAndFenFollowsThem) {
+  const ViewSize view = GetParam();
+  TestTable table(view, 1);
+  for (int chair = 0; chair < kTableChairs; ++chair) table.Painter().SetPoints(chair, 235);
+  table.FullRepaint();
+  const ScreenImage shot = table.Pixels();
+  EXPECT_TRUE(SavePng(shot, ArtifactPath(std::string("seat_plates_points_") + view.name + ".png")));
+  const int pts = m_fonts.Points("235").cx, fen = m_fonts.Name("分").cx;
+  // Along each plate, where "235分" begins and ends: 4 px into its left or top end and "分"
+  // 2 px after the digits; seat 0 places "分" at top + the digits' width + 2; seat 2's text
+  // runs upwards, "分" from 2 px below the top, the digits under it.
+  struct Case {
+    int seat;
+    bool alongX;
+    int from, to;  // offsets from the plate's left or top
+  };
+  const Case cases[] = {
+      {1, true, 4, 4 + pts + 2 + fen},
+      {3, true, 4, 4 + pts + 2 + fen},
+      {0, false, 4, pts + 2 + fen},
+      {2, false, 2, fen + pts + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seat " << c.seat);
+    const CRect r = PlateRect(view, c.seat);
+    const CRect ink = BoxOf(shot, r, kYellow);
+    ASSERT_FALSE(ink.IsRectEmpty());
+    const int start = c.alongX ? r.left : r.top;
+    const int first = (c.alongX ? ink.left : ink.top) - start;
+    const int last = (c.alongX ? ink.right : ink.bottom) - start;
+    // The glyphs' ink lies a pixel or two inside their advance.
+    EXPECT_GE(first, c.from);
+    EXPECT_LE(first, c.from + 3);
+    EXPECT_LE(last, c.to);
+    EXPECT_GE(last, c.to - 4);
+  }
 }
 
 TEST_P(SeatPainterDrawing, TheSidesFollowTheDecidingChair) {

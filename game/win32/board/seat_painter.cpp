@@ -23,10 +23,6 @@ constexpr int kClockHeight = 24;
 constexpr int kTopClockTop = 148;
 constexpr int kTopClockBottom = 172;
 constexpr const char* kFen = "分";
-// The points start past the stud at the plate's end (its picture's stud reaches 10 px in), and
-// "分" keeps a gap from the bold digits, also where the text is turned.
-constexpr int kPointsInset = 12;
-constexpr int kFenGap = 4;
 
 bool Meets(const CRect& a, const CRect* clip) {
   if (!clip) return true;
@@ -233,23 +229,23 @@ void CSeatPainter::DrawPlate(CDC* dc, int seat) {
   switch (seat) {
     case 1:
       plate.nameX = r.left + (L - name.cx) / 2 + 16, plate.nameY = r.top + (T - name.cy) / 2;
-      plate.pointsX = r.left + kPointsInset, plate.pointsY = (T - pts.cy) / 2;
-      plate.fenX = plate.pointsX + pts.cx + kFenGap, plate.fenY = (T - fen.cy) / 2;
+      plate.pointsX = r.left + 4, plate.pointsY = (T - pts.cy) / 2;
+      plate.fenX = r.left + 4 + pts.cx + 2, plate.fenY = (T - fen.cy) / 2;
       break;
     case 3:
       plate.nameX = (w - name.cx) / 2 + 16, plate.nameY = h - (T + name.cy) / 2;
-      plate.pointsX = r.left + kPointsInset, plate.pointsY = h - (T + pts.cy) / 2;
-      plate.fenX = plate.pointsX + pts.cx + kFenGap, plate.fenY = h - (T + fen.cy) / 2;
+      plate.pointsX = r.left + 4, plate.pointsY = h - (T + pts.cy) / 2;
+      plate.fenX = r.left + 4 + pts.cx + 2, plate.fenY = h - (T + fen.cy) / 2;
       break;
     case 0:  // the text runs downwards
       plate.nameX = (T + name.cy) / 2, plate.nameY = r.bottom - L / 2 - name.cx / 2 + 16;
-      plate.pointsX = (T + pts.cy) / 2, plate.pointsY = r.top + kPointsInset;
-      plate.fenX = (T + fen.cy) / 2, plate.fenY = plate.pointsY + pts.cx + kFenGap;
+      plate.pointsX = (T + pts.cy) / 2, plate.pointsY = r.top + 4;
+      plate.fenX = (T + fen.cy) / 2, plate.fenY = r.top + pts.cx + 2;
       break;
     case 2:  // upwards: "分" nearest the plate's top end, the points below it
       plate.nameX = w - (T + name.cy) / 2, plate.nameY = r.bottom - L / 2 + name.cx / 2 + 16;
-      plate.fenX = w - (T + fen.cy) / 2, plate.fenY = r.top + kPointsInset + fen.cx;
-      plate.pointsX = w - (T + pts.cy) / 2, plate.pointsY = plate.fenY + kFenGap + pts.cx;
+      plate.fenX = w - (T + fen.cy) / 2, plate.fenY = r.top + fen.cx + 2;
+      plate.pointsX = w - (T + pts.cy) / 2, plate.pointsY = r.top + fen.cx + pts.cx + 4;
       break;
   }
 
