@@ -242,6 +242,78 @@ TEST_P(SeatPainterDrawing, ThePointsStartAtThePlatesEndAndFenFollowsThem) {
   }
 }
 
+// Where two images of the table differ first inside r ("" when they are the same there).
+std::string FirstDifference(const ScreenImage& a, const ScreenImage& b, const CRect& r) {
+  if (a.width != b.width || a.height != b.height) return "the sizes";
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, a.height); ++y)
+    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, a.width); ++x)
+      if (a.At(x, y) != b.At(x, y)) return std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
+
+TEST_P(SeatPainterDrawing, ANameWiderThanItsPlateIsRepaintedWhole) {
+  // A name that fills its 32 bytes with full-width characters reaches past both ends of its
+  // plate. Repainting the plate, or anything its text crosses, leaves the table as a whole
+  // repaint draws it: no old count, no name in two colours.
+  const ViewSize view = GetParam();
+  TestTable table(view, 1);
+  const std::string full = "十六个字的名字正好填满三十二字节";
+  ASSERT_EQ(full.size(), 32u);
+  table.seatUsers = {{0, {10, full}}, {1, {11, full}}, {2, {12, full}}, {3, {13, full}}};
+  table.Painter().LoadSeatNames();
+  ASSERT_GT(m_fonts.Name(full).cx, 229);
+  auto hold = [&](int seat, int n) {  // the own seat its cards, the others backs
+    std::vector<int> cards(kHandSlots, -1);
+    for (int i = 0; i < n; ++i) cards[i] = seat == kOwnSeat ? CardCode(i) : 0;
+    table.Board().PlaceHand(seat, n, cards.data());
+  };
+  struct State {
+    int cards;
+    bool ready;  // highlighted
+    int points;
+  };
+  const struct {
+    const char* what;
+    State before, after;
+  } cases[] = {
+      {"the count goes down", {11, false, 0}, {10, false, 0}},
+      {"to one digit", {10, false, 0}, {9, false, 0}},
+      {"to two digits", {9, false, 0}, {10, false, 0}},
+      {"the last card goes", {1, false, 0}, {0, false, 0}},
+      {"the name turns yellow", {10, false, 0}, {10, true, 0}},
+      {"points come", {10, true, 0}, {8, true, 60}},
+  };
+  for (int seat = 0; seat < kTableChairs; ++seat) {
+    const CRect r = PlateRect(view, seat);
+    // The band along the plate's side of the table, where its text lies (the hands lie inside).
+    const CRect band = seat == 1 || seat == 3 ? CRect(0, r.top, view.width, r.bottom)
+                                              : CRect(r.left, 0, r.right, view.height);
+    const int chair = table.Painter().Plate(seat).chair;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "seat " << seat << ": " << c.what);
+      hold(seat, c.before.cards);
+      table.Painter().SetAllHighlighted(c.before.ready);
+      table.Painter().SetPoints(chair, c.before.points);
+      table.FullRepaint();
+      hold(seat, c.after.cards);
+      table.Painter().SetPoints(chair, c.after.points);
+      if (c.after.ready && !c.before.ready) table.Painter().SetReady(chair);  // repaints the plate
+      table.Painter().RepaintPlate(seat);
+      const ScreenImage repainted = table.Pixels();
+      table.FullRepaint();
+      EXPECT_EQ(FirstDifference(repainted, table.Pixels(), band), "");
+    }
+    // A repaint of what the name covers beyond the plate's end alone draws the plate again.
+    const CRect beyond = seat == 1 || seat == 3 ? CRect(r.right, r.top, r.right + 12, r.bottom)
+                                                : CRect(r.left, r.bottom, r.right, r.bottom + 12);
+    const ScreenImage whole = table.Pixels();
+    ASSERT_GT(BoxOf(whole, beyond, kYellow).Width(), 0) << "the name (yellow since the last case) reaches past the plate";
+    table.RedrawRegion(beyond, -1);
+    EXPECT_EQ(FirstDifference(table.Pixels(), whole, band), "") << "seat " << seat;
+  }
+  EXPECT_TRUE(SavePng(table.Pixels(), ArtifactPath(std::string("seat_plates_long_names_") + view.name + ".png")));
+}
+
 TEST_P(SeatPainterDrawing, TheSidesFollowTheDecidingChair) {
   const ViewSize view = GetParam();
   TestTable table(view, 1);
