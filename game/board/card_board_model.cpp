@@ -73,9 +73,24 @@ CCardBoardModel::CCardBoardModel() {
 
 void CCardBoardModel::PlaceHand(int seat, int n, const int* cards) {
   if (!IsSeat(seat) || !cards) return;
+  n = std::clamp(n, 0, kHandSlots);
   SelectAll(seat, FALSE);
   for (CardSlot& slot : m_hands[seat]) slot.present = 0;
-  PlaceShownCards((kHandSlots - std::clamp(n, 0, kHandSlots)) / 2, seat, cards);
+  // Every slot of a seat is turned alike. Face down, the board only counts what it was told, so
+  // a play it missed would leave a back too many for good: the server's count is the hand.
+  if (!m_hands[seat][0].faceUp) {
+    LogDropped("a hand", seat, CountBadCodes(cards, true));
+    int hand[kHandSlots];
+    FillNone(hand);
+    int held = 0;
+    for (int i = 0; i < kHandSlots && held < n; ++i) {
+      if (IsDealtCardCode(cards[i]) || cards[i] == kHiddenCard) hand[held++] = cards[i];
+    }
+    std::fill(hand + held, hand + n, 0);  // backs for the cards it was not told of
+    PlaceShownCards((kHandSlots - n) / 2, seat, hand);
+    return;
+  }
+  PlaceShownCards((kHandSlots - n) / 2, seat, cards);
 }
 
 void CCardBoardModel::PlaceShownCards(int start, int seat, const int* cards) {

@@ -109,7 +109,8 @@ class CCardBoardModel : public CDrawObjectBase {
   // --- hands ------------------------------------------------------------------------------
   // cards: 41 codes; -1 and codes that are no card are skipped. PlaceHand and PlaceShownCards
   // also place a hidden card (kHiddenCard, drawn as a back) and make the given cards the whole
-  // hand: the slots outside them are emptied. ReplaceHandCards takes cards only.
+  // hand: the slots outside them are emptied. A face-down seat gets exactly n cards from
+  // PlaceHand: the first n given, then backs. ReplaceHandCards takes cards only.
   void PlaceHand(int seat, int n, const int* cards);
   void PlaceShownCards(int start, int seat, const int* cards);
   void ReplaceHandCards(int seat, const int* cards);

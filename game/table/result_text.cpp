@@ -1,5 +1,7 @@
 #include "game/table/result_text.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -32,13 +34,12 @@ std::string JoinWinnerNames(const TableResult& result, const std::string chairNa
 }
 
 int WinnerPoints(const TableResult& result) {
-  int points = 0, counted = 0;
-  for (int chair = 0; chair < kTableChairs && counted < 2; ++chair) {
-    if (!IsWinner(result, chair)) continue;
-    points += result.gamePointsWon[chair];
-    ++counted;
+  // Summed wide: the record's figures are the server's, and four of them may not fit an int.
+  long long points = 0;
+  for (int chair = 0; chair < kTableChairs; ++chair) {
+    if (IsWinner(result, chair)) points += result.gamePointsWon[chair];
   }
-  return points;
+  return static_cast<int>(std::clamp<long long>(points, INT_MIN, INT_MAX));
 }
 
 std::string BuildResultText(const TableResult& result, const ResultTextInput& in) {

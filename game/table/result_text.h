@@ -21,7 +21,8 @@ struct ResultTextInput {
 // The winners (win flag 1, chair order) joined with " 和 ", or " 和 \r\n" once the line would
 // reach 20 bytes.
 std::string JoinWinnerNames(const TableResult& result, const std::string chairNames[kTableChairs]);
-// The points the winners won, counting only the winners there are (at most the first two).
+// The points the winners captured together: every winning chair's, however many win (three
+// when one banker plays against the other three).
 int WinnerPoints(const TableResult& result);
 std::string BuildResultText(const TableResult& result, const ResultTextInput& in);
 // How long the result box counts down: 15 s with bit 0 of the flags, else 30 s.

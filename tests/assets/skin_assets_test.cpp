@@ -96,6 +96,29 @@ TEST_P(SkinAssets, EveryPictureAtItsSizeOnItsKeyColour) {
   }
 }
 
+TEST_P(SkinAssets, ThePlatesLeaveThePlaceOfThePointsPlain) {
+  // The captured points ("235分") are written from 4 px into a lying plate's left end and an
+  // upright plate's top end: no stud or mark of the picture lies under them, so each line
+  // along the bar keeps there the colour it has in the plate's middle.
+  const struct {
+    const char* name;
+    bool upright;
+  } plates[] = {{"HengZhuang", false}, {"HengXian", false}, {"ShuZhuang", true}, {"ShuXian", true}};
+  for (const auto& p : plates) {
+    SCOPED_TRACE(p.name);
+    HBITMAP bitmap = skinppGetBitmapRes(p.name);
+    ASSERT_NE(bitmap, nullptr);
+    const ScreenImage image = ReadPixels(bitmap);
+    auto at = [&](int along, int across) { return p.upright ? image.At(across, along) : image.At(along, across); };
+    for (int across = 6; across < 18; ++across) {
+      const std::uint32_t bar = at(114, across);
+      int marked = 0;
+      for (int along = 4; along < 4 + 64; ++along) marked += at(along, across) != bar ? 1 : 0;
+      EXPECT_EQ(marked, 0) << "line " << across;
+    }
+  }
+}
+
 TEST_P(SkinAssets, EveryIconAndTheSkinIcon) {
   for (const std::string& name : kSkinIconNames) {
     HICON icon = SkinLibLoadIcon(name.c_str());

@@ -194,6 +194,49 @@ TEST(CardBoardHands, BacksAndTheHandWithoutThePlayedCards) {
   EXPECT_EQ(Packed(out), (Cards{hand[0], hand[1], hand[3], hand[4], hand[6], hand[7]}));
 }
 
+TEST(CardBoardHands, AFaceDownSeatHoldsWhatTheServerCounts) {
+  // The board counts a face-down seat's backs from the plays it heard of; after a play it
+  // missed it holds more than the server says, and the server's count has the last word.
+  struct Case {
+    const char* name;
+    int seat;
+    bool watching;
+    int held;    // backs the board holds
+    int played;  // cards of the play
+    int left;    // the server's count after it
+    int shown;   // backs that the seat then holds
+  };
+  const Case cases[] = {
+      {"counts that agree", 0, false, 12, 2, 10, 10},
+      {"after a missed play of one card", 2, false, 12, 1, 10, 10},
+      {"after a missed play, the opposite seat", kOppositeSeat, false, 20, 3, 14, 14},
+      {"fewer backs than the server counts", 0, false, 8, 1, 9, 9},
+      {"a watcher's own seat", kOwnSeat, true, 12, 1, 10, 10},
+      {"a count beyond the slots", 0, false, 12, 1, 99, 41},
+      {"a negative count", 2, false, 12, 1, -5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCardBoardModel board;
+    board.SetWatching(c.watching ? TRUE : FALSE);
+    board.ResetHandLayout();
+    board.PlaceHand(c.seat, c.held, Slots(Cards(static_cast<size_t>(c.held), 0)).data());
+    ASSERT_FALSE(board.IsFaceUp(c.seat));
+    int out[kHandSlots];
+    board.HandAfterPlay(c.seat, out, Slots(SomeCards(c.played)).data());
+    board.PlaceHand(c.seat, c.left, out);
+    EXPECT_EQ(board.CountCardsInHand(c.seat), c.shown);
+    EXPECT_EQ(PresentSlots(board, c.seat), Range((kHandSlots - c.shown) / 2, c.shown));
+    EXPECT_EQ(HandOf(board, c.seat), Cards(static_cast<size_t>(c.shown), 0));
+  }
+  // Face up, the cards are the hand and the count only centres them.
+  OwnHand own(SomeCards(5));
+  const auto three = Slots(SomeCards(3));
+  own.board.PlaceHand(kOwnSeat, 5, three.data());
+  EXPECT_EQ(HandOf(own.board, kOwnSeat), SomeCards(3));
+  EXPECT_EQ(PresentSlots(own.board, kOwnSeat), Range(18, 3));
+}
+
 // A shown hand of 41 slots as the server sends it: the visible codes first, then the hidden ones.
 std::array<int, kHandSlots> ShownHand(const Cards& visible, int hidden) {
   Cards all = visible;

@@ -282,6 +282,14 @@ TEST_F(GameDialogsTest, TheReplyPopupShowsTheRequestAndPostsTheAnswer) {
     EXPECT_EQ(ItemText(window, IDC_EXIT_REPLY_LABEL), "请求\r\n退出");
     EXPECT_EQ(ItemText(window, IDC_EXIT_REPLY_REASON), popup->GetReason());
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, IDC_EXIT_REPLY_REASON)));
+    // The reason box ends inside the popup's 200 pixels, a margin from its right edge, in
+    // whatever width the dialog font gives the template.
+    RECT client{}, box{};
+    ::GetClientRect(window, &client);
+    ::GetWindowRect(::GetDlgItem(window, IDC_EXIT_REPLY_REASON), &box);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_LT(box.right, client.right) << "the popup's client is " << client.right << " wide";
+    EXPECT_GT(box.right - box.left, client.right / 2);
     if (agree) Screenshot(window, "exit_reply_popup.png");
     const int id = agree ? IDC_EXIT_REPLY_AGREE : IDC_EXIT_REPLY_REFUSE;
     ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, id)));

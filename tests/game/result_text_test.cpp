@@ -1,7 +1,10 @@
 // The result box's text: the head of each kind, the winners' names and points, the scores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "game/table/result_text.h"
@@ -39,12 +42,33 @@ TEST(ResultTextTest, EachKindHasItsHead) {
       {"other kinds add the winners' points", Result(256, {1, 3}), "\r\nBob 和 Di\r\n共抓60分 单扣获胜\r\n\r\n"},
       {"one winner counts his points only", Result(4096, {2}), "\r\nCy\r\n共抓30分 单扣获胜\r\n\r\n"},
       {"no winner counts nothing", Result(256, {}), "\r\n\r\n共抓0分 单扣获胜\r\n\r\n"},
-      {"only the first two winners count", Result(4096, {0, 1, 3}),
-       "\r\nAnn 和 Bob 和 Di\r\n共抓30分 单扣获胜\r\n\r\n"},
+      {"three winners against one banker count all three", Result(4096, {0, 1, 3}),
+       "\r\nAnn 和 Bob 和 Di\r\n共抓70分 单扣获胜\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(BuildResultText(c.result, Names()), c.head + kScores);
+  }
+}
+
+TEST(ResultTextTest, TheTotalIsEveryWinnersPoints) {
+  const struct {
+    const char* what;
+    std::initializer_list<int> winners;
+    int points[kTableChairs];
+    int total;
+  } cases[] = {
+      {"two partners", {0, 2}, {85, 40, 115, 60}, 200},
+      {"three against the banker", {0, 2, 3}, {20, 80, 155, 60}, 235},
+      {"the banker alone", {1}, {20, 80, 155, 60}, 80},
+      {"figures beyond an int stop at its limit", {0, 1, 2}, {INT_MAX, INT_MAX, 5, 0}, INT_MAX},
+      {"and below it", {0, 3}, {INT_MIN, 0, 0, -1}, INT_MIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableResult r = Result(256, c.winners);
+    std::copy(std::begin(c.points), std::end(c.points), r.gamePointsWon);
+    EXPECT_EQ(WinnerPoints(r), c.total);
   }
 }
 

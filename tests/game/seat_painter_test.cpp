@@ -162,8 +162,7 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   EXPECT_GE(ownText.Width(), own.cx * 3 / 4);
   EXPECT_TRUE(BoxOf(shot, PlateRect(view, 3), kWhite).IsRectEmpty());
 
-  // Seat 1: the name alone, white; the points "35" and "分" yellow at the plate's left end, past
-  // its stud (10 px in), "分" 4 px after the digits.
+  // Seat 1: the name alone, white; the points "35" and "分" yellow at the plate's left end.
   const SIZE top = m_fonts.Name("对家");
   const CRect r1 = PlateRect(view, 1);
   const CRect nameBox(r1.left + (229 - top.cx) / 2 + 16, r1.top + (T - top.cy) / 2, 0, 0);
@@ -175,18 +174,18 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   const SIZE fen = m_fonts.Name("分");
   const CRect points = BoxOf(shot, r1, kYellow);
   ASSERT_FALSE(points.IsRectEmpty());
-  EXPECT_GE(points.left, r1.left + 12);
-  EXPECT_LE(points.right, r1.left + 12 + pts.cx + 4 + fen.cx);
-  EXPECT_GE(points.right, r1.left + 12 + pts.cx + 4 + fen.cx / 2);  // "分" follows the points
+  EXPECT_GE(points.left, r1.left + 4);
+  EXPECT_LE(points.right, r1.left + 4 + pts.cx + 2 + fen.cx);
+  EXPECT_GE(points.right, r1.left + 4 + pts.cx + 2 + fen.cx / 2);  // "分" follows the points
 
   // Captured points of 0 show nothing: seat 0 has no yellow.
   EXPECT_TRUE(BoxOf(shot, PlateRect(view, 0), kYellow).IsRectEmpty());
-  // Seat 2's "190分" runs upwards at the plate's top end, past its stud as well.
+  // Seat 2's "190分" runs upwards at the plate's top end.
   const CRect r2 = PlateRect(view, 2);
   const CRect sidePoints = BoxOf(shot, r2, kYellow);
   ASSERT_FALSE(sidePoints.IsRectEmpty());
-  EXPECT_GE(sidePoints.top, r2.top + 10);
-  EXPECT_LE(sidePoints.bottom, r2.top + 12 + fen.cx + 4 + m_fonts.Points("190").cx + 1);
+  EXPECT_GE(sidePoints.top, r2.top + 2);
+  EXPECT_LE(sidePoints.bottom, r2.top + fen.cx + m_fonts.Points("190").cx + 4);
   EXPECT_GT(sidePoints.Height(), sidePoints.Width());
 
   // Seat 0's text runs downwards, centred across the plate.
@@ -203,6 +202,116 @@ TEST_P(SeatPainterDrawing, NamesCardCountsAndPoints) {
   const CRect rightName = BoxOf(shot, r2, kWhite);
   ASSERT_FALSE(rightName.IsRectEmpty());
   EXPECT_GT(rightName.Height(), rightName.Width());
+}
+
+TEST_P(SeatPainterDrawing, ThePointsStartAtThePlatesEndAndFenFollowsThem) {
+  const ViewSize view = GetParam();
+  TestTable table(view, 1);
+  for (int chair = 0; chair < kTableChairs; ++chair) table.Painter().SetPoints(chair, 235);
+  table.FullRepaint();
+  const ScreenImage shot = table.Pixels();
+  EXPECT_TRUE(SavePng(shot, ArtifactPath(std::string("seat_plates_points_") + view.name + ".png")));
+  const int pts = m_fonts.Points("235").cx, fen = m_fonts.Name("分").cx;
+  // Along each plate, where "235分" begins and ends: 4 px into its left or top end and "分"
+  // 2 px after the digits; seat 0 places "分" at top + the digits' width + 2; seat 2's text
+  // runs upwards, "分" from 2 px below the top, the digits under it.
+  struct Case {
+    int seat;
+    bool alongX;
+    int from, to;  // offsets from the plate's left or top
+  };
+  const Case cases[] = {
+      {1, true, 4, 4 + pts + 2 + fen},
+      {3, true, 4, 4 + pts + 2 + fen},
+      {0, false, 4, pts + 2 + fen},
+      {2, false, 2, fen + pts + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seat " << c.seat);
+    const CRect r = PlateRect(view, c.seat);
+    const CRect ink = BoxOf(shot, r, kYellow);
+    ASSERT_FALSE(ink.IsRectEmpty());
+    const int start = c.alongX ? r.left : r.top;
+    const int first = (c.alongX ? ink.left : ink.top) - start;
+    const int last = (c.alongX ? ink.right : ink.bottom) - start;
+    // The glyphs' ink lies a pixel or two inside their advance.
+    EXPECT_GE(first, c.from);
+    EXPECT_LE(first, c.from + 3);
+    EXPECT_LE(last, c.to);
+    EXPECT_GE(last, c.to - 4);
+  }
+}
+
+// Where two images of the table differ first inside r ("" when they are the same there).
+std::string FirstDifference(const ScreenImage& a, const ScreenImage& b, const CRect& r) {
+  if (a.width != b.width || a.height != b.height) return "the sizes";
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, a.height); ++y)
+    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, a.width); ++x)
+      if (a.At(x, y) != b.At(x, y)) return std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
+
+TEST_P(SeatPainterDrawing, ANameWiderThanItsPlateIsRepaintedWhole) {
+  // A name that fills its 32 bytes with full-width characters reaches past both ends of its
+  // plate. Repainting the plate, or anything its text crosses, leaves the table as a whole
+  // repaint draws it: no old count, no name in two colours.
+  const ViewSize view = GetParam();
+  TestTable table(view, 1);
+  const std::string full = "十六个字的名字正好填满三十二字节";
+  ASSERT_EQ(full.size(), 32u);
+  table.seatUsers = {{0, {10, full}}, {1, {11, full}}, {2, {12, full}}, {3, {13, full}}};
+  table.Painter().LoadSeatNames();
+  ASSERT_GT(m_fonts.Name(full).cx, 229);
+  auto hold = [&](int seat, int n) {  // the own seat its cards, the others backs
+    std::vector<int> cards(kHandSlots, -1);
+    for (int i = 0; i < n; ++i) cards[i] = seat == kOwnSeat ? CardCode(i) : 0;
+    table.Board().PlaceHand(seat, n, cards.data());
+  };
+  struct State {
+    int cards;
+    bool ready;  // highlighted
+    int points;
+  };
+  const struct {
+    const char* what;
+    State before, after;
+  } cases[] = {
+      {"the count goes down", {11, false, 0}, {10, false, 0}},
+      {"to one digit", {10, false, 0}, {9, false, 0}},
+      {"to two digits", {9, false, 0}, {10, false, 0}},
+      {"the last card goes", {1, false, 0}, {0, false, 0}},
+      {"the name turns yellow", {10, false, 0}, {10, true, 0}},
+      {"points come", {10, true, 0}, {8, true, 60}},
+  };
+  for (int seat = 0; seat < kTableChairs; ++seat) {
+    const CRect r = PlateRect(view, seat);
+    // The band along the plate's side of the table, where its text lies (the hands lie inside).
+    const CRect band = seat == 1 || seat == 3 ? CRect(0, r.top, view.width, r.bottom)
+                                              : CRect(r.left, 0, r.right, view.height);
+    const int chair = table.Painter().Plate(seat).chair;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "seat " << seat << ": " << c.what);
+      hold(seat, c.before.cards);
+      table.Painter().SetAllHighlighted(c.before.ready);
+      table.Painter().SetPoints(chair, c.before.points);
+      table.FullRepaint();
+      hold(seat, c.after.cards);
+      table.Painter().SetPoints(chair, c.after.points);
+      if (c.after.ready && !c.before.ready) table.Painter().SetReady(chair);  // repaints the plate
+      table.Painter().RepaintPlate(seat);
+      const ScreenImage repainted = table.Pixels();
+      table.FullRepaint();
+      EXPECT_EQ(FirstDifference(repainted, table.Pixels(), band), "");
+    }
+    // A repaint of what the name covers beyond the plate's end alone draws the plate again.
+    const CRect beyond = seat == 1 || seat == 3 ? CRect(r.right, r.top, r.right + 12, r.bottom)
+                                                : CRect(r.left, r.bottom, r.right, r.bottom + 12);
+    const ScreenImage whole = table.Pixels();
+    ASSERT_GT(BoxOf(whole, beyond, kYellow).Width(), 0) << "the name (yellow since the last case) reaches past the plate";
+    table.RedrawRegion(beyond, -1);
+    EXPECT_EQ(FirstDifference(table.Pixels(), whole, band), "") << "seat " << seat;
+  }
+  EXPECT_TRUE(SavePng(table.Pixels(), ArtifactPath(std::string("seat_plates_long_names_") + view.name + ".png")));
 }
 
 TEST_P(SeatPainterDrawing, TheSidesFollowTheDecidingChair) {

@@ -97,9 +97,10 @@ def plate(theme, zhuang, upright):
     top, bottom, border = theme.zhuang if zhuang else theme.xian
     c = Canvas(229, 24)
     art.glossy_bar(c, 0, 0, 229, 24, 7, top, bottom, border)
-    for x in (7, 222):  # studs at the ends
-        c.disc(x, 12, 2.2, border)
-        c.disc(x - 0.5, 11.5, 1, shade(border, 0.6))
+    # One stud, at the far end: the captured points are written from 4 px into the near end
+    # (the left of a lying plate, the top of an upright one).
+    c.disc(222, 12, 2.2, border)
+    c.disc(221.5, 11.5, 1, shade(border, 0.6))
     return c.transposed() if upright else c
 
 

@@ -23,10 +23,8 @@ constexpr int kClockHeight = 24;
 constexpr int kTopClockTop = 148;
 constexpr int kTopClockBottom = 172;
 constexpr const char* kFen = "分";
-// The points start past the stud at the plate's end (its picture's stud reaches 10 px in), and
-// "分" keeps a gap from the bold digits, also where the text is turned.
-constexpr int kPointsInset = 12;
-constexpr int kFenGap = 4;
+// What a text's glyphs may reach past the box of its extent (overhang, smoothing).
+constexpr int kTextOverhang = 2;
 
 bool Meets(const CRect& a, const CRect* clip) {
   if (!clip) return true;
@@ -35,6 +33,19 @@ bool Meets(const CRect& a, const CRect* clip) {
 
 void CopyBounded(char* out, size_t size, const char* text) {
   std::snprintf(out, size, "%s", text ? text : "");
+}
+
+// The box of a text drawn at (x, y) in a font of the seat: seat 0's runs downwards with its
+// glyphs' tops to the right, seat 2's upwards with their tops to the left.
+CRect TextBox(int seat, int x, int y, const CSize& extent) {
+  CRect box;
+  switch (seat) {
+    case 0: box.SetRect(x - extent.cy, y, x, y + extent.cx); break;
+    case 2: box.SetRect(x, y - extent.cx, x + extent.cy, y); break;
+    default: box.SetRect(x, y, x + extent.cx, y + extent.cy); break;
+  }
+  box.InflateRect(kTextOverhang, kTextOverhang);
+  return box;
 }
 
 // Fills the four plate-background handles from the skin.
@@ -188,32 +199,35 @@ CRect CSeatPainter::GetClockRect(int seat) const {
 }
 
 void CSeatPainter::RepaintPlate(int seat) {
-  const CRect r = GetPlateRect(seat);
-  if (!r.IsRectEmpty()) m_host->RedrawRegion(r, -1);
+  if (GetPlateRect(seat).IsRectEmpty()) return;
+  // The text is centred on the plate and drawn whole, so a long name reaches past the plate's
+  // ends: the repaint covers the text as it was drawn and as it is now.
+  CRect area = GetPlateArea(seat);
+  if (CDC* dc = m_host->BackBuffer()) {
+    const CRect now = LayOutPlate(dc, seat);
+    ::UnionRect(&area, &area, &now);
+  }
+  const CRect client(0, 0, GetClientWidth(), GetClientHeight());
+  if (::IntersectRect(&area, &area, &client)) m_host->RedrawRegion(area, -1);
+}
+
+CRect CSeatPainter::GetPlateArea(int seat) const {
+  CRect area = GetPlateRect(seat);
+  if (IsSeat(seat)) ::UnionRect(&area, &area, &m_textBoxes[seat]);
+  return area;
 }
 
 void CSeatPainter::DrawPlates(CDC* dc, const CRect* clip) {
   for (int seat = 0; seat < kTableChairs; ++seat) {
-    if (Meets(GetPlateRect(seat), clip)) DrawPlate(dc, seat);
+    if (Meets(GetPlateArea(seat), clip)) DrawPlate(dc, seat);
   }
 }
 
-void CSeatPainter::DrawPlate(CDC* dc, int seat) {
-  if (!dc || !IsSeat(seat)) return;
+CRect CSeatPainter::LayOutPlate(CDC* dc, int seat) {
   SeatPlate& plate = m_plates[seat];
   const CRect r = GetPlateRect(seat);
   const int w = GetClientWidth(), h = GetClientHeight();
   const int L = GetPlateLength(), T = GetPlateThickness();
-
-  const bool upright = seat == 0 || seat == 2;
-  HBITMAP background = upright ? (plate.side ? m_shuZhuang : m_shuXian) : (plate.side ? m_hengZhuang : m_hengXian);
-  if (background) {
-    BITMAP info{};
-    ::GetObjectA(background, sizeof info, &info);
-    DrawTransparentBitmap(dc, r.left, r.top, r.Width(), r.Height(), background, 0, 0, info.bmWidth, info.bmHeight,
-                          kMagenta);
-  }
-  const int oldMode = dc->SetBkMode(TRANSPARENT);
 
   const int cards = m_host->CardBoard().CountCardsInHand(seat);
   if (cards > 0) {
@@ -229,31 +243,60 @@ void CSeatPainter::DrawPlate(CDC* dc, int seat) {
   const CSize fen = dc->GetTextExtent(kFen, static_cast<int>(std::strlen(kFen)));
   dc->SelectObject(&m_pointsFonts[seat]);
   const CSize pts = dc->GetTextExtent(points, static_cast<int>(std::strlen(points)));
+  dc->SelectObject(oldFont);
 
   switch (seat) {
     case 1:
       plate.nameX = r.left + (L - name.cx) / 2 + 16, plate.nameY = r.top + (T - name.cy) / 2;
-      plate.pointsX = r.left + kPointsInset, plate.pointsY = (T - pts.cy) / 2;
-      plate.fenX = plate.pointsX + pts.cx + kFenGap, plate.fenY = (T - fen.cy) / 2;
+      plate.pointsX = r.left + 4, plate.pointsY = (T - pts.cy) / 2;
+      plate.fenX = r.left + 4 + pts.cx + 2, plate.fenY = (T - fen.cy) / 2;
       break;
     case 3:
       plate.nameX = (w - name.cx) / 2 + 16, plate.nameY = h - (T + name.cy) / 2;
-      plate.pointsX = r.left + kPointsInset, plate.pointsY = h - (T + pts.cy) / 2;
-      plate.fenX = plate.pointsX + pts.cx + kFenGap, plate.fenY = h - (T + fen.cy) / 2;
+      plate.pointsX = r.left + 4, plate.pointsY = h - (T + pts.cy) / 2;
+      plate.fenX = r.left + 4 + pts.cx + 2, plate.fenY = h - (T + fen.cy) / 2;
       break;
     case 0:  // the text runs downwards
       plate.nameX = (T + name.cy) / 2, plate.nameY = r.bottom - L / 2 - name.cx / 2 + 16;
-      plate.pointsX = (T + pts.cy) / 2, plate.pointsY = r.top + kPointsInset;
-      plate.fenX = (T + fen.cy) / 2, plate.fenY = plate.pointsY + pts.cx + kFenGap;
+      plate.pointsX = (T + pts.cy) / 2, plate.pointsY = r.top + 4;
+      plate.fenX = (T + fen.cy) / 2, plate.fenY = r.top + pts.cx + 2;
       break;
     case 2:  // upwards: "分" nearest the plate's top end, the points below it
       plate.nameX = w - (T + name.cy) / 2, plate.nameY = r.bottom - L / 2 + name.cx / 2 + 16;
-      plate.fenX = w - (T + fen.cy) / 2, plate.fenY = r.top + kPointsInset + fen.cx;
-      plate.pointsX = w - (T + pts.cy) / 2, plate.pointsY = plate.fenY + kFenGap + pts.cx;
+      plate.fenX = w - (T + fen.cy) / 2, plate.fenY = r.top + fen.cx + 2;
+      plate.pointsX = w - (T + pts.cy) / 2, plate.pointsY = r.top + fen.cx + pts.cx + 4;
       break;
   }
 
-  dc->SelectObject(&m_nameFonts[seat]);
+  CRect box = TextBox(seat, plate.nameX, plate.nameY, name);
+  if (plate.points != 0) {
+    const CRect pointsBox = TextBox(seat, plate.pointsX, plate.pointsY, pts);
+    const CRect fenBox = TextBox(seat, plate.fenX, plate.fenY, fen);
+    ::UnionRect(&box, &box, &pointsBox);
+    ::UnionRect(&box, &box, &fenBox);
+  }
+  return box;
+}
+
+void CSeatPainter::DrawPlate(CDC* dc, int seat) {
+  if (!dc || !IsSeat(seat)) return;
+  SeatPlate& plate = m_plates[seat];
+  const CRect r = GetPlateRect(seat);
+
+  const bool upright = seat == 0 || seat == 2;
+  HBITMAP background = upright ? (plate.side ? m_shuZhuang : m_shuXian) : (plate.side ? m_hengZhuang : m_hengXian);
+  if (background) {
+    BITMAP info{};
+    ::GetObjectA(background, sizeof info, &info);
+    DrawTransparentBitmap(dc, r.left, r.top, r.Width(), r.Height(), background, 0, 0, info.bmWidth, info.bmHeight,
+                          kMagenta);
+  }
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  m_textBoxes[seat] = LayOutPlate(dc, seat);
+  char points[16];
+  std::snprintf(points, sizeof points, "%d", plate.points);
+
+  CFont* oldFont = dc->SelectObject(&m_nameFonts[seat]);
   dc->SetTextColor(plate.highlight ? kYellow : kWhite);
   dc->TextOut(plate.nameX, plate.nameY, plate.text);
   if (plate.points != 0) {

@@ -49,6 +49,8 @@ class CSeatPainter : public CDrawObjectBase {
   void SetTeams(const BYTE teams[kTableChairs]);
   const SeatPlate& Plate(int seat) const { return m_plates[seat & 3]; }
   CRect GetPlateRect(int seat) const;
+  // The plate and what its text covered when it was last drawn (a long name reaches past it).
+  CRect GetPlateArea(int seat) const;
   CRect GetClockRect(int seat) const;
   void RepaintPlate(int seat);
   void DrawPlate(CDC* dc, int seat);
@@ -88,6 +90,8 @@ class CSeatPainter : public CDrawObjectBase {
  private:
   void MakeFonts();
   int SeatOfChair(int chair) const;
+  // The plate's display text and the places of its texts; the box they cover.
+  CRect LayOutPlate(CDC* dc, int seat);
 
   CBoardHost* m_host;
   // The clock.
@@ -99,6 +103,7 @@ class CSeatPainter : public CDrawObjectBase {
   BOOL m_turnClock = FALSE;
   BOOL m_autoPlay = FALSE;
   SeatPlate m_plates[kTableChairs];
+  CRect m_textBoxes[kTableChairs];  // what each plate's text covered when last drawn
   HBITMAP m_digits = nullptr;  // the program's own, deleted here
   CFont m_nameFonts[kTableChairs];
   CFont m_pointsFonts[kTableChairs];

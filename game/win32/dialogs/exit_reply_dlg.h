@@ -25,6 +25,8 @@ class CExitReplyDlg : public CAnswerPopupDlg {
   // The common set-up, then the reason, shown in a disabled edit.
   BOOL OnInitDialog() override;
   void PostAnswer(int agree) override;
+  // The reason box narrowed to end inside the popup's width.
+  void FitReasonBox(CWnd& reason);
 
   char m_reason[kExitReasonBytes + 1] = {};  // a reason that fills its field keeps every byte
 
