@@ -56,6 +56,12 @@ class CTableState : public CDrawObjectBase {
   bool IsStatus(DWORD value) const { return GetStatus() == value; }
   bool IsStatusIdle() const { return GetStatus() == 0; }
   bool IsBeatRequired() const { return HasStatus(TS_MUST_BEAT); }
+  // A play is awaited from the chair in turn: the turn clock's exact words, also with the deal's
+  // bit, which the table record of a running round keeps.
+  bool IsPlayTurn() const {
+    const DWORD word = GetStatus() & ~static_cast<DWORD>(TS_GAME_STARTED);
+    return word == TS_TURN_LEAD || word == TS_TURN_FOLLOW;
+  }
   // Seconds of one status bit: 0x100 the turn, 0x2000 the show question, 0x8000 5; any other
   // argument (combined bits included) 0.
   int GetStatusSeconds(DWORD bit) const;

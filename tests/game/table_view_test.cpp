@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "framework/win32/app/own_window_messages.h"
 #include "game/win32/bid/bid_dialog.h"
@@ -538,6 +539,45 @@ TEST_F(TableViewTest, ARestoredTurnOfTheUserOpensItsButtonsAndChecksTheAutomatic
     EXPECT_EQ(table.IsEnabled(IDC_TABLE_PASS), follows) << "a leader cannot pass";
     EXPECT_EQ(Board().GetCardTimerId(kAutoPassTimer) != 0, follows) << "nothing to beat the pair with";
     View().ResetTable();
+  }
+}
+
+// A restored record opens the play buttons only when a play is awaited from the user: a bid, a
+// show question or an open-card pause at his chair is no turn of his, with the deal's bit or
+// without it; nor is another chair's turn.
+TEST_F(TableViewTest, ARestoreOpensThePlayButtonsOnlyForTheUsersPlayTurn) {
+  struct Case {
+    const char* name;
+    DWORD status;
+    int chairInTurn;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"bidding", 0x3, kChair, false},
+      {"the user's show question", 0x2001, kChair, false},
+      {"the question to the chair in turn", 0x4001, kChair, false},
+      {"the banker's cards open", 0x8001, kChair, false},
+      {"the hands open", 0x20101, kChair, false},
+      {"a lead", 0x101, kChair, true},
+      {"a play to beat", 0x301, kChair, true},
+      {"another chair's lead", 0x101, (kChair + 1) % kTableChairs, false},
+  };
+  for (const Case& c : cases) {
+    for (const DWORD dealBit : {0u, 0x40000u}) {
+      SCOPED_TRACE(std::string(c.name) + (dealBit ? " with the deal's bit" : ""));
+      TableInfo& info = State().Info();
+      std::fill(std::begin(info.ownHand), std::end(info.ownHand), -1);
+      info.ownHand[0] = Card(0, 0, 1);
+      info.cardsHeld[kChair] = 1;
+      info.status = static_cast<int>(c.status | dealBit);
+      info.activeSeat = c.chairInTurn;
+      info.turnSeconds = 20;
+      info.trickPlays = 0;
+      View().RestoreTable();
+      EXPECT_EQ(table.IsShown(IDC_TABLE_PLAY), c.opens);
+      EXPECT_EQ(table.IsShown(IDC_TABLE_PASS), c.opens);
+      View().ResetTable();
+    }
   }
 }
 

@@ -188,8 +188,9 @@ void CTableView::RestoreTable() {
   if (!TableState().IsStatusIdle()) {
     m_SeatPainter->ResumeClock();
     // The record of a running round keeps the deal's bit, so the status poll never starts the
-    // turn clock from it: when the turn is the user's, his buttons come here.
-    OpenTurnIfOwn();
+    // turn clock from it: when a play is awaited from the user, his buttons come here. A bid, a
+    // show question or an open-card pause is no turn of his, and the poll starts its own.
+    if (TableState().IsPlayTurn()) OpenTurnIfOwn();
   }
   Redraw();
 }
