@@ -782,6 +782,11 @@ TEST_F(TableViewTest, SelectionButtonsToggleTheirGroupsAndSortingKeepsTheSelecti
   EXPECT_FALSE(table.IsShown(IDC_OWN_SORT_REVERSE));
   EXPECT_TRUE(table.IsShown(IDC_OWN_SORT_NORMAL));
   EXPECT_EQ(table.app.settings.Settings().SortFlag, 1);
+  // The button that takes the shared place answers a click.
+  EXPECT_TRUE(table.IsEnabled(IDC_OWN_SORT_NORMAL));
+  table.ClickControl(IDC_OWN_SORT_NORMAL);
+  EXPECT_TRUE(table.IsShown(IDC_OWN_SORT_REVERSE));
+  EXPECT_EQ(table.app.settings.Settings().SortFlag, 0);
 }
 
 TEST_F(TableViewTest, EachRowsNormalOrReversePairFollowsItsOwnSortFlag) {
@@ -966,6 +971,28 @@ TEST_F(WatcherViewTest, AWatchersClockNeverPlaysOrWaitsForTheNextChair) {
   table.Pump(50);
   EXPECT_EQ(Requests(221080) + Requests(223000), 0) << "neither a play nor a pass, for himself or another";
   EXPECT_FALSE(table.IsShown(IDC_TABLE_PLAY));
+}
+
+// A player who lets the watcher see his cards turns the watched hand face up for him; the
+// selection and sort buttons of a hand stay a player's, hidden and disabled for the watcher.
+TEST_F(WatcherViewTest, AWatchedHandShownFaceUpGivesTheWatcherNoHandButtons) {
+  CTableView& view = table.View();
+  CCardBoard& board = view.CardBoard();
+  ASSERT_TRUE(table.PumpUntil([&] { return table.NoticeCount(NTF_GameStart) > 0 && !board.IsDealing(); }, 10000));
+  const int held = board.CountCardsInHand(kOwnSeat);
+  ASSERT_GT(held, 0);
+  int cards[kHandSlots];
+  std::fill(std::begin(cards), std::end(cards), -1);
+  for (int i = 0; i < held; ++i) cards[i] = Card(i / 13 % 3, i % 4, i % 13 + 1);
+  view.OnGameEventShowHand(kChair, held, cards);
+  ASSERT_TRUE(board.IsFaceUp(kOwnSeat)) << "the watched hand is shown";
+  for (int id : {IDC_OWN_SELECT_1, IDC_OWN_SELECT_2, IDC_OWN_SELECT_3, IDC_OWN_SELECT_BOMBS, IDC_OWN_SORT_NORMAL,
+                 IDC_OWN_SORT_REVERSE, IDC_OWN_SORT_GROUPS, IDC_OWN_SELECT_TRIPLES, IDC_PARTNER_SELECT_1,
+                 IDC_PARTNER_SELECT_2, IDC_PARTNER_SELECT_3, IDC_PARTNER_SELECT_BOMBS, IDC_PARTNER_SORT_NORMAL,
+                 IDC_PARTNER_SORT_REVERSE, IDC_PARTNER_SORT_GROUPS, IDC_PARTNER_SELECT_TRIPLES}) {
+    EXPECT_FALSE(table.IsShown(id)) << id;
+    EXPECT_FALSE(table.IsEnabled(id)) << id;
+  }
 }
 
 TEST_F(WatcherViewTest, AWithdrawnPermissionTurnsTheWatchedHandFaceDown) {
