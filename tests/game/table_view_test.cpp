@@ -23,6 +23,7 @@
 #include "game/table/table_layout.h"
 #include "game/win32/test_seams.h"
 #include "resources/resource_ids.h"
+#include "tests/support/body_bytes.h"
 #include "tests/support/dialog_test_helpers.h"
 #include "tests/support/stand_in_server.h"
 
@@ -506,6 +507,56 @@ TEST_F(TableViewTest, AnotherChairsPlayAsTheViewShowsIt) {
     if (c.faceUp) {
       EXPECT_EQ(Board().FindCard(seat, hand[4]), -1) << "the played card left the face-up hand";
     }
+  }
+}
+
+// A play whose cards hold a code that is no card, decoded from its bytes as they come: the
+// thrower's hand loses as many cards as the play counts (a hidden place for the unreadable one of
+// a hand shown with hidden places), and only the cards are laid out and counted as the last play.
+TEST_F(TableViewTest, APlayWithACodeThatIsNoCardShowsItsCards) {
+  const int thrower = 3, seat = Board().ChairToSeat(thrower);
+  const struct {
+    const char* what;
+    bool faceUp;
+    int badCode;
+  } cases[] = {
+      {"a face-down hand", false, 999},
+      {"a face-up hand with hidden places", true, 999},
+      {"a face-up hand, the code a hidden one's", true, -2},
+  };
+  SetTablePauseFunction(&TakeDownPause);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // 12 cards: six shown (face up) and six hidden places, or 12 backs.
+    int hand[kHandSlots];
+    std::fill(std::begin(hand), std::end(hand), -1);
+    for (int i = 0; i < 12; ++i) hand[i] = c.faceUp ? (i < 6 ? Card(0, 3, i + 1) : kHiddenCard) : 0;
+    Board().PlaceHand(seat, 12, hand);
+    Board().SetFaceDown(seat, c.faceUp ? FALSE : TRUE);
+    const int good = c.faceUp ? Card(0, 3, 2) : Card(1, 0, 5);
+    const std::vector<BYTE> bytes = BodyBytes(84 + 8)
+                                        .Word(4, thrower)
+                                        .Word(8, kChair)
+                                        .Word(20, 10)
+                                        .Word(56, kTypePair)
+                                        .Word(64, 0)
+                                        .Word(80, 2)
+                                        .Word(84, good)
+                                        .Word(88, c.badCode)
+                                        .Get();
+    ThrowCardsNotice play{};
+    ASSERT_TRUE(DecodeThrowCards(bytes.data(), bytes.size(), play, nullptr));
+    View().OnGameEventCardsThrown(play);
+    EXPECT_EQ(Board().CountCardsInHand(seat), 10);
+    if (c.faceUp) {
+      int left[kHandSlots];
+      const int n = Board().GetHandCards(seat, left);
+      EXPECT_EQ(std::count(left, left + n, kHiddenCard), 5) << "one hidden place for the unreadable card";
+      EXPECT_EQ(Board().FindCard(seat, good), -1);
+    }
+    EXPECT_EQ(Board().CountThrownCards(seat), 1);
+    EXPECT_EQ(Board().ThrownSlot(seat, 0).code, good);
+    EXPECT_EQ(std::count(Board().GetLastPlay(), Board().GetLastPlay() + kHandSlots, -1), kHandSlots - 1);
   }
 }
 
