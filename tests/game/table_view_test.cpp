@@ -877,6 +877,63 @@ TEST_F(TableViewTest, TheMouseSelectsCardsAndTheFirstClickOnlyEndsAutomaticPlay)
   EXPECT_EQ(Selected().size(), 1u);
 }
 
+// The user's turn comes while the client plays for him, so its clock counts the automatic
+// player's 30 seconds; a click in its first seconds hands the turn back to him, and the clock goes
+// on with what is left of the turn's own seconds: it runs out, and he is played for and in
+// automatic play again, before the server's clock of the turn runs out and it acts for him.
+TEST_F(TableViewTest, AClickThatEndsAutomaticPlayLeavesTheTurnItsOwnSeconds) {
+  DealOwn({Card(0, 0, 1), Card(0, 0, 5)});
+  State().SetStatus(TS_TURN_LEAD);
+  State().Info().turnSeconds = 3;
+  Painter().SetAutoPlay(TRUE);
+  Painter().SetTurnClock(TRUE);
+  View().StartClock();
+  View().OnGameEventPass(PassCardsNotice{(kChair + 1) % kTableChairs, kChair, 1});
+  ASSERT_EQ(Painter().GetClockSeat(), kOwnSeat);
+  ASSERT_EQ(Painter().GetCountdown(), CTableState::GetAutoPlayTurnSeconds());
+  Tick(kClockTimerId);  // 29: the automatic play comes at 28
+  table.ClickView(20, 300);
+  EXPECT_FALSE(Painter().IsAutoPlay());
+  EXPECT_EQ(Painter().GetCountdown(), 2) << "the turn's 3 seconds less the one gone";
+  Tick(kClockTimerId, 2);
+  EXPECT_NE(LoggedBody(221080), "<none>") << "the client played the last card for him";
+  EXPECT_TRUE(Painter().IsAutoPlay());
+}
+
+// A clock resumed from the table record while no play is awaited (a restore during the deal or
+// the bidding) is nobody's turn: when it runs out, nothing is played, passed or counted.
+TEST_F(TableViewTest, AClockResumedOutsideAPlayTurnPlaysNothingWhenItRunsOut) {
+  const struct {
+    const char* what;
+    DWORD status;
+    int chairInTurn;
+  } cases[] = {
+      {"the user's bid", 0x40003, kChair},
+      {"the deal", 0x40001, kChair},
+      {"the next chair's bid", 0x40003, (kChair + 1) % kTableChairs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableInfo& info = State().Info();
+    std::fill(std::begin(info.ownHand), std::end(info.ownHand), -1);
+    info.ownHand[0] = Card(0, 0, 1);
+    info.cardsHeld[kChair] = 1;
+    info.status = static_cast<int>(c.status);
+    info.activeSeat = c.chairInTurn;
+    info.turnSeconds = 1;
+    info.trickPlays = 0;
+    View().RestoreTable();
+    ASSERT_TRUE(Painter().IsTurnClock());
+    Tick(kClockTimerId);
+    EXPECT_EQ(Painter().GetCountdown(), 0);
+    EXPECT_FALSE(Painter().IsAutoPlay());
+    EXPECT_EQ(Board().GetCardTimerId(kPlayForNextTimer), 0u) << "no play for the next chair either";
+    View().ResetTable();
+  }
+  EXPECT_EQ(LoggedBody(221080), "<none>");
+  EXPECT_EQ(LoggedBody(223000), "<none>");
+}
+
 // The automatic-play picture tells the user the client plays for him: it shows whether the
 // base-score panel is on or off.
 TEST_F(TableViewTest, TheAutomaticPlayPictureShowsAlsoWhileThePanelIsOff) {
