@@ -2,7 +2,7 @@
 // long as the bytes given, so a read past it is caught by the sanitizer; a record that a decoder
 // accepts but that breaks its promises (a chair outside 0-3, a count above 41, a card that is no
 // card of the deal, a text without its NUL) aborts. The start record may hold no chair (-1), and
-// the start, the result and the shown hand may keep codes that are no card only with a note.
+// every notice with cards may keep codes that are no card only with a note.
 //
 // Input: byte 0 picks the notification (modulo the 20 codes), the rest is the body.
 #include "game/model/game_notices.h"
@@ -25,9 +25,10 @@ void Require(bool condition) {
 }
 bool Chair(int c) { return c >= 0 && c < kTableChairs; }
 
-void RequireCards(const int* cards, int count) {
+// The count's codes are cards unless noted; after them the slots are empty.
+void RequireCards(const int* cards, int count, const char* why) {
   Require(count >= 0 && count <= kHandSlots);
-  for (int i = 0; i < kHandSlots; ++i) Require(i < count ? IsDealCard(cards[i]) : cards[i] == -1);
+  for (int i = 0; i < kHandSlots; ++i) Require(i < count ? why || IsDealCard(cards[i]) : cards[i] == -1);
 }
 
 bool ChairOrNone(int c) { return c == -1 || Chair(c); }
@@ -72,7 +73,7 @@ void Check(DWORD code, const BYTE* body, size_t size) {
       ThrowCardsNotice r;
       if (DecodeThrowCards(body, size, r, &why)) {
         Require(Chair(r.chair) && Chair(r.nextChair) && r.cardsLeft >= 0 && r.cardsLeft <= kHandSlots);
-        RequireCards(r.cards, r.count);
+        RequireCards(r.cards, r.count, why);
       }
       break;
     }
@@ -80,7 +81,7 @@ void Check(DWORD code, const BYTE* body, size_t size) {
       ThrowCardsNotice r;
       if (DecodeShowSeatCards(body, size, r, &why)) {
         Require(Chair(r.chair));
-        RequireCards(r.cards, r.count);
+        RequireCards(r.cards, r.count, why);
       }
       break;
     }
@@ -88,7 +89,7 @@ void Check(DWORD code, const BYTE* body, size_t size) {
       ShowHandNotice r;
       if (DecodeShowHand(body, size, r, &why)) {
         Require(Chair(r.chair));
-        RequireCards(r.cards, r.count);
+        RequireCards(r.cards, r.count, why);
       }
       break;
     }

@@ -21,7 +21,10 @@ constexpr int kSortBySuit = 1;
 
 void FillNone(int* out) { std::fill(out, out + kHandSlots, kNoCard); }
 
+// Only a card matches: a hidden place, or a code that is no card in a play, stands for no card
+// in particular (the play's unseen ones take hidden places by their count).
 bool Contains(const int* cards, int code) {
+  if (!IsDealtCardCode(code)) return false;
   for (int i = 0; i < kHandSlots; ++i) {
     if (cards[i] == code) return true;
   }

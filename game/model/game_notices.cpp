@@ -15,18 +15,6 @@ bool Refuse(const char** why, const char* reason) {
 
 int IntAt(const BYTE* body, size_t offset) { return static_cast<int>(LoadLe32(body + offset)); }
 
-// count codes from offset into cards (41 slots, -1 after them): the count and every card checked.
-bool ReadCards(const BYTE* body, size_t length, size_t offset, int count, int* cards, const char** why) {
-  if (count < 0 || count > kHandSlots) return Refuse(why, "card count outside 0-41");
-  if (length < offset + 4 * static_cast<size_t>(count)) return Refuse(why, "body shorter than its cards");
-  std::fill(cards, cards + kHandSlots, kNoCard);
-  for (int i = 0; i < count; ++i) {
-    cards[i] = IntAt(body, offset + 4 * static_cast<size_t>(i));
-    if (!IsDealCard(cards[i])) return Refuse(why, "not a card of the deal");
-  }
-  return true;
-}
-
 bool CardsOrEmpty(const int* cards, int n) {
   return std::all_of(cards, cards + n, [](int c) { return c == kNoCard || IsDealCard(c); });
 }
@@ -34,6 +22,20 @@ bool CardsOrEmpty(const int* cards, int n) {
 // A record still used with a detail left out: true, and the note for the handler's log.
 bool UseWithNote(const char** why, const char* note) {
   if (why) *why = note;
+  return true;
+}
+
+constexpr char kNoCardNote[] = "codes that are no card left to the card board";
+
+// count codes from offset into cards (41 slots, -1 after them). A count outside the hand or beyond
+// the body refuses the notice; a code that is no card (nor -1 inside the count) is kept in its
+// place for the card board, which leaves it out, and noted.
+bool ReadCards(const BYTE* body, size_t length, size_t offset, int count, int* cards, const char** why) {
+  if (count < 0 || count > kHandSlots) return Refuse(why, "card count outside 0-41");
+  if (length < offset + 4 * static_cast<size_t>(count)) return Refuse(why, "body shorter than its cards");
+  std::fill(cards, cards + kHandSlots, kNoCard);
+  for (int i = 0; i < count; ++i) cards[i] = IntAt(body, offset + 4 * static_cast<size_t>(i));
+  if (!std::all_of(cards, cards + count, IsDealCard)) return UseWithNote(why, kNoCardNote);
   return true;
 }
 
@@ -73,7 +75,7 @@ bool DecodeGameStart(const BYTE* body, size_t length, StartGameInfo& out, const 
   }
   if (noChair) return UseWithNote(why, "a chair outside 0-3 left out");
   if (!CardsOrEmpty(out.ownHand, kHandSlots) || !CardsOrEmpty(out.partnerHand, kHandSlots))
-    return UseWithNote(why, "codes that are no card left to the card board");
+    return UseWithNote(why, kNoCardNote);
   return true;
 }
 
@@ -83,7 +85,7 @@ bool DecodeGameResult(const BYTE* body, size_t length, TableResult& out, const c
   out.zero1407 = 0;  // the result text ends inside its 15 bytes
   // The round ends all the same; the card board leaves a code that is no card out of its hand.
   for (const auto& hand : out.cardsLeft)
-    if (!CardsOrEmpty(hand, kHandSlots)) return UseWithNote(why, "codes that are no card left to the card board");
+    if (!CardsOrEmpty(hand, kHandSlots)) return UseWithNote(why, kNoCardNote);
   return true;
 }
 
@@ -211,7 +213,7 @@ bool DecodeShowCardsLL(const BYTE* body, size_t length, ShowCardsLLNotice& out, 
   std::memcpy(out.teams, body + 193, 4);
   if (!IsChair(out.chair)) return Refuse(why, "chair outside 0-3");
   // The show goes on; the card board leaves a code that is no card out of the hand.
-  if (noCard) return UseWithNote(why, "codes that are no card left to the card board");
+  if (noCard) return UseWithNote(why, kNoCardNote);
   return true;
 }
 

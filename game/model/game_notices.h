@@ -1,10 +1,11 @@
 // Checked decoders of the game's notifications. Each takes a notification's body and its length
 // and gives a record, or refuses the whole body with the reason (the handler logs it): every
 // count and chair is checked against the body's length, the four chairs and the 41 slots of a
-// hand, every card against the deal's codes, and texts are copied with a bound and a NUL. The
-// records that start and end a round and the shown hand are refused only when too short (or, the
-// shown hand, for its chair): a chair outside the table becomes no chair and a code that is no
-// card is left to the card board, which drops it from its hand, with a note for the log.
+// hand, and texts are copied with a bound and a NUL. The records that start and end a round are
+// refused only when too short: a chair outside the table becomes no chair. In every notice that
+// carries cards (the start and the result, a play, cards laid open, a hand turned face up, the
+// shown hand) a code that is no card is left to the card board, which drops it from its hand or
+// its thrown cards, with a note for the log.
 #pragma once
 
 #include "rules/round_records.h"
@@ -130,7 +131,7 @@ struct JiangLiNotice {
 };
 
 // Each gives true and the record, or false and *why (a static text). The start, the result and
-// the shown hand may also give true with *why set: the record is used, a detail left out.
+// the notices with cards may also give true with *why set: the record is used, a detail left out.
 bool DecodeReady(const BYTE* body, size_t length, ReadyNotice& out, const char** why);
 bool DecodeGameStart(const BYTE* body, size_t length, StartGameInfo& out, const char** why);
 bool DecodeGameResult(const BYTE* body, size_t length, TableResult& out, const char** why);

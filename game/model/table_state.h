@@ -56,6 +56,18 @@ class CTableState : public CDrawObjectBase {
   bool IsStatus(DWORD value) const { return GetStatus() == value; }
   bool IsStatusIdle() const { return GetStatus() == 0; }
   bool IsBeatRequired() const { return HasStatus(TS_MUST_BEAT); }
+  // The turn clock's exact words, also with the deal's bit, which the table record of a running
+  // round keeps: the user's play buttons open on them.
+  bool IsPlayTurn() const {
+    const DWORD word = GetStatus() & ~static_cast<DWORD>(TS_GAME_STARTED);
+    return word == TS_TURN_LEAD || word == TS_TURN_FOLLOW;
+  }
+  // A play is awaited from the chair in turn, and no bid, show question or open-card pause runs.
+  bool IsPlayAwaited() const {
+    constexpr DWORD kOtherWaits = static_cast<DWORD>(TS_BIDDING) | TS_WAITING_SHOW | TS_WAITING_SHOW_LL |
+                                  TS_WAITING_MINGPAI | TS_WAITING_MINGPAI_HAND;
+    return HasStatus(TS_WAITING_THROW) && (GetStatus() & kOtherWaits) == 0;
+  }
   // Seconds of one status bit: 0x100 the turn, 0x2000 the show question, 0x8000 5; any other
   // argument (combined bits included) 0.
   int GetStatusSeconds(DWORD bit) const;

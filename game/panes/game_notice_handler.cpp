@@ -223,6 +223,7 @@ void CGameNoticeHandler::OnThrowCards(const BYTE* body, size_t length) {
   ThrowCardsNotice play{};
   const char* why = nullptr;
   if (!DecodeThrowCards(body, length, play, &why)) return Drop(NTF_ThrowCards, length, why);
+  NoteLeftOut(NTF_ThrowCards, why);
   if (GameNoticeTable* table = RequireTable(NTF_ThrowCards)) table->OnCardsThrown(play);
 }
 
@@ -230,6 +231,7 @@ void CGameNoticeHandler::OnShowSeatCards(const BYTE* body, size_t length) {
   ThrowCardsNotice shown{};
   const char* why = nullptr;
   if (!DecodeShowSeatCards(body, length, shown, &why)) return Drop(NTF_ShowSeatCards, length, why);
+  NoteLeftOut(NTF_ShowSeatCards, why);
   if (GameNoticeTable* table = RequireTable(NTF_ShowSeatCards)) table->OnShowSeatCards(shown);
 }
 
@@ -237,6 +239,7 @@ void CGameNoticeHandler::OnShowHand(const BYTE* body, size_t length) {
   ShowHandNotice hand{};
   const char* why = nullptr;
   if (!DecodeShowHand(body, length, hand, &why)) return Drop(NTF_ShowHand, length, why);
+  NoteLeftOut(NTF_ShowHand, why);
   if (GameNoticeTable* table = RequireTable(NTF_ShowHand)) table->OnShowHand(hand);
 }
 

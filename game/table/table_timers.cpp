@@ -2,6 +2,8 @@
 
 #include "game/model/table_state.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Has(DWORD status, DWORD bits) { return (status & bits) == bits; }
@@ -37,11 +39,17 @@ CountdownStep StatusCountdownTick(int seconds) {
   return step;
 }
 
-AutoPlayAction DecideAutoPlay(bool watching, bool clockRuns, int clockSeat, bool leads) {
-  if (watching || !clockRuns) return AutoPlayAction::kNone;
+AutoPlayAction DecideAutoPlay(bool watching, bool clockRuns, bool playAwaited, int clockSeat, bool leads) {
+  if (watching || !clockRuns || !playAwaited) return AutoPlayAction::kNone;
   if (clockSeat == 0) return AutoPlayAction::kWaitForNext;
   if (clockSeat == kOwnSeat) return leads ? AutoPlayAction::kPlayLastCard : AutoPlayAction::kPass;
   return AutoPlayAction::kNone;
+}
+
+int TurnSecondsAfterAutoPlayEnds(int countdown, int turnSeconds) {
+  if (countdown <= 0 || turnSeconds <= 0) return countdown;  // a turn without seconds of its own: as it is
+  const int elapsed = CTableState::GetAutoPlayTurnSeconds() - countdown;
+  return std::max(1, turnSeconds - elapsed);
 }
 
 PlayForNextAction DecidePlayForNext(bool idHeld, bool clockRuns, bool watching, int clockSeat, int seconds,

@@ -80,8 +80,16 @@ enum class AutoPlayAction {
   kPass,         // the user follows: a pass, then the time-out counts
 };
 
-// clockRuns: the per-turn clock timer is running.
-AutoPlayAction DecideAutoPlay(bool watching, bool clockRuns, int clockSeat, bool leads);
+// clockRuns: the per-turn clock timer is running. playAwaited: the table waits for a play from
+// the chair in turn; a turn clock that runs out at any other time (one resumed from the table
+// record of a deal or a bidding) is nobody's turn, and plays, passes and counts nothing.
+AutoPlayAction DecideAutoPlay(bool watching, bool clockRuns, bool playAwaited, int clockSeat, bool leads);
+
+// A click ends the user's automatic play while his own clock runs on the automatic player's
+// seconds: it goes on with what is left of the turn's own seconds, which the server counts, so
+// that it runs out here before the server acts for him; at least one second. A clock that stands
+// at 0, or a record without turn seconds, leaves the countdown as it is.
+int TurnSecondsAfterAutoPlayEnds(int countdown, int turnSeconds);
 
 enum class PlayForNextAction { kNone, kThrowFor, kPassFor };
 

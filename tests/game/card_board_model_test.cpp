@@ -308,6 +308,16 @@ TEST(CardBoardHands, APlayOfHiddenCardsTakesHiddenSlots) {
   board.SetFaceDown(kOwnSeat, TRUE);
   EXPECT_EQ(board.HandAfterPlay(kOwnSeat, out, played.data()), 1);
   EXPECT_EQ(Packed(out), Cards(1, 0));
+
+  // A play's codes that are no card, a hidden code among them, are unseen cards as well: each
+  // takes one hidden slot, and none matches every hidden slot.
+  board.PlaceShownCards(17, kOwnSeat, ShownHand(visible, 4).data());
+  board.SetFaceDown(kOwnSeat, FALSE);
+  const auto damaged = Slots({visible[1], 999, kHiddenCard});
+  EXPECT_EQ(board.HandAfterPlay(kOwnSeat, out, damaged.data()), 4);
+  EXPECT_EQ(Packed(out), (Cards{visible[0], visible[2], kHiddenCard, kHiddenCard}));
+  board.SelectCards(kOwnSeat, damaged.data());
+  EXPECT_EQ(SelectedOf(board, kOwnSeat), Cards{visible[1]}) << "the play shown before it goes: no hidden place";
 }
 
 // --- thrown cards ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -84,7 +85,7 @@ TEST(GameNotices, GoodShortAndOutOfRangeBodies) {
       {"play: n beyond the body", NTF_ThrowCards, Throw(0, 3, 3, 92), false},
       {"play: thrower 4", NTF_ThrowCards, Throw(4, 3, 1, 88), false},
       {"play: next chair -1", NTF_ThrowCards, Throw(0, -1, 1, 88), false},
-      {"play: no card of the deal", NTF_ThrowCards, badCard, false},
+      {"play: a code that is no card is left to the board", NTF_ThrowCards, badCard, true},
       {"play: short", NTF_ThrowCards, Body(83), false},
       {"shown seat cards", NTF_ShowSeatCards, Throw(2, 0, 5, 104), true},
       {"shown seat cards: n 42", NTF_ShowSeatCards, Throw(2, 0, 42, 84 + 168), false},
@@ -195,6 +196,98 @@ TEST(GameNotices, OneBadFieldLeavesItOutAndTheRoundStartsAndEnds) {
   EXPECT_NE(why, nullptr);
   EXPECT_EQ(result.cardsLeft[2][0], 999) << "left to the card board, which drops it with a log line";
   EXPECT_EQ(result.kind, sim.LastResult().kind);
+}
+
+// One code that is no card in each notice that carries cards, the bodies laid out field by field:
+// the notice is used with every code in its place (the card board leaves the bad one out), the
+// count as sent, and a note for the log. Only a count beyond the body refuses it.
+TEST(GameNotices, OneCodeThatIsNoCardLeavesEveryNoticeWithCardsInUse) {
+  using Codes = std::vector<int>;
+  struct Case {
+    const char* name;
+    DWORD code;
+    std::vector<BYTE> body;
+    Codes (*decoded)(const std::vector<BYTE>&);  // the decoded codes where the bad one lies
+    Codes sent;
+  };
+  std::vector<BYTE> play = Body(84 + 12, {{4, 1}, {8, 2}, {20, 10}, {64, -1}, {80, 3}});
+  PutCards(play, 84, {105, 999, 106});
+  std::vector<BYTE> laidOpen = Body(84 + 8, {{4, 2}, {80, 2}});
+  PutCards(laidOpen, 84, {54, 3});
+  std::vector<BYTE> faceUp = Body(12 + 12, {{4, 1}, {8, 3}});
+  PutCards(faceUp, 12, {7, -2, 8});
+  std::vector<BYTE> start = Body(sizeof(StartGameInfo));
+  PutCards(start, offsetof(StartGameInfo, ownHand), {5, 300, 6});
+  std::vector<BYTE> result = Body(sizeof(TableResult));
+  PutCards(result, offsetof(TableResult, cardsLeft) + 2 * kHandSlots * 4, {999, 7});
+  std::vector<BYTE> shown = Body(197);
+  PutCards(shown, 16, {105, -7, -2});
+  for (int i = 3; i < kHandSlots; ++i) StoreLe32(shown.data() + 16 + 4 * i, static_cast<DWORD>(-1));
+  shown[184] = 1;
+
+  const Case cases[] = {
+      {"a play", NTF_ThrowCards, play,
+       [](const std::vector<BYTE>& b) {
+         ThrowCardsNotice n;
+         EXPECT_TRUE(DecodeThrowCards(b.data(), b.size(), n, nullptr));
+         EXPECT_EQ(n.count, 3);
+         EXPECT_EQ(n.cardsLeft, 10);
+         return Codes(n.cards, n.cards + 4);
+       },
+       {105, 999, 106, -1}},
+      {"cards laid open", NTF_ShowSeatCards, laidOpen,
+       [](const std::vector<BYTE>& b) {
+         ThrowCardsNotice n;
+         EXPECT_TRUE(DecodeShowSeatCards(b.data(), b.size(), n, nullptr));
+         EXPECT_EQ(n.count, 2);
+         return Codes(n.cards, n.cards + 3);
+       },
+       {54, 3, -1}},
+      {"a hand turned face up", NTF_ShowHand, faceUp,
+       [](const std::vector<BYTE>& b) {
+         ShowHandNotice n;
+         EXPECT_TRUE(DecodeShowHand(b.data(), b.size(), n, nullptr));
+         EXPECT_EQ(n.count, 3) << "the count the board's hand is checked against";
+         return Codes(n.cards, n.cards + 4);
+       },
+       {7, -2, 8, -1}},
+      {"the start", NTF_GameStart, start,
+       [](const std::vector<BYTE>& b) {
+         StartGameInfo n;
+         EXPECT_TRUE(DecodeGameStart(b.data(), b.size(), n, nullptr));
+         return Codes(n.ownHand, n.ownHand + 3);
+       },
+       {5, 300, 6}},
+      {"the result", NTF_GameResult, result,
+       [](const std::vector<BYTE>& b) {
+         TableResult n;
+         EXPECT_TRUE(DecodeGameResult(b.data(), b.size(), n, nullptr));
+         return Codes(n.cardsLeft[2], n.cardsLeft[2] + 2);
+       },
+       {999, 7}},
+      {"the shown hand", NTF_ShowCardsLL, shown,
+       [](const std::vector<BYTE>& b) {
+         ShowCardsLLNotice n;
+         EXPECT_TRUE(DecodeShowCardsLL(b.data(), b.size(), n, nullptr));
+         return Codes(n.cards, n.cards + 4);
+       },
+       {105, -7, -2, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* why = nullptr;
+    EXPECT_TRUE(CheckGameNotice(c.code, c.body.data(), c.body.size(), &why));
+    EXPECT_STREQ(why, "codes that are no card left to the card board");
+    EXPECT_EQ(c.decoded(c.body), c.sent);
+  }
+
+  // A count that reaches beyond the body is still refused, whatever the codes.
+  for (DWORD code : {NTF_ThrowCards, NTF_ShowSeatCards}) {
+    const std::vector<BYTE> cut(play.begin(), play.end() - 4);
+    EXPECT_FALSE(CheckGameNotice(code, cut.data(), cut.size(), nullptr)) << code;
+  }
+  const std::vector<BYTE> cutHand(faceUp.begin(), faceUp.end() - 1);
+  EXPECT_FALSE(CheckGameNotice(NTF_ShowHand, cutHand.data(), cutHand.size(), nullptr));
 }
 
 TEST(GameNotices, TextsAreCopiedWithABoundAndANul) {

@@ -10,6 +10,7 @@
 #include "game/win32/dialogs/exit_reply_dlg.h"
 #include "framework/win32/panes/see_cards_request_dlg.h"
 #include "game/model/game_requests.h"
+#include "game/model/table_state.h"
 #include "netlib/core/net_message_blocks.h"
 #include "netlib/win32/connection/socket_window.h"
 #include "tests/support/net_receiver.h"
@@ -21,6 +22,7 @@
 #include "game/win32/frame/main_frame.h"
 #include "game/win32/panes/operate_view.h"
 #include "game/win32/panes/player_view.h"
+#include "game/win32/table/table_view.h"
 #include "game/win32/test_seams.h"
 #include "game/win32/dialogs/user_info_dlg.h"
 #include "resources/resource_ids.h"
@@ -567,6 +569,34 @@ TEST_F(MainFrameTest, LeavingARunningGame) {
     EXPECT_EQ(frame->ConfirmExit(), c.leaves) << c.what;
     EXPECT_EQ(seen, c.expectedText) << c.what;
   }
+}
+
+// The user's clock that runs out while he is asked about leaving (the exit-request dialog, modal
+// on the frame) plays for him and switches the automatic play on as it does at any other time.
+TEST_F(MainFrameTest, AClockThatRunsOutWhileTheExitRequestIsOpenSwitchesOnAutomaticPlay) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  CTableView& table = *frame->TablePane();
+  CTableState& state = app.GetTableState();
+  state.SetStatus(TS_TURN_LEAD);
+  state.Info().activeSeat = app.GetChair();
+  CSeatPainter& painter = table.SeatPainter();
+  painter.StartClock(kOwnSeat, 1);  // he leads, with no card to play: nothing goes to the server
+  painter.SetTurnClock(TRUE);
+  table.StartClock();
+  bool onInTheDialog = false;
+  WhenADialogIsUp([&](HWND) {
+    // The last second goes by while the dialog's own loop runs.
+    ::PostMessageA(table.m_hWnd, WM_TIMER, kClockTimerId, 0);
+    WhenADialogIsUp([&](HWND still) {
+      onInTheDialog = painter.IsAutoPlay() != FALSE;
+      ::PostMessageA(still, WM_COMMAND, IDCANCEL, 0);
+    });
+  });
+  EXPECT_FALSE(frame->ConfirmExit()) << "the exit request keeps the frame";
+  EXPECT_EQ(painter.GetCountdown(), 0);
+  EXPECT_TRUE(onInTheDialog);
+  EXPECT_TRUE(painter.IsAutoPlay());
 }
 
 // 0x00BE from another thread (standing for another program), posted or sent, while the hall

@@ -218,7 +218,7 @@ struct NoticeCase {
 std::vector<NoticeCase> AllGameCodes() {
   const Bytes ready = BodyBytes(16).Word(0, 8).Word(12, 1).Get();
   const Bytes throwGood = Play(1, 2, 3, 105);
-  const Bytes throwBad = Play(1, 2, 3, 54);  // 54 is no card of the deal
+  const Bytes throwBad = Play(4, 2, 3, 105);  // no chair 4 (a code that is no card is left out, below)
   const Bytes shownGood = Play(1, 2, 2, 105);
   const Bytes hand = BodyBytes(16).Word(4, 1).Word(8, 1).Word(12, 105).Get();
   Bytes reward = BodyBytes(5).Word(0, 2).Get();
@@ -332,10 +332,16 @@ TEST(NoticeHandler, ARoundWithOneBadFieldStillStartsAndEnds) {
   };
   Bytes badCard = StartRecord(3, 1);
   StoreLe32(badCard.data() + offsetof(StartGameInfo, ownHand) + 8, 300);
+  const Bytes handBad = BodyBytes(20).Word(4, 1).Word(8, 2).Word(12, 105).Word(16, -2).Get();
   const Case cases[] = {
       {"start: banker 9", NTF_GameStart, StartRecord(3, 9), "table.start"},
       {"start: a code that is no card in the own hand", NTF_GameStart, badCard, "table.start"},
       {"result: a code that is no card in a hand left", NTF_GameResult, ResultRecord(3, 999), "table.over 3"},
+      // The other notices with cards are used with their count as sent; the board leaves the code out.
+      {"play: 54 among three cards", NTF_ThrowCards, Play(1, 2, 3, 54), "table.play 3"},
+      {"cards laid open: 999", NTF_ShowSeatCards, Play(1, 2, 2, 999), "table.shown 2"},
+      {"hand face up: a hidden code", NTF_ShowHand, handBad, "table.hand 2"},
+      {"shown cards: 999", NTF_ShowCardsLL, ShownCards(1, 0x4000, {105, 999}), "table.place 1"},
   };
   for (const Case& c : cases) {
     TestHandler h;

@@ -74,28 +74,45 @@ TEST(StatusCountdownTest, CountsToZeroThenIsOver) {
 
 struct AutoPlayCase {
   const char* what;
-  bool watching, clockRuns;
+  bool watching, clockRuns, playAwaited;
   int seat;
   bool leads;
   AutoPlayAction action;
 };
 
 const AutoPlayCase kAutoPlayCases[] = {
-    {"own seat leading plays the last card", false, true, 3, true, AutoPlayAction::kPlayLastCard},
-    {"own seat following passes", false, true, 3, false, AutoPlayAction::kPass},
-    {"the next seat waits 5 s for its play", false, true, 0, false, AutoPlayAction::kWaitForNext},
-    {"the opposite seat: nothing", false, true, 1, false, AutoPlayAction::kNone},
-    {"the previous seat: nothing", false, true, 2, true, AutoPlayAction::kNone},
-    {"a watcher's own seat: nothing", true, true, 3, true, AutoPlayAction::kNone},
-    {"a watcher's next seat: nothing", true, true, 0, false, AutoPlayAction::kNone},
-    {"no clock: nothing", false, false, 3, true, AutoPlayAction::kNone},
+    {"own seat leading plays the last card", false, true, true, 3, true, AutoPlayAction::kPlayLastCard},
+    {"own seat following passes", false, true, true, 3, false, AutoPlayAction::kPass},
+    {"the next seat waits 5 s for its play", false, true, true, 0, false, AutoPlayAction::kWaitForNext},
+    {"the opposite seat: nothing", false, true, true, 1, false, AutoPlayAction::kNone},
+    {"the previous seat: nothing", false, true, true, 2, true, AutoPlayAction::kNone},
+    {"a watcher's own seat: nothing", true, true, true, 3, true, AutoPlayAction::kNone},
+    {"a watcher's next seat: nothing", true, true, true, 0, false, AutoPlayAction::kNone},
+    {"no clock: nothing", false, false, true, 3, true, AutoPlayAction::kNone},
+    {"own seat while no play is awaited: nothing", false, true, false, 3, true, AutoPlayAction::kNone},
+    {"the next seat while no play is awaited: nothing", false, true, false, 0, false, AutoPlayAction::kNone},
 };
 
 TEST(AutoPlayTest, WhatAClockThatRanOutDoes) {
   for (const AutoPlayCase& c : kAutoPlayCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(DecideAutoPlay(c.watching, c.clockRuns, c.seat, c.leads), c.action);
+    EXPECT_EQ(DecideAutoPlay(c.watching, c.clockRuns, c.playAwaited, c.seat, c.leads), c.action);
   }
+}
+
+TEST(AutoPlayTest, AClickThatEndsItLeavesWhatIsLeftOfTheTurnsOwnSeconds) {
+  const struct {
+    int countdown, turnSeconds, after;
+  } cases[] = {
+      {30, 10, 10}, {29, 10, 9},  // the turn's seconds less the one gone
+      {29, 30, 29},               // the turn's own clock is the automatic one
+      {29, 45, 44},               // a longer turn keeps its seconds
+      {29, 1, 1},                 // at least one, so that the clock still runs out
+      {0, 10, 0},                 // a clock that ran out stays there
+      {29, 0, 29},                // a record without turn seconds: as it is
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TurnSecondsAfterAutoPlayEnds(c.countdown, c.turnSeconds), c.after) << c.countdown << " of " << c.turnSeconds;
 }
 
 struct PlayForNextCase {

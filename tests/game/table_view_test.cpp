@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "framework/win32/app/own_window_messages.h"
 #include "game/win32/bid/bid_dialog.h"
@@ -22,6 +23,7 @@
 #include "game/table/table_layout.h"
 #include "game/win32/test_seams.h"
 #include "resources/resource_ids.h"
+#include "tests/support/body_bytes.h"
 #include "tests/support/dialog_test_helpers.h"
 #include "tests/support/stand_in_server.h"
 
@@ -508,6 +510,56 @@ TEST_F(TableViewTest, AnotherChairsPlayAsTheViewShowsIt) {
   }
 }
 
+// A play whose cards hold a code that is no card, decoded from its bytes as they come: the
+// thrower's hand loses as many cards as the play counts (a hidden place for the unreadable one of
+// a hand shown with hidden places), and only the cards are laid out and counted as the last play.
+TEST_F(TableViewTest, APlayWithACodeThatIsNoCardShowsItsCards) {
+  const int thrower = 3, seat = Board().ChairToSeat(thrower);
+  const struct {
+    const char* what;
+    bool faceUp;
+    int badCode;
+  } cases[] = {
+      {"a face-down hand", false, 999},
+      {"a face-up hand with hidden places", true, 999},
+      {"a face-up hand, the code a hidden one's", true, -2},
+  };
+  SetTablePauseFunction(&TakeDownPause);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // 12 cards: six shown (face up) and six hidden places, or 12 backs.
+    int hand[kHandSlots];
+    std::fill(std::begin(hand), std::end(hand), -1);
+    for (int i = 0; i < 12; ++i) hand[i] = c.faceUp ? (i < 6 ? Card(0, 3, i + 1) : kHiddenCard) : 0;
+    Board().PlaceHand(seat, 12, hand);
+    Board().SetFaceDown(seat, c.faceUp ? FALSE : TRUE);
+    const int good = c.faceUp ? Card(0, 3, 2) : Card(1, 0, 5);
+    const std::vector<BYTE> bytes = BodyBytes(84 + 8)
+                                        .Word(4, thrower)
+                                        .Word(8, kChair)
+                                        .Word(20, 10)
+                                        .Word(56, kTypePair)
+                                        .Word(64, 0)
+                                        .Word(80, 2)
+                                        .Word(84, good)
+                                        .Word(88, c.badCode)
+                                        .Get();
+    ThrowCardsNotice play{};
+    ASSERT_TRUE(DecodeThrowCards(bytes.data(), bytes.size(), play, nullptr));
+    View().OnGameEventCardsThrown(play);
+    EXPECT_EQ(Board().CountCardsInHand(seat), 10);
+    if (c.faceUp) {
+      int left[kHandSlots];
+      const int n = Board().GetHandCards(seat, left);
+      EXPECT_EQ(std::count(left, left + n, kHiddenCard), 5) << "one hidden place for the unreadable card";
+      EXPECT_EQ(Board().FindCard(seat, good), -1);
+    }
+    EXPECT_EQ(Board().CountThrownCards(seat), 1);
+    EXPECT_EQ(Board().ThrownSlot(seat, 0).code, good);
+    EXPECT_EQ(std::count(Board().GetLastPlay(), Board().GetLastPlay() + kHandSlots, -1), kHandSlots - 1);
+  }
+}
+
 // A restored table of a running round keeps the deal's bit (0x40000), so the status poll's exact
 // words never open the turn after a resynchronisation: the restore opens it when it is the
 // user's, and runs the automatic pass of a follower who cannot beat the last play.
@@ -538,6 +590,45 @@ TEST_F(TableViewTest, ARestoredTurnOfTheUserOpensItsButtonsAndChecksTheAutomatic
     EXPECT_EQ(table.IsEnabled(IDC_TABLE_PASS), follows) << "a leader cannot pass";
     EXPECT_EQ(Board().GetCardTimerId(kAutoPassTimer) != 0, follows) << "nothing to beat the pair with";
     View().ResetTable();
+  }
+}
+
+// A restored record opens the play buttons only when a play is awaited from the user: a bid, a
+// show question or an open-card pause at his chair is no turn of his, with the deal's bit or
+// without it; nor is another chair's turn.
+TEST_F(TableViewTest, ARestoreOpensThePlayButtonsOnlyForTheUsersPlayTurn) {
+  struct Case {
+    const char* name;
+    DWORD status;
+    int chairInTurn;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"bidding", 0x3, kChair, false},
+      {"the user's show question", 0x2001, kChair, false},
+      {"the question to the chair in turn", 0x4001, kChair, false},
+      {"the banker's cards open", 0x8001, kChair, false},
+      {"the hands open", 0x20101, kChair, false},
+      {"a lead", 0x101, kChair, true},
+      {"a play to beat", 0x301, kChair, true},
+      {"another chair's lead", 0x101, (kChair + 1) % kTableChairs, false},
+  };
+  for (const Case& c : cases) {
+    for (const DWORD dealBit : {0u, 0x40000u}) {
+      SCOPED_TRACE(std::string(c.name) + (dealBit ? " with the deal's bit" : ""));
+      TableInfo& info = State().Info();
+      std::fill(std::begin(info.ownHand), std::end(info.ownHand), -1);
+      info.ownHand[0] = Card(0, 0, 1);
+      info.cardsHeld[kChair] = 1;
+      info.status = static_cast<int>(c.status | dealBit);
+      info.activeSeat = c.chairInTurn;
+      info.turnSeconds = 20;
+      info.trickPlays = 0;
+      View().RestoreTable();
+      EXPECT_EQ(table.IsShown(IDC_TABLE_PLAY), c.opens);
+      EXPECT_EQ(table.IsShown(IDC_TABLE_PASS), c.opens);
+      View().ResetTable();
+    }
   }
 }
 
@@ -742,6 +833,11 @@ TEST_F(TableViewTest, SelectionButtonsToggleTheirGroupsAndSortingKeepsTheSelecti
   EXPECT_FALSE(table.IsShown(IDC_OWN_SORT_REVERSE));
   EXPECT_TRUE(table.IsShown(IDC_OWN_SORT_NORMAL));
   EXPECT_EQ(table.app.settings.Settings().SortFlag, 1);
+  // The button that takes the shared place answers a click.
+  EXPECT_TRUE(table.IsEnabled(IDC_OWN_SORT_NORMAL));
+  table.ClickControl(IDC_OWN_SORT_NORMAL);
+  EXPECT_TRUE(table.IsShown(IDC_OWN_SORT_REVERSE));
+  EXPECT_EQ(table.app.settings.Settings().SortFlag, 0);
 }
 
 TEST_F(TableViewTest, EachRowsNormalOrReversePairFollowsItsOwnSortFlag) {
@@ -779,6 +875,63 @@ TEST_F(TableViewTest, TheMouseSelectsCardsAndTheFirstClickOnlyEndsAutomaticPlay)
   EXPECT_EQ(Selected().size(), 1u);
   table.ClickView(at.x, at.y, true);  // on a card with the play button disabled: nothing
   EXPECT_EQ(Selected().size(), 1u);
+}
+
+// The user's turn comes while the client plays for him, so its clock counts the automatic
+// player's 30 seconds; a click in its first seconds hands the turn back to him, and the clock goes
+// on with what is left of the turn's own seconds: it runs out, and he is played for and in
+// automatic play again, before the server's clock of the turn runs out and it acts for him.
+TEST_F(TableViewTest, AClickThatEndsAutomaticPlayLeavesTheTurnItsOwnSeconds) {
+  DealOwn({Card(0, 0, 1), Card(0, 0, 5)});
+  State().SetStatus(TS_TURN_LEAD);
+  State().Info().turnSeconds = 3;
+  Painter().SetAutoPlay(TRUE);
+  Painter().SetTurnClock(TRUE);
+  View().StartClock();
+  View().OnGameEventPass(PassCardsNotice{(kChair + 1) % kTableChairs, kChair, 1});
+  ASSERT_EQ(Painter().GetClockSeat(), kOwnSeat);
+  ASSERT_EQ(Painter().GetCountdown(), CTableState::GetAutoPlayTurnSeconds());
+  Tick(kClockTimerId);  // 29: the automatic play comes at 28
+  table.ClickView(20, 300);
+  EXPECT_FALSE(Painter().IsAutoPlay());
+  EXPECT_EQ(Painter().GetCountdown(), 2) << "the turn's 3 seconds less the one gone";
+  Tick(kClockTimerId, 2);
+  EXPECT_NE(LoggedBody(221080), "<none>") << "the client played the last card for him";
+  EXPECT_TRUE(Painter().IsAutoPlay());
+}
+
+// A clock resumed from the table record while no play is awaited (a restore during the deal or
+// the bidding) is nobody's turn: when it runs out, nothing is played, passed or counted.
+TEST_F(TableViewTest, AClockResumedOutsideAPlayTurnPlaysNothingWhenItRunsOut) {
+  const struct {
+    const char* what;
+    DWORD status;
+    int chairInTurn;
+  } cases[] = {
+      {"the user's bid", 0x40003, kChair},
+      {"the deal", 0x40001, kChair},
+      {"the next chair's bid", 0x40003, (kChair + 1) % kTableChairs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableInfo& info = State().Info();
+    std::fill(std::begin(info.ownHand), std::end(info.ownHand), -1);
+    info.ownHand[0] = Card(0, 0, 1);
+    info.cardsHeld[kChair] = 1;
+    info.status = static_cast<int>(c.status);
+    info.activeSeat = c.chairInTurn;
+    info.turnSeconds = 1;
+    info.trickPlays = 0;
+    View().RestoreTable();
+    ASSERT_TRUE(Painter().IsTurnClock());
+    Tick(kClockTimerId);
+    EXPECT_EQ(Painter().GetCountdown(), 0);
+    EXPECT_FALSE(Painter().IsAutoPlay());
+    EXPECT_EQ(Board().GetCardTimerId(kPlayForNextTimer), 0u) << "no play for the next chair either";
+    View().ResetTable();
+  }
+  EXPECT_EQ(LoggedBody(221080), "<none>");
+  EXPECT_EQ(LoggedBody(223000), "<none>");
 }
 
 // The automatic-play picture tells the user the client plays for him: it shows whether the
@@ -926,6 +1079,28 @@ TEST_F(WatcherViewTest, AWatchersClockNeverPlaysOrWaitsForTheNextChair) {
   table.Pump(50);
   EXPECT_EQ(Requests(221080) + Requests(223000), 0) << "neither a play nor a pass, for himself or another";
   EXPECT_FALSE(table.IsShown(IDC_TABLE_PLAY));
+}
+
+// A player who lets the watcher see his cards turns the watched hand face up for him; the
+// selection and sort buttons of a hand stay a player's, hidden and disabled for the watcher.
+TEST_F(WatcherViewTest, AWatchedHandShownFaceUpGivesTheWatcherNoHandButtons) {
+  CTableView& view = table.View();
+  CCardBoard& board = view.CardBoard();
+  ASSERT_TRUE(table.PumpUntil([&] { return table.NoticeCount(NTF_GameStart) > 0 && !board.IsDealing(); }, 10000));
+  const int held = board.CountCardsInHand(kOwnSeat);
+  ASSERT_GT(held, 0);
+  int cards[kHandSlots];
+  std::fill(std::begin(cards), std::end(cards), -1);
+  for (int i = 0; i < held; ++i) cards[i] = Card(i / 13 % 3, i % 4, i % 13 + 1);
+  view.OnGameEventShowHand(kChair, held, cards);
+  ASSERT_TRUE(board.IsFaceUp(kOwnSeat)) << "the watched hand is shown";
+  for (int id : {IDC_OWN_SELECT_1, IDC_OWN_SELECT_2, IDC_OWN_SELECT_3, IDC_OWN_SELECT_BOMBS, IDC_OWN_SORT_NORMAL,
+                 IDC_OWN_SORT_REVERSE, IDC_OWN_SORT_GROUPS, IDC_OWN_SELECT_TRIPLES, IDC_PARTNER_SELECT_1,
+                 IDC_PARTNER_SELECT_2, IDC_PARTNER_SELECT_3, IDC_PARTNER_SELECT_BOMBS, IDC_PARTNER_SORT_NORMAL,
+                 IDC_PARTNER_SORT_REVERSE, IDC_PARTNER_SORT_GROUPS, IDC_PARTNER_SELECT_TRIPLES}) {
+    EXPECT_FALSE(table.IsShown(id)) << id;
+    EXPECT_FALSE(table.IsEnabled(id)) << id;
+  }
 }
 
 TEST_F(WatcherViewTest, AWithdrawnPermissionTurnsTheWatchedHandFaceDown) {

@@ -170,8 +170,8 @@ void CTableView::OnSortMode(int mode, int seat) {
   const bool own = seat == kOwnSeat;
   const int normal = own ? IDC_OWN_SORT_NORMAL : IDC_PARTNER_SORT_NORMAL;
   const int reverse = own ? IDC_OWN_SORT_REVERSE : IDC_PARTNER_SORT_REVERSE;
-  ShowControl(Control(mode == 0 ? normal : reverse), FALSE);
-  ShowControl(Control(mode == 0 ? reverse : normal), TRUE);
+  ShowPlayerControl(mode == 0 ? normal : reverse, FALSE);
+  ShowPlayerControl(mode == 0 ? reverse : normal, TRUE);
 }
 
 void CTableView::SortPartnerRow() {
@@ -179,19 +179,19 @@ void CTableView::SortPartnerRow() {
 }
 
 void CTableView::ShowHandButtons(BOOL show) {
-  const BOOL watching = IsWatching();
-  const BOOL partnerRow = (RoomOptions() & 1) && !watching;
-  for (int id : kOwnRow) ShowControl(Control(id), show);
-  for (int id : kPartnerRow) ShowControl(Control(id), show && partnerRow);
+  // Player controls: a watcher, who may be shown the watched hand, selects and sorts nothing.
+  const BOOL partnerRow = (RoomOptions() & 1) && !IsWatching();
+  for (int id : kOwnRow) ShowPlayerControl(id, show);
+  for (int id : kPartnerRow) ShowPlayerControl(id, show && partnerRow);
   if (!show) return;
   // Each row's pair follows its own flag: the own hand's SortFlag, the partner's SortFlag1.
   const int sortFlag = m_settings ? m_settings->Settings().SortFlag : 0;
   const int partnerFlag = m_settings ? m_settings->Settings().SortFlag1 : 0;
-  ShowControl(Control(IDC_OWN_SORT_REVERSE), sortFlag != 1 && !watching);
-  ShowControl(Control(IDC_OWN_SORT_NORMAL), sortFlag == 1);
+  ShowPlayerControl(IDC_OWN_SORT_REVERSE, sortFlag != 1);
+  ShowPlayerControl(IDC_OWN_SORT_NORMAL, sortFlag == 1);
   if (partnerRow) {
-    ShowControl(Control(IDC_PARTNER_SORT_REVERSE), partnerFlag != 1);
-    ShowControl(Control(IDC_PARTNER_SORT_NORMAL), partnerFlag == 1);
+    ShowPlayerControl(IDC_PARTNER_SORT_REVERSE, partnerFlag != 1);
+    ShowPlayerControl(IDC_PARTNER_SORT_NORMAL, partnerFlag == 1);
   }
 }
 

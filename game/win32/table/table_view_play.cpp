@@ -188,8 +188,9 @@ void CTableView::RestoreTable() {
   if (!TableState().IsStatusIdle()) {
     m_SeatPainter->ResumeClock();
     // The record of a running round keeps the deal's bit, so the status poll never starts the
-    // turn clock from it: when the turn is the user's, his buttons come here.
-    OpenTurnIfOwn();
+    // turn clock from it: when a play is awaited from the user, his buttons come here. A bid, a
+    // show question or an open-card pause is no turn of his, and the poll starts its own.
+    if (TableState().IsPlayTurn()) OpenTurnIfOwn();
   }
   Redraw();
 }
@@ -222,8 +223,14 @@ void CTableView::OnMouseMove(UINT, CPoint point) {
 
 void CTableView::OnLButtonDown(UINT, CPoint point) {
   if (m_SeatPainter->IsAutoPlay()) {
-    // The first click only ends the automatic play.
+    // The first click only ends the automatic play; a turn of the user's that runs on the
+    // automatic clock goes on with what is left of its own seconds.
     m_SeatPainter->SetAutoPlay(FALSE);
+    if (m_SeatPainter->GetClockSeat() == kOwnSeat && m_SeatPainter->IsTurnClock() && GetClockTimerId()) {
+      m_SeatPainter->SetCountdown(
+          TurnSecondsAfterAutoPlayEnds(m_SeatPainter->GetCountdown(), TableState().GetTurnSeconds()));
+      m_SeatPainter->RepaintClock();
+    }
     BITMAP info{};
     if (m_hAutoPlayBitmap && ::GetObjectA(m_hAutoPlayBitmap, sizeof info, &info)) {
       const PanelRect r = CTableState::GetAutoPlayPictureRect(GetClientWidth(), GetClientHeight(), info.bmWidth,

@@ -120,8 +120,8 @@ void CTableView::OnAutoPassTick() {
 void CTableView::AutoPlayOnTimeout() {
   const CSeatPainter& painter = *m_SeatPainter;
   const BOOL watching = IsWatching();
-  const AutoPlayAction action =
-      DecideAutoPlay(watching != FALSE, GetClockTimerId() != 0, painter.GetClockSeat(), painter.IsLeading() != FALSE);
+  const AutoPlayAction action = DecideAutoPlay(watching != FALSE, GetClockTimerId() != 0, TableState().IsPlayAwaited(),
+                                               painter.GetClockSeat(), painter.IsLeading() != FALSE);
   switch (action) {
     case AutoPlayAction::kNone:
       return;
