@@ -54,7 +54,7 @@ std::string ExeFolder() {
 
 BOOL WINAPI NoSound(LPCSTR, UINT) { return TRUE; }
 void NoPause(DWORD) {}
-int AnswerOk(HWND, const char*, UINT) { return IDOK; }
+int AnswerOk(HWND, const char*, const char*, UINT) { return IDOK; }
 
 // The application as the program has it, with the hand-over, the skin and the hall's folder of
 // a test instead of the start-up's.

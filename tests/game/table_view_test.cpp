@@ -24,6 +24,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/dialog_test_helpers.h"
 #include "tests/support/stand_in_server.h"
+#include "tests/support/test_skin.h"
 
 namespace {
 
@@ -826,6 +827,33 @@ TEST_F(TableViewTest, AButtonsCommandActsOnlyWhileTheButtonIsLiveAndItsQuestionO
   EXPECT_TRUE(Selected().empty());
   for (int t = 0; t < kSelectToggles; ++t) EXPECT_EQ(View().GetSelectToggle(t), 0);
   EXPECT_EQ(table.app.settings.Settings().SortFlag, 0) << "the sort mode as it was";
+}
+
+// The table's boxes carry the program's title: here the one of a skin whose effect archive is
+// empty, naming the archive.
+struct ShownBox {
+  std::string text, title;
+};
+std::vector<ShownBox> g_boxes;
+int RecordBox(HWND, const char* text, const char* title, UINT) {
+  g_boxes.push_back({text ? text : "", title ? title : ""});
+  return IDOK;
+}
+
+TEST_F(TableViewTest, ABoxOfTheTableCarriesTheProgramsTitle) {
+  TestSkin skin("empty-effects");
+  skin.WriteIni({});
+  skin.WriteBytes("px.zip", "");
+  const CString before = table.app.skins.GetSkinIniPath();
+  table.app.skins.SetSkin(skin.IniPath().c_str());
+  g_boxes.clear();
+  SetTableMessageBoxFunction(&RecordBox);
+  View().LoadSkinResources();  // the recorder answers the table's boxes until the harness goes
+  table.app.skins.SetSkin(before);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].text.find(skin.Folder() + "px.zip"), std::string::npos) << g_boxes[0].text;
+  EXPECT_FALSE(g_boxes[0].title.empty());
+  EXPECT_EQ(g_boxes[0].title, static_cast<const char*>(table.app.GetAppTitle()));
 }
 
 TEST_F(TableViewTest, EachRowsNormalOrReversePairFollowsItsOwnSortFlag) {
