@@ -27,9 +27,9 @@ class CCardPictures {
   // a table that waits for players neither spends its start-up on the pictures nor holds their
   // memory. The library is read as a data file so that nothing of it runs, and freed again. A
   // missing library or picture leaves that picture empty, with a log line naming the library and
-  // why (once a load). Each picture is held as a 32-bit DIB
-  // section and blackened outside its mask once, so that drawing a card takes two blits and no
-  // temporary bitmap (the same pixels as the masked blit).
+  // why (once a load). Each picture is held as a 32-bit DIB section and blackened outside its
+  // mask once, so that drawing a card takes two blits and no temporary bitmap (the same pixels
+  // as the masked blit).
   void Load(const char* libraryPath);
   void Free();
   // How many of the pictures the board uses were found.
