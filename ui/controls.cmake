@@ -1,11 +1,12 @@
 # The skinned controls on the class library: button, link static, wait bar, report list with
-# its column spec, sliding popup and gradient painter.
+# its column spec, sliding popup and gradient painter; whether a control's command is the user's.
 if(NOT TRUD_WIN32)
   return()
 endif()
 add_library(trud_ui_controls STATIC
   ${CMAKE_CURRENT_LIST_DIR}/gradient_fill.cpp
   ${CMAKE_CURRENT_LIST_DIR}/link_static.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/live_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skin_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skin_list_ctrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/slide_popup_dlg.cpp

@@ -18,9 +18,10 @@ void SetBidCountdownTickInterval(UINT milliseconds);
 // them. nullptr restores Sleep.
 using TablePauseFunction = void (*)(DWORD milliseconds);
 void SetTablePauseFunction(TablePauseFunction pause);
-// The table view's message boxes (an error text, the bid dialog's checks): MessageBox unless a
-// test answers them; the function returns the button. nullptr restores MessageBox.
-using TableMessageBoxFunction = int (*)(HWND owner, const char* text, UINT style);
+// The table view's message boxes (an error text, the bid dialog's checks), with the program's
+// title: MessageBox unless a test answers them; the function returns the button. nullptr
+// restores MessageBox.
+using TableMessageBoxFunction = int (*)(HWND owner, const char* text, const char* title, UINT style);
 void SetTableMessageBoxFunction(TableMessageBoxFunction box);
 
 // The screen size from which the main frame takes its pane sizes (main_frame.cpp): the system's

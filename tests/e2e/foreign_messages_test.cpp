@@ -3,6 +3,7 @@
 // socket events with the socket handle swept, then checks at the stand-in server that the client
 // sent nothing that those messages ask for (an answer for the user, a chat, a second EnterGame,
 // a leave), that its connection stands and that it still lives and leaves by its own path.
+#include "resources/resource_ids.h"
 #include "tests/support/open_boxes.h"
 #include "tests/support/play_session.h"
 
@@ -237,6 +238,159 @@ TEST(ForeignMessagesTest, ForgedClientAndSocketMessagesNeitherCrashTheClientNorA
   ASSERT_TRUE(client.Close(30000));
   log.Poll();
   EXPECT_FALSE(log.Find("msg client=1 ", {"code=201120"}).empty()) << "the client left through its connection";
+}
+
+// ---- commands of controls the user cannot click ----------------------------------------------
+
+// Requests that a button of the table, the operate pane or a dialog would make the client send.
+const char* const kButtonRequestCodes[] = {
+    "201160",            // ready (the start button)
+    "221050",            // a watcher's see-cards ask
+    "221070",            // a bid or a pass in the bidding
+    "221080", "223000",  // a play, a pass
+    "401000", "401001",  // the show answers
+    "400006",            // an exit request
+    "201130", "201120", "201125",  // the questions and reports of leaving
+};
+
+// The child controls of a window (its own, not its children's), with their ids.
+BOOL CALLBACK NoteOwnControl(HWND window, LPARAM found) {
+  auto* controls = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(found);
+  const int id = GetDlgCtrlID(window);
+  if (GetParent(window) == controls->first && id != 0 && id != -1 && id != 0xFFFF) controls->second.push_back(window);
+  return TRUE;
+}
+std::vector<HWND> ControlsOf(HWND parent) {
+  std::pair<HWND, std::vector<HWND>> controls{parent, {}};
+  EnumChildWindows(parent, &NoteOwnControl, reinterpret_cast<LPARAM>(&controls));
+  return controls.second;
+}
+
+// The client's dialogs, shown or hidden (a closed details dialog is only hidden).
+std::vector<HWND> DialogsOf(DWORD pid) {
+  std::vector<HWND> dialogs;
+  for (HWND window : WindowsOf(pid)) {
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "#32770" && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) dialogs.push_back(window);
+  }
+  return dialogs;
+}
+
+template <typename Done>
+bool WaitUntil(Done done, int timeoutMs) {
+  for (int waited = 0; !done(); waited += 50) {
+    if (waited >= timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+// Another program sends WM_COMMAND with the id of every control of the table view, the operate
+// pane and the client's dialogs, while each control is hidden or disabled (it disables the live
+// ones itself for the time, as a modal box would), to the control's window and to the frame, as
+// a click (the control's handle) and as a menu command. The client stays up and sends nothing
+// that those buttons ask for: no ready, play, pass, bid, show answer, exit request or leave, no
+// question to the hall, no settings dialog.
+TEST(ForeignMessagesTest, CommandsOfHiddenOrDisabledControlsAnswerNothingForTheUser) {
+  CStandInServer server;
+  TableScenario scenario;
+  scenario.autoStart = false;  // the table waits for the user's start: every button request stands out
+  scenario.lifetimeSeconds = 300;
+  std::string error;
+  ASSERT_TRUE(server.Start(ServerArgs(scenario), &error)) << error;
+  ClientSeat seat;
+  seat.lifetimeSeconds = 300;
+  CPlayClient client;
+  ASSERT_TRUE(client.Start(server.Port(), seat, &error)) << error;
+  CServerTimeline log(server);
+  ASSERT_TRUE(log.WaitFor("enter client=1 ", {"user=1001"}, 30000));
+  ASSERT_TRUE(client.WaitForWindow(20000));
+  const DWORD pid = client.Pid();
+  const HWND frame = client.MainWindow();
+  // Entered: the start button shows.
+  HWND start = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (start = FindClientControl(pid, IDC_TABLE_START)) != nullptr; }, 20000));
+  const HWND table = GetParent(start);
+  const HWND operate = GetParent(FindClientControl(pid, IDC_OPERATE_RULES));
+  ASSERT_NE(GetDlgItem(table, IDC_TABLE_SHOW_YES), nullptr) << "the table view";
+  ASSERT_NE(GetDlgItem(operate, IDC_OPERATE_EXIT), nullptr) << "the operate pane";
+  // The details of a player, which the hall shows and the user closes again.
+  ASSERT_EQ(client.Hall().Command("send 7 user=1001"), "ok");
+  HWND details = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (details = FindClientDialog(pid, IDC_INFO_WIN_RATE)) != nullptr; }, 10000));
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(details, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(details); }, 5000)) << "the details dialog is closed";
+  auto questions = [&](const char* user) {
+    size_t n = 0;
+    for (const std::string& line : client.Hall().LogLinesWith("msg=0x9108"))
+      n += HallLogField(line, "lparam") == user ? 1 : 0;
+    return n;
+  };
+  const size_t questionsBefore = questions("1001");
+  log.Poll();
+  const size_t before = log.Lines().size();
+
+  std::vector<HWND> targets = {table, operate};
+  for (HWND dialog : DialogsOf(pid)) targets.push_back(dialog);
+  std::vector<HWND> disabled;
+  for (HWND target : targets)
+    for (HWND control : ControlsOf(target))
+      if (IsWindowVisible(control) && IsWindowEnabled(control)) {
+        EnableWindow(control, FALSE);
+        disabled.push_back(control);
+      }
+  int commands = 0, unanswered = 0;
+  for (HWND target : targets)
+    for (HWND control : ControlsOf(target)) {
+      const WPARAM click = MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED);
+      for (HWND to : {target, frame})
+        for (LPARAM from : {reinterpret_cast<LPARAM>(control), LPARAM{0}}) {
+          ++commands;
+          if (!SendMessageTimeoutA(to, WM_COMMAND, click, from, SMTO_ABORTIFHUNG, 5000, &result)) ++unanswered;
+        }
+    }
+  for (HWND control : disabled) EnableWindow(control, TRUE);
+  EXPECT_GT(commands, 200) << "the table's, the pane's and the dialogs' controls";
+  EXPECT_EQ(unanswered, 0) << "every command returned at once: none opened a box or a dialog";
+  ASSERT_TRUE(client.Running());
+  EXPECT_EQ(FindClientDialog(pid, IDC_SET_SILENCE), nullptr) << "no settings dialog";
+  EXPECT_TRUE(OpenBoxesOf(pid).empty());
+
+  // The user's own chat line: its request comes once the client has taken everything before it.
+  const HWND input = ChatInput(WindowsOf(pid));
+  ASSERT_NE(input, nullptr);
+  ASSERT_TRUE(SendMessageTimeoutA(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("sentinel"), SMTO_ABORTIFHUNG, 5000,
+                                  &result));
+  ASSERT_TRUE(PostMessageA(GetParent(input), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0));
+  ASSERT_TRUE(log.WaitFor("msg client=1 ", {"code=201211"}, 60000)) << "the user's own line went out";
+  log.Poll();
+  const auto& lines = log.Lines();
+  for (size_t i = before; i < lines.size(); ++i) {
+    const std::string& line = lines[i].text;
+    EXPECT_NE(line.rfind("closed client=1 ", 0), 0u) << "the connection was dropped: " << line;
+    if (line.rfind("msg client=1 ", 0) != 0) continue;
+    for (const char* code : kButtonRequestCodes)
+      EXPECT_EQ(line.find(std::string("code=") + code), std::string::npos) << "sent for a forged command: " << line;
+  }
+  // The closed dialog's 刷新 asked the hall nothing: the hall hears the user's own refresh of
+  // another record, and no question before it.
+  ASSERT_EQ(client.Hall().Command("send 7 user=1002"), "ok");
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(details) != FALSE; }, 10000));
+  ASSERT_TRUE(SendMessageTimeoutA(details, WM_COMMAND, MAKEWPARAM(IDC_INFO_REFRESH, STN_CLICKED),
+                                  reinterpret_cast<LPARAM>(GetDlgItem(details, IDC_INFO_REFRESH)), SMTO_ABORTIFHUNG,
+                                  5000, &result));
+  ASSERT_TRUE(WaitUntil([&] { return questions("1002") == 1; }, 10000)) << "the user's own refresh";
+  EXPECT_EQ(questions("1001"), questionsBefore) << "asked for the closed dialog's record";
+
+  bool dropsLogged = false;
+  for (const std::string& line : client.ClientLog())
+    dropsLogged |= line.find("dropped: its control is hidden or disabled") != std::string::npos;
+  EXPECT_TRUE(dropsLogged) << "the commands were refused with a log line";
+
+  EXPECT_TRUE(Answers(frame));
+  ASSERT_TRUE(client.Close(30000));
 }
 
 }  // namespace

@@ -248,6 +248,34 @@ TEST_F(BidDialogTest, AWatcherSeesTheRowsButNeitherBidsNorPasses) {
   EXPECT_TRUE(host.sent.empty());
 }
 
+// The buttons are disabled while another chair bids: their commands, sent from elsewhere as a
+// click or as a menu command, bid and pass nothing. The countdown's own pass goes out even while
+// a box the dialog owns keeps it disabled.
+TEST_F(BidDialogTest, TheCommandsOfDisabledButtonsBidNothingButTheCountdownStillPasses) {
+  Open(1);
+  ASSERT_TRUE(ButtonsDisabled());
+  for (int id : {IDOK, IDC_BID_NONE}) {
+    Press(id);
+    ::SendMessageA(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  }
+  EXPECT_TRUE(host.sent.empty());
+  EXPECT_EQ(Row(0), (Cells{"", "？", "", ""}));
+
+  dialog->AddBidRow({501, 1, 1, 0});  // the chair before passes: the user's turn
+  ASSERT_TRUE(ButtonsEnabled());
+  Press(IDC_BID_NONE);
+  EXPECT_EQ(host.sent, (std::vector<std::pair<int, int>>{{1, 0}}));
+
+  host.sent.clear();
+  dialog->SetBidChair(host.ownChair);  // a new bidding, the user first
+  dialog->Reset();
+  ::EnableWindow(dialog->m_hWnd, FALSE);
+  Tick();
+  Tick();
+  EXPECT_EQ(host.sent, (std::vector<std::pair<int, int>>{{1, 0}}));
+  ::EnableWindow(dialog->m_hWnd, TRUE);
+}
+
 TEST_F(BidDialogTest, EscDoesNothingAndDestroyingTellsTheViewAndFreesTheDialog) {
   Open(1);
   ::SendMessageA(dialog->m_hWnd, WM_COMMAND, IDCANCEL, 0);

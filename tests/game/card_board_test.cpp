@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/game/board_fixture.h"
+#include "tests/support/app_test_support.h"
 #include "tests/support/test_skin.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui_fixtures.h"
@@ -260,6 +261,27 @@ TEST(CardLibrary, WithoutItTheCardsDrawNothingAndTheRoundGoesOn) {
   EXPECT_TRUE(AllGreen(table, CRect(30, 30, kLargeView.width - 30, kLargeView.height - 30)));
 }
 
+// A library that can't be read leaves every card undrawn and says so in the log once, naming
+// the library: a missing one, and a file that is no library (zero bytes).
+TEST(CardLibrary, AnUnreadableLibraryIsLoggedOnceWithItsName) {
+  for (bool present : {false, true}) {
+    SCOPED_TRACE(present ? "zero bytes" : "missing");
+    TestSkin folder("unreadable-card-library");  // a folder of its own, as the hall's
+    if (present) folder.WriteBytes("kvcardres.dll", "");
+    HallFolder hall(folder.Folder());
+    CLogRecorder log;
+    TestTable table(kLargeView);
+    EXPECT_EQ(table.Board().CardPictures().LoadedCount(), 0);
+    FillRoundStart(table.State().Info(), DealtHand(41, 1), 2, 2);
+    table.Board().StartDealing();
+    table.FullRepaint();
+    table.FullRepaint();
+    int lines = 0;
+    for (const std::string& line : log.Lines()) lines += line.find(folder.Folder() + "kvcardres.dll") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+  }
+}
+
 // --- the effect pictures ------------------------------------------------------------------------
 
 bool Near(COLORREF a, COLORREF b) {
@@ -332,6 +354,34 @@ TEST(CardBoardEffects, AMissingPictureStopsTheLoadingWithOneMessage) {
   table.Board().LoadEffectPictures();
   EXPECT_EQ(table.errors.size(), 1u);
   EXPECT_EQ(table.Board().EffectSurface(kEffectL2).Width(), 0);
+}
+
+// An archive that is empty or cut short can't be opened: one message naming it, and a log line
+// naming it and the first picture held back.
+TEST(CardBoardEffects, AnEmptyOrTruncatedArchiveIsShownOnceAndLogged) {
+  const Bytes zip = MakeZip({{"px_l2.bmp", EffectBmp(0x112233)}, {"px_l3.bmp", EffectBmp(0x445566)},
+                             {"px_3d2.bmp", EffectBmp(0x778899)}, {"px_sz.bmp", EffectBmp(0xAABBCC)},
+                             {"px_z.bmp", EffectBmp(0xDDEEFF)}});
+  const std::string whole(zip.begin(), zip.end());
+  for (const std::string& bytes : {std::string(), whole.substr(0, whole.size() / 2)}) {
+    SCOPED_TRACE(bytes.size());
+    HallFolder hall;
+    TestSkin skin("effects-unreadable");
+    skin.WriteIni({});
+    skin.WriteBytes("px.zip", bytes);
+    CLogRecorder log;
+    TestTable table(kLargeView);
+    table.skinIni = skin.IniPath();
+    table.Board().LoadEffectPictures();
+    const std::string archive = skin.Folder() + "px.zip";
+    ASSERT_EQ(table.errors.size(), 1u);
+    EXPECT_NE(table.errors[0].find(archive), std::string::npos) << table.errors[0];
+    int lines = 0;
+    for (const std::string& line : log.Lines())
+      lines += line.find(archive) != std::string::npos && line.find("px_l2.bmp") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(table.Board().EffectSurface(kEffectL2).Width(), 0);
+  }
 }
 
 // --- dealing and restoring through the table view ---------------------------------------------

@@ -178,12 +178,20 @@ TEST_F(GameDialogsTest, TheRequestButtonCountsTheRequestsLeft) {
       okShown = ::IsWindowVisible(::GetDlgItem(dialog, IDOK)) != FALSE;
       cancelShown = ::IsWindowVisible(::GetDlgItem(dialog, IDCANCEL)) != FALSE;
       if (c.made == 1) Screenshot(dialog, "exit_request_dialog.png");
+      // The disabled button's command, sent from elsewhere as a click and as a menu command.
+      if (!c.enabled) {
+        HWND button = ::GetDlgItem(dialog, IDC_EXIT_ASK);
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_EXIT_ASK, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_EXIT_ASK, BN_CLICKED), 0);
+      }
       ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     CExitRequestDlg dialog(host);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(enabled, c.enabled) << c.made;
+    EXPECT_TRUE(host.sent.empty()) << "no request beyond the two";
+    EXPECT_EQ(host.made, c.made);
     EXPECT_FALSE(okShown) << "forced exit is not offered";
     EXPECT_TRUE(cancelShown);
     EXPECT_LT(reason.bottom, ask.top) << "the buttons stay clear of the reason box";
@@ -334,6 +342,22 @@ void WritePortrait(const std::string& path, COLORREF colour) {
 TEST_F(GameDialogsTest, DetailsOfTheHallsRecord) {
   CHallFolder hall;
   CTestApp app;
+  // "刷新" asks the hall's window for the record again (0x9108, the user id), for the main window.
+  std::vector<LPARAM> asked;
+  CProbeWindow hallWindow([&](UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
+    if (message == 0x9108) {
+      asked.push_back(lParam);
+      handled = true;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(hallWindow.CreateMessageOnly());
+  app.HandOver().hallWindow = static_cast<int>(reinterpret_cast<INT_PTR>(hallWindow.m_hWnd));
+  struct MainWindowScope {
+    CWnd* before = AfxGetThread()->m_pMainWnd;
+    explicit MainWindowScope(CWnd* main) { AfxGetThread()->m_pMainWnd = main; }
+    ~MainWindowScope() { AfxGetThread()->m_pMainWnd = before; }
+  } mainWindow(&hallWindow);
   UserRecord record = MakeUser(7, 2, 0, "玩家七", "小七");
   std::strcpy(record.levelTitle, "新手");
   record.silver = 1234;
@@ -400,10 +424,22 @@ TEST_F(GameDialogsTest, DetailsOfTheHallsRecord) {
   const int fromFace = differing(shown, face), fromProgram = differing(shown, program);
   EXPECT_LT(fromFace, 103) << "the face shown is icon 151";
   EXPECT_GT(fromProgram, 3 * fromFace) << "and not another icon";
+  const auto refresh = [window](bool asClick) {
+    const LPARAM from = asClick ? reinterpret_cast<LPARAM>(::GetDlgItem(window, IDC_INFO_REFRESH)) : 0;
+    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_INFO_REFRESH, STN_CLICKED), from);
+  };
+  refresh(true);
+  ASSERT_TRUE(PumpUntil([&] { return !asked.empty(); }));
+  EXPECT_EQ(asked, std::vector<LPARAM>{7});
   ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_INFO_CLOSE, STN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(window, IDC_INFO_CLOSE)));
   EXPECT_FALSE(::IsWindowVisible(window));
   EXPECT_TRUE(::IsWindow(window));
+  // Hidden, its links are nobody's to click: a refresh sent from elsewhere asks nothing.
+  refresh(true);
+  refresh(false);
+  PumpOnce();
+  EXPECT_EQ(asked.size(), 1u);
   ::SendMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_TRUE(::IsWindow(window)) << "the close box hides it too";
   ::DestroyWindow(window);  // the object deletes itself

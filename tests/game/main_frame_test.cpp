@@ -56,7 +56,7 @@ std::string ExeFolder() {
 
 BOOL WINAPI NoSound(LPCSTR, UINT) { return TRUE; }
 void NoPause(DWORD) {}
-int AnswerOk(HWND, const char*, UINT) { return IDOK; }
+int AnswerOk(HWND, const char*, const char*, UINT) { return IDOK; }
 
 // The application as the program has it, with the hand-over, the skin and the hall's folder of
 // a test instead of the start-up's.
@@ -442,6 +442,38 @@ TEST_F(MainFrameTest, PlayersSeatedAndGoneReachTheScoreBoardBetweenRoundsOnly) {
   enter(3003, 3, "新来的");
   EXPECT_GE(board->Model().FindRow(3003), 0) << "the new player's row";
   EXPECT_STREQ(app.GetSeatRecord(3)->name, "新来的");
+}
+
+// The operate pane's buttons run the frame's commands. While a button is disabled its command,
+// whether it reaches the pane as the button's click or the frame as a menu command, opens
+// nothing and does not close the frame; enabled, the click opens the settings again.
+TEST_F(MainFrameTest, AnOperateCommandActsOnlyWhileItsButtonIsLive) {
+  CMainFrame* frame = MakeFrame(kScreens[0]);
+  ASSERT_NE(frame, nullptr);
+  const HWND pane = frame->OperatePane()->m_hWnd;
+  int opened = 0;
+  const auto click = [&](int id) {
+    const HWND button = ::GetDlgItem(pane, id);
+    ::SendMessageA(pane, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  };
+  // Every settings dialog that opens is counted and closed; its command returns once it is gone.
+  std::function<void(HWND)> closeIt = [&](HWND dialog) {
+    ++opened;
+    ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    WhenADialogIsUp(closeIt);
+  };
+  WhenADialogIsUp(closeIt);
+  for (int id : {IDC_OPERATE_SETTINGS, IDC_OPERATE_EXIT}) {
+    ::EnableWindow(::GetDlgItem(pane, id), FALSE);
+    click(id);
+    frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(id));
+  }
+  EXPECT_EQ(opened, 0);
+  ASSERT_TRUE(::IsWindow(frame->m_hWnd)) << "the frame stays";
+  ::EnableWindow(::GetDlgItem(pane, IDC_OPERATE_SETTINGS), TRUE);
+  click(IDC_OPERATE_SETTINGS);
+  EXPECT_EQ(opened, 1);
+  g_onDialog = nullptr;  // it holds this test's locals
 }
 
 TEST_F(MainFrameTest, SettingsAreTakenOnOkAndWrittenAtExit) {

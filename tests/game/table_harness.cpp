@@ -105,7 +105,7 @@ int CTableTestApp::SoundCount(int id) const {
 namespace {
 
 void NoPause(DWORD) {}
-int AnswerOk(HWND, const char*, UINT) { return IDOK; }
+int AnswerOk(HWND, const char*, const char*, UINT) { return IDOK; }
 
 // The hall's shared ini pointing the hall's folder at the program's, where the build put the
 // card-picture library.

@@ -26,6 +26,7 @@
 #include "tests/support/body_bytes.h"
 #include "tests/support/dialog_test_helpers.h"
 #include "tests/support/stand_in_server.h"
+#include "tests/support/test_skin.h"
 
 namespace {
 
@@ -840,6 +841,117 @@ TEST_F(TableViewTest, SelectionButtonsToggleTheirGroupsAndSortingKeepsTheSelecti
   EXPECT_EQ(table.app.settings.Settings().SortFlag, 0);
 }
 
+// Another program can send the view WM_COMMAND with any button's id: a command acts only while
+// the user could click its button (shown and enabled) and, for the show answers, while their
+// question is open. Every refused case is sent as a click (the button's handle) and as a menu
+// command; the requests that did go out, in order, are the acting cases' alone.
+TEST_F(TableViewTest, AButtonsCommandActsOnlyWhileTheButtonIsLiveAndItsQuestionOpen) {
+  ASSERT_EQ(server.Command("on 223000 reply 10 data=0100000000000000"), "ok");
+  enum ButtonState { kLive, kHidden, kDisabled };
+  const int other = 1;  // a chair that is not the user's
+  const struct Case {
+    int id;
+    ButtonState button;
+    DWORD status;
+    int chairInTurn;
+    DWORD request;  // what the command sends; 0: nothing
+  } cases[] = {
+      {IDC_TABLE_SHOW_YES, kHidden, TS_WAITING_SHOW, kChair, 0},
+      {IDC_TABLE_SHOW_NO, kDisabled, TS_WAITING_SHOW, kChair, 0},
+      {IDC_TABLE_SHOW_YES, kLive, 0, kChair, 0},                   // no question
+      {IDC_TABLE_SHOW_NO, kLive, TS_WAITING_SHOW_LL, kChair, 0},   // the other question
+      {IDC_TABLE_SHOW_YES, kLive, TS_WAITING_SHOW, kChair, 401000},
+      {IDC_TABLE_SHOW_LL_YES, kHidden, TS_WAITING_SHOW_LL, kChair, 0},
+      {IDC_TABLE_SHOW_LL_YES, kDisabled, TS_WAITING_SHOW_LL, kChair, 0},
+      {IDC_TABLE_SHOW_LL_NO, kLive, TS_WAITING_SHOW_LL, other, 0},  // asked of another chair
+      {IDC_TABLE_SHOW_LL_NO, kLive, TS_WAITING_SHOW, kChair, 0},
+      {IDC_TABLE_SHOW_LL_NO, kLive, TS_WAITING_SHOW_LL, kChair, 401001},
+      {IDC_TABLE_PLAY, kHidden, TS_TURN_LEAD, kChair, 0},
+      {IDC_TABLE_PLAY, kDisabled, TS_TURN_LEAD, kChair, 0},
+      {IDC_TABLE_PASS, kHidden, TS_TURN_FOLLOW, kChair, 0},
+      {IDC_TABLE_PASS, kDisabled, TS_TURN_FOLLOW, kChair, 0},
+      {IDC_TABLE_PASS, kLive, TS_TURN_FOLLOW, kChair, 223000},  // a click on an enabled pass
+      {IDC_TABLE_START, kDisabled, 0, kChair, 0},
+      {IDC_TABLE_START, kLive, 0, kChair, 201160},
+  };
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("button " + std::to_string(c.id) + " state " + std::to_string(c.button) + " status " +
+                 std::to_string(c.status));
+    State().SetStatus(c.status);
+    State().Info().activeSeat = c.chairInTurn;
+    // The user's turn, a card of his selected: a play or a pass would go out.
+    Painter().StartClock(kOwnSeat, 10);
+    Painter().SetLeading(c.id == IDC_TABLE_PLAY ? TRUE : FALSE);
+    DealOwn({Card(0, 0, 3), Card(0, 1, 9)});
+    Board().SetSelected(kOwnSeat, Board().FindCard(kOwnSeat, Card(0, 0, 3)), TRUE);
+    const HWND button = ::GetDlgItem(View().m_hWnd, c.id);
+    ::ShowWindow(button, c.button == kHidden ? SW_HIDE : SW_SHOW);
+    ::EnableWindow(button, c.button == kDisabled ? FALSE : TRUE);
+    ASSERT_EQ(table.IsShown(c.id), c.button != kHidden);
+    const WPARAM click = MAKEWPARAM(c.id, BN_CLICKED);
+    ::SendMessageA(View().m_hWnd, WM_COMMAND, click, reinterpret_cast<LPARAM>(button));
+    if (c.request) {
+      expected.push_back(std::to_string(c.request));
+    } else {
+      ::SendMessageA(View().m_hWnd, WM_COMMAND, click, 0);
+      EXPECT_TRUE(table.IsShown(c.id) == (c.button != kHidden)) << "a refused command leaves its button";
+    }
+  }
+  State().SetStatus(0);
+  auto sent = [&] {
+    std::vector<std::string> codes;
+    for (const std::string& line : server.LogLinesStarting("msg ")) {
+      const std::string code = LogField(line, "code");
+      for (DWORD watched : {401000u, 401001u, 221080u, 223000u, 201160u})
+        if (code == std::to_string(watched)) codes.push_back(code);
+    }
+    return codes;
+  };
+  ASSERT_TRUE(table.PumpUntil([&] { return sent().size() >= expected.size(); }, 5000));
+  EXPECT_EQ(sent(), expected);
+  EXPECT_EQ(LoggedBody(401000).substr(360, 8), "01000000") << "the yes answer";
+
+  // The hand rows' buttons: hidden, their command selects nothing.
+  View().ShowHandButtons(FALSE);
+  DealOwn({Card(0, 1, 2), Card(1, 1, 2), Card(0, 0, 5)});
+  for (int id : {IDC_OWN_SELECT_2, IDC_OWN_SELECT_1, IDC_OWN_SORT_GROUPS}) {
+    ::SendMessageA(View().m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(View().m_hWnd, id)));
+    ::SendMessageA(View().m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  }
+  EXPECT_TRUE(Selected().empty());
+  for (int t = 0; t < kSelectToggles; ++t) EXPECT_EQ(View().GetSelectToggle(t), 0);
+  EXPECT_EQ(table.app.settings.Settings().SortFlag, 0) << "the sort mode as it was";
+}
+
+// The table's boxes carry the program's title: here the one of a skin whose effect archive is
+// empty, naming the archive.
+struct ShownBox {
+  std::string text, title;
+};
+std::vector<ShownBox> g_boxes;
+int RecordBox(HWND, const char* text, const char* title, UINT) {
+  g_boxes.push_back({text ? text : "", title ? title : ""});
+  return IDOK;
+}
+
+TEST_F(TableViewTest, ABoxOfTheTableCarriesTheProgramsTitle) {
+  TestSkin skin("empty-effects");
+  skin.WriteIni({});
+  skin.WriteBytes("px.zip", "");
+  const CString before = table.app.skins.GetSkinIniPath();
+  table.app.skins.SetSkin(skin.IniPath().c_str());
+  g_boxes.clear();
+  SetTableMessageBoxFunction(&RecordBox);
+  View().LoadSkinResources();  // the recorder answers the table's boxes until the harness goes
+  table.app.skins.SetSkin(before);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].text.find(skin.Folder() + "px.zip"), std::string::npos) << g_boxes[0].text;
+  EXPECT_FALSE(g_boxes[0].title.empty());
+  EXPECT_EQ(g_boxes[0].title, static_cast<const char*>(table.app.GetAppTitle()));
+}
+
 TEST_F(TableViewTest, EachRowsNormalOrReversePairFollowsItsOwnSortFlag) {
   table.SetUser(kUser, kChair, kTable, false, 1);  // a room that shows the partner's hand
   const struct {
@@ -1060,6 +1172,11 @@ TEST_F(WatcherViewTest, TheSeeCardsQuestionGoesOutWithTheNameAsText) {
   EXPECT_EQ(line.find("<l="), std::string::npos) << line;
   EXPECT_NE(line.find("＜l=http://x,e=p＞甲"), std::string::npos) << line;
   EXPECT_EQ(line.find(" <c=2906200>请求"), 0u) << line;
+  // While the ask waits the button is disabled: a command for it from elsewhere asks nothing.
+  const HWND button = ::GetDlgItem(view.m_hWnd, IDC_TABLE_SEE_CARDS);
+  ::SendMessageA(view.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_TABLE_SEE_CARDS, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  ::SendMessageA(view.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_TABLE_SEE_CARDS, BN_CLICKED), 0);
+  EXPECT_EQ(table.app.chatLines.size(), 1u) << "no second ask";
   table.Probe().Tick(kSeeCardsTimer);
   EXPECT_TRUE(table.IsEnabled(IDC_TABLE_SEE_CARDS));
   EXPECT_TRUE(server.LogLinesStarting("game table=3 result").empty()) << "the seed deals a thrown hand: choose another";

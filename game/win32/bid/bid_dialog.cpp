@@ -5,6 +5,7 @@
 #include "netlib/core/text_log.h"
 #include "resources/resource_ids.h"
 #include "platform/closed_api/skinlib_api.h"
+#include "ui/live_control.h"
 
 namespace {
 
@@ -159,11 +160,11 @@ void CBidDialog::OnTimer(UINT_PTR id) {
   }
   --m_nCountdown;
   ShowCountdown();
-  if (m_nCountdown <= 0) OnPassButton();
+  if (m_nCountdown <= 0) PassBid();
 }
 
 void CBidDialog::OnOK() {
-  if (m_host->IsWatching()) return;
+  if (!IsControlCommandLive(this, IDOK, "bid dialog") || m_host->IsWatching()) return;
   const int n = CheckedRadio();
   switch (m_model.CheckBid(n, m_host->CountOwnJokers())) {
     case BidCheck::kJokersNeedHighBid:
@@ -184,6 +185,10 @@ void CBidDialog::OnOK() {
 void CBidDialog::OnCancel() {}
 
 void CBidDialog::OnPassButton() {
+  if (IsControlCommandLive(this, IDC_BID_NONE, "bid dialog")) PassBid();
+}
+
+void CBidDialog::PassBid() {
   if (m_host->IsWatching()) return;
   StopCountdown();
   if (m_host->SendBid(1, 0)) AddBidRow({m_host->OwnUserId(), m_host->OwnChair(), 1, 0});

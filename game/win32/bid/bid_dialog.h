@@ -60,10 +60,13 @@ class CBidDialog : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
+  // The buttons' commands act only while their button is live: enabled on the user's turn.
   void OnOK() override;      // the user bids the checked index
   void OnCancel() override;  // Esc does nothing
   void PostNcDestroy() override;
   void OnPassButton();
+  // The pass, of the button or of the countdown reaching 0.
+  void PassBid();
   void OnTimer(UINT_PTR id);
   void OnDestroy();
 

@@ -68,7 +68,11 @@ void CCardBoard::LoadEffectPictures() {
       m_effects[i].LoadBmp(reader.Open(kEffectNames[i]));
       m_effects[i].m_colorKey = static_cast<std::int32_t>(kEffectKey);
     } catch (ASL::ASLException& e) {
-      m_host->ShowError(e.GetErrorText());
+      // The pictures from this one on stay empty: the log keeps which and why beside the box.
+      const char* text = e.GetErrorText();
+      LogPrintf("effect pictures: %s and those after it not loaded from %s: %s", kEffectNames[i],
+                static_cast<const char*>(archive), text);
+      m_host->ShowError(text);
       break;
     }
   }

@@ -1,6 +1,7 @@
 #include "game/win32/board/card_pictures.h"
 
 #include "game/board/card_board_model.h"
+#include "netlib/core/text_log.h"
 #include "rules/card_codes.h"
 
 namespace {
@@ -88,7 +89,18 @@ void CCardPictures::LoadNow(const char* libraryPath) {
   if (!*libraryPath) return;
   // The library is an outside file that only holds pictures: mapped as data, its code never runs.
   HMODULE library = ::LoadLibraryExA(libraryPath, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  if (!library) return;
+  if (!library) {
+    // The table plays on without cards drawn; the log says why, once a load.
+    const DWORD error = ::GetLastError();
+    if (::GetFileAttributesA(libraryPath) == INVALID_FILE_ATTRIBUTES) {
+      LogPrintf("card pictures: %s is missing (error %lu): no card is drawn", libraryPath,
+                static_cast<unsigned long>(error));
+    } else {
+      LogPrintf("card pictures: %s is no picture library (error %lu): no card is drawn", libraryPath,
+                static_cast<unsigned long>(error));
+    }
+    return;
+  }
   // The scratch context only reads the pictures' bits: nothing is selected into it.
   HDC scratch = m_pictureDC;
   LoadRange(library, m_faceA, cardres::kLargeFaces, scratch);
@@ -99,6 +111,10 @@ void CCardPictures::LoadNow(const char* libraryPath) {
   LoadRange(library, m_backs, cardres::kFirstBack, scratch);
   LoadRange(library, m_moreBacks, cardres::kSideBack, scratch);
   ::FreeLibrary(library);
+  const int loaded = CountPictures();
+  if (loaded < kPictureCount)
+    LogPrintf("card pictures: %s holds %d of the %d pictures: the others are not drawn", libraryPath, loaded,
+              kPictureCount);
   for (HBITMAP face : m_faceA) Premask(face, m_largeMasks[1]);
   for (HBITMAP face : m_faceB) Premask(face, m_smallMasks[0]);
   for (HBITMAP face : m_faceC) Premask(face, m_smallMasks[1]);
@@ -142,6 +158,10 @@ void CCardPictures::Free() {
 int CCardPictures::LoadedCount() const {
   // The pictures are the library's, read on first use: counting them is such a use.
   const_cast<CCardPictures*>(this)->EnsureLoaded();
+  return CountPictures();
+}
+
+int CCardPictures::CountPictures() const {
   return CountRange(m_faceA) + CountRange(m_faceB) + CountRange(m_faceC) + CountRange(m_largeMasks) +
          CountRange(m_smallMasks) + CountRange(m_backs) + CountRange(m_moreBacks);
 }

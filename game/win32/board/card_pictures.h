@@ -26,9 +26,10 @@ class CCardPictures {
   // Takes every picture from the library at path when the first card is drawn (or counted):
   // a table that waits for players neither spends its start-up on the pictures nor holds their
   // memory. The library is read as a data file so that nothing of it runs, and freed again. A
-  // missing library or picture leaves that picture empty. Each picture is held as a 32-bit DIB
-  // section and blackened outside its mask once, so that drawing a card takes two blits and no
-  // temporary bitmap (the same pixels as the masked blit).
+  // missing library or picture leaves that picture empty, with a log line naming the library and
+  // why (once a load). Each picture is held as a 32-bit DIB section and blackened outside its
+  // mask once, so that drawing a card takes two blits and no temporary bitmap (the same pixels
+  // as the masked blit).
   void Load(const char* libraryPath);
   void Free();
   // How many of the pictures the board uses were found.
@@ -41,8 +42,12 @@ class CCardPictures {
   static SIZE CardSize(int style);
 
  private:
+  // Every picture the board uses: the three face sets, the masks and the backs.
+  static constexpr int kPictureCount = 2 * cardres::kFaceCount + cardres::kSideFaceCount + 2 + 2 + 4 + 4;
+
   void EnsureLoaded();
   void LoadNow(const char* libraryPath);
+  int CountPictures() const;
   void Blit(HDC dc, HBITMAP picture, HBITMAP mask, int x, int y, SIZE size);
   void Premask(HBITMAP picture, HBITMAP mask);
   void SelectPair(HBITMAP picture, HBITMAP mask);

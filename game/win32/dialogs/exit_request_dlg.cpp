@@ -6,6 +6,7 @@
 #include "game/panes/exit_rules.h"
 #include "game/panes/game_chat_lines.h"
 #include "resources/resource_ids.h"
+#include "ui/live_control.h"
 
 #include <string>
 
@@ -71,6 +72,8 @@ void CExitRequestDlg::OnReasonChanged() {
 }
 
 void CExitRequestDlg::OnAskButton() {
+  // Disabled once both requests are made: its command then asks nothing.
+  if (!IsControlCommandLive(this, IDC_EXIT_ASK, "exit request")) return;
   CString reason;
   if (CWnd* edit = GetDlgItem(IDC_EXIT_REASON)) edit->GetWindowText(reason);
   if (m_host.SendExitRequest(reason)) {

@@ -6,6 +6,7 @@
 #include "netlib/win32/system/sys_routines_win32.h"
 #include "resources/resource_ids.h"
 #include "platform/closed_api/skinlib_api.h"
+#include "ui/live_control.h"
 
 namespace {
 constexpr UINT kLinkSound = 29010;
@@ -83,13 +84,16 @@ HBRUSH CUserInfoDlg::OnCtlColor(CDC* dc, CWnd*, UINT ctlColor) {
 
 void CUserInfoDlg::OnCancel() { ShowWindow(SW_HIDE); }
 
+// The links act only while the dialog shows them: closed, it is only hidden.
 void CUserInfoDlg::OnClose() {
+  if (!IsControlCommandLive(this, IDC_INFO_CLOSE, "details dialog")) return;
   ::ReleaseCapture();
   PlaySoundRes(kLinkSound);
   ShowWindow(SW_HIDE);
 }
 
 void CUserInfoDlg::OnRefresh() {
+  if (!IsControlCommandLive(this, IDC_INFO_REFRESH, "details dialog")) return;
   ::ReleaseCapture();
   PlaySoundRes(kLinkSound);
   CGameApp* app = GameApp();

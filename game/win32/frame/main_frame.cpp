@@ -20,6 +20,7 @@
 #include "netlib/core/text_log.h"
 #include "resources/resource_ids.h"
 #include "platform/closed_api/skinlib_api.h"
+#include "ui/live_control.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -177,9 +178,13 @@ LRESULT CMainFrame::OnGameEntered(WPARAM wParam, LPARAM lParam) {
 
 // ---- commands -----------------------------------------------------------------------------
 
+BOOL CMainFrame::IsOperateButtonLive(int id) const {
+  return IsControlCommandLive(m_pOperateView, id, "main frame") ? TRUE : FALSE;
+}
+
 void CMainFrame::OnRulesPage() {
   CMainApp* app = MainApp();
-  if (!app) return;
+  if (!app || !IsOperateButtonLive(IDC_OPERATE_RULES)) return;
   CWaitCursor wait;
   CString address;
   address.Format("%srules/%s.html", app->GetSharedSettings().webHome.c_str(),
@@ -189,7 +194,7 @@ void CMainFrame::OnRulesPage() {
 
 void CMainFrame::OnSettings() {
   CMainApp* app = MainApp();
-  if (!app) return;
+  if (!app || !IsOperateButtonLive(IDC_OPERATE_SETTINGS)) return;
   // The dialog edits a copy; only OK takes it. The file is written at exit.
   if (EditGameSettings(app->Settings(), this) && m_pTableView) {
     m_pTableView->Invalidate(TRUE);
@@ -197,7 +202,9 @@ void CMainFrame::OnSettings() {
   }
 }
 
-void CMainFrame::OnExitCommand() { SendMessage(WM_CLOSE); }
+void CMainFrame::OnExitCommand() {
+  if (IsOperateButtonLive(IDC_OPERATE_EXIT)) SendMessage(WM_CLOSE);
+}
 
 // ---- the player details -------------------------------------------------------------------
 

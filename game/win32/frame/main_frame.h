@@ -68,10 +68,12 @@ class CMainFrame : public CGameFrameWnd {
  protected:
   int OnCreate(LPCREATESTRUCT cs);
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  // The operate pane's commands, run here by its buttons: only while that button is live.
   void OnRulesPage();
   void OnSettings();
   void OnNothing() {}
   void OnExitCommand();
+  BOOL IsOperateButtonLive(int id) const;
   LRESULT OnGameEntered(WPARAM, LPARAM);
   LRESULT OnShowUserInfo(WPARAM record, LPARAM);
   // Taken whatever the hall window's state: a hall may post it and then close.

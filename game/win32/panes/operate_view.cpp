@@ -8,6 +8,7 @@
 #include "game/win32/panes/frame_panes_lookup.h"
 #include "resources/resource_ids.h"
 #include "platform/closed_api/skinlib_api.h"
+#include "ui/live_control.h"
 
 IMPLEMENT_DYNCREATE(COperateView, CGameFormView)
 
@@ -84,15 +85,19 @@ void COperateView::DrawCorner(CDC* dc) {
   ::DeleteDC(memory);
 }
 
-// The buttons run the main window's commands, as its menu would.
+// The buttons run the main window's commands, as its menu would; a command acts only while its
+// button is live.
 void COperateView::OnRulesButton() {
+  if (!IsControlCommandLive(this, IDC_OPERATE_RULES, "operate pane")) return;
   if (CWnd* main = MainWindowOfThread()) main->SendMessage(WM_COMMAND, IDC_OPERATE_RULES);
 }
 
 void COperateView::OnSettingsButton() {
+  if (!IsControlCommandLive(this, IDC_OPERATE_SETTINGS, "operate pane")) return;
   if (CWnd* main = MainWindowOfThread()) main->SendMessage(WM_COMMAND, IDC_OPERATE_SETTINGS);
 }
 
 void COperateView::OnExitButton() {
+  if (!IsControlCommandLive(this, IDC_OPERATE_EXIT, "operate pane")) return;
   if (CWnd* main = MainWindowOfThread()) main->SendMessage(WM_CLOSE);
 }

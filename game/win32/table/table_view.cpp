@@ -75,8 +75,8 @@ constexpr COLORREF kDefaultTableColour = 0x4000;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 void DefaultPause(DWORD milliseconds) { ::Sleep(milliseconds); }
-int DefaultMessageBox(HWND owner, const char* text, UINT style) {
-  return ::MessageBoxA(owner, text ? text : "", "", style);
+int DefaultMessageBox(HWND owner, const char* text, const char* title, UINT style) {
+  return ::MessageBoxA(owner, text, title, style);
 }
 
 TablePauseFunction g_pause = &DefaultPause;
@@ -88,7 +88,12 @@ void SetTablePauseFunction(TablePauseFunction pause) { g_pause = pause ? pause :
 void SetTableMessageBoxFunction(TableMessageBoxFunction box) { g_messageBox = box ? box : &DefaultMessageBox; }
 
 void TablePause(DWORD milliseconds) { g_pause(milliseconds); }
-int TableMessageBox(HWND owner, const char* text, UINT style) { return g_messageBox(owner, text, style); }
+// The boxes of the table carry the program's title, as the class library's own boxes do.
+int TableMessageBox(HWND owner, const char* text, UINT style) {
+  CWinApp* app = AfxGetApp();
+  const CString title = app ? app->GetAppTitle() : CString();
+  return g_messageBox(owner, text ? text : "", title, style);
+}
 
 // ---- construction ------------------------------------------------------------------------------
 

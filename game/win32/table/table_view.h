@@ -216,14 +216,16 @@ class CTableView : public CGameTableView,
   // The controls for a client area of cx x cy (once they are attached).
   void PlaceControls(int cx, int cy);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-  void OnPlayButton() { PlaySelectedCards(-1); }
-  void OnPassButton() { PassTurn(); }
+  // The buttons' commands act only while their button is live (ui/live_control.h): another
+  // program's WM_COMMAND for a hidden or disabled one answers nothing for the user.
+  void OnPlayButton();
+  void OnPassButton();
   void OnStartButton();
   void OnSeeCardsButton();
-  void OnShowYes() { AnswerShowQuestion(TRUE); }
-  void OnShowNo() { AnswerShowQuestion(FALSE); }
-  void OnShowLLYes() { AnswerTurnQuestion(TRUE); }
-  void OnShowLLNo() { AnswerTurnQuestion(FALSE); }
+  void OnShowYes();
+  void OnShowNo();
+  void OnShowLLYes();
+  void OnShowLLNo();
   // The selection and sort buttons of both rows.
   void OnHandButton(UINT id);
 
@@ -267,6 +269,9 @@ class CTableView : public CGameTableView,
   void AddTablePoints(int seat, const int* cards, int type);
   void AnswerShowQuestion(BOOL show);
   void AnswerTurnQuestion(BOOL show);
+  // A show button's command: the user's answer while the button is live and its question open.
+  void OnShowAnswer(int id);
+  BOOL IsButtonLive(int id) const;
   void ShowGameResult(const TableResult& result);
   // The ready request with the own header block (kept in block); a failure is shown and ends
   // the program's main window.

@@ -4,6 +4,8 @@
 #include "game/win32/table/table_view.h"
 #include "rules/table_sizes.h"
 
+#include <string>
+
 #include "framework/panes/chat_lines.h"
 #include "framework/win32/app/game_app.h"
 #include "framework/records/request_bodies.h"
@@ -14,8 +16,10 @@
 #include "game/win32/table_dialogs/table_cells.h"
 #include "game/table/table_layout.h"
 #include "game/model/table_state.h"
+#include "netlib/core/drop_log.h"
 #include "netlib/core/text_log.h"
 #include "resources/resource_ids.h"
+#include "ui/live_control.h"
 
 namespace {
 
@@ -43,8 +47,20 @@ const int kPartnerRow[] = {IDC_PARTNER_SELECT_1,    IDC_PARTNER_SELECT_2,     ID
 
 // ---- start and see cards ---------------------------------------------------------------------------
 
+BOOL CTableView::IsButtonLive(int id) const { return IsControlCommandLive(this, id, "table view") ? TRUE : FALSE; }
+
+// Playing and passing while their buttons are live are the user's clicks; automatic play and the
+// right button on a card call the plays themselves.
+void CTableView::OnPlayButton() {
+  if (IsButtonLive(IDC_TABLE_PLAY)) PlaySelectedCards(-1);
+}
+
+void CTableView::OnPassButton() {
+  if (IsButtonLive(IDC_TABLE_PASS)) PassTurn();
+}
+
 void CTableView::OnStartButton() {
-  if (IsWatching() || !m_btnStart.IsWindowVisible()) return;
+  if (!IsButtonLive(IDC_TABLE_START) || IsWatching()) return;
   std::vector<BYTE> block;
   if (!SendReady(block)) return;
   PlayGameSound(kSoundClick, kSoundAsync);
@@ -72,6 +88,7 @@ BOOL CTableView::SendReady(std::vector<BYTE>& block) {
 }
 
 void CTableView::OnSeeCardsButton() {
+  if (!IsButtonLive(IDC_TABLE_SEE_CARDS)) return;  // disabled while an ask waits
   CConnection* connection = Connection();
   if (!m_app || !connection || !IsWatching()) return;
   if (m_CardBoard->CountCardsInHand(kOwnSeat) == 0 || m_CardBoard->IsFaceUp(kOwnSeat)) return;
@@ -87,6 +104,31 @@ void CTableView::OnSeeCardsButton() {
 }
 
 // ---- the show questions --------------------------------------------------------------------------
+
+void CTableView::OnShowYes() { OnShowAnswer(IDC_TABLE_SHOW_YES); }
+void CTableView::OnShowNo() { OnShowAnswer(IDC_TABLE_SHOW_NO); }
+void CTableView::OnShowLLYes() { OnShowAnswer(IDC_TABLE_SHOW_LL_YES); }
+void CTableView::OnShowLLNo() { OnShowAnswer(IDC_TABLE_SHOW_LL_NO); }
+
+void CTableView::OnShowAnswer(int id) {
+  if (!IsButtonLive(id)) return;
+  // The user's own question is asked by the status word; the question to the chair in turn is
+  // his only while that chair is his.
+  const bool toChairInTurn = id == IDC_TABLE_SHOW_LL_YES || id == IDC_TABLE_SHOW_LL_NO;
+  CTableState& state = TableState();
+  const bool open = toChairInTurn ? state.HasStatus(TS_WAITING_SHOW_LL) && state.GetCurrentChair() == OwnChair()
+                                  : state.HasStatus(TS_WAITING_SHOW);
+  if (!open) {
+    LogDrop("table view: command " + std::to_string(id) + " dropped: its question is not open");
+    return;
+  }
+  const BOOL show = id == IDC_TABLE_SHOW_YES || id == IDC_TABLE_SHOW_LL_YES;
+  if (toChairInTurn) {
+    AnswerTurnQuestion(show);
+  } else {
+    AnswerShowQuestion(show);
+  }
+}
 
 void CTableView::AnswerShowQuestion(BOOL show) {
   CConnection* connection = Connection();
@@ -119,6 +161,7 @@ void CTableView::EraseStatusClock() {
 int CTableView::RowSeat(UINT id) const { return id >= IDC_PARTNER_SELECT_TRIPLES ? kOppositeSeat : kOwnSeat; }
 
 void CTableView::OnHandButton(UINT id) {
+  if (!IsButtonLive(static_cast<int>(id))) return;
   const int seat = RowSeat(id);
   switch (id) {
     case IDC_OWN_SELECT_1: case IDC_PARTNER_SELECT_1: OnSelectGroup(kOneCount, seat, 1); break;
