@@ -213,8 +213,8 @@ TEST_P(SeatPainterDrawing, ThePointsStartAtThePlatesEndAndFenFollowsThem) {
   EXPECT_TRUE(SavePng(shot, ArtifactPath(std::string("seat_plates_points_") + view.name + ".png")));
   const int pts = m_fonts.Points("235").cx, fen = m_fonts.Name("分").cx;
   // Along each plate, where "235分" begins and ends: 4 px into its left or top end and "分"
-  // 2 px after the digits; seat 0 places "分" at top + the digits' width + 2; seat 2's text
-  // runs upwards, "分" from 2 px below the top, the digits under it.
+  // 2 px after the digits (seat 0's text runs downwards the same way); seat 2's text runs
+  // upwards, "分" from 2 px below the top, the digits under it.
   struct Case {
     int seat;
     bool alongX;
@@ -223,7 +223,7 @@ TEST_P(SeatPainterDrawing, ThePointsStartAtThePlatesEndAndFenFollowsThem) {
   const Case cases[] = {
       {1, true, 4, 4 + pts + 2 + fen},
       {3, true, 4, 4 + pts + 2 + fen},
-      {0, false, 4, pts + 2 + fen},
+      {0, false, 4, 4 + pts + 2 + fen},
       {2, false, 2, fen + pts + 4},
   };
   for (const Case& c : cases) {

@@ -259,7 +259,8 @@ CRect CSeatPainter::LayOutPlate(CDC* dc, int seat) {
     case 0:  // the text runs downwards
       plate.nameX = (T + name.cy) / 2, plate.nameY = r.bottom - L / 2 - name.cx / 2 + 16;
       plate.pointsX = (T + pts.cy) / 2, plate.pointsY = r.top + 4;
-      plate.fenX = (T + fen.cy) / 2, plate.fenY = r.top + pts.cx + 2;
+      // 2 px after the digits, as on the other plates: at top + width + 2 it overlapped them.
+      plate.fenX = (T + fen.cy) / 2, plate.fenY = r.top + 4 + pts.cx + 2;
       break;
     case 2:  // upwards: "分" nearest the plate's top end, the points below it
       plate.nameX = w - (T + name.cy) / 2, plate.nameY = r.bottom - L / 2 + name.cx / 2 + 16;
