@@ -52,6 +52,7 @@ class CProbePlayerView : public CTestPlayerView {
   UINT boldItem = 0;
 
   int menuRow = -1;  // the row of the last menu
+  using CTestPlayerView::RunMenuCommand;  // the menu's choice, as the menu runs it
 
   void CustomizeContextMenu(int row, CBitmapMenu* popup) override {
     menuRow = row;
@@ -248,14 +249,23 @@ TEST_F(PlayerListTest, TheMenuOfARowAndWhatItsCommandsDo) {
   EXPECT_EQ(players->menu[6].second.text, "银子：500两");
   EXPECT_FALSE(players->menu[10].second.state & MF_GRAYED) << "another seated player can be called";
 
-  players->SendMessage(WM_COMMAND, IDM_PLAYER_INSERT_NAME);
+  // The same commands as a WM_COMMAND that any program can send do nothing.
+  for (UINT id : {IDM_PLAYER_INSERT_NAME, IDM_PLAYER_DETAILS, IDM_PLAYER_CALL, IDM_PLAYER_SEE_CARDS}) {
+    players->SendMessage(WM_COMMAND, id);
+    ::PostMessageA(players->m_hWnd, WM_COMMAND, id, 0);
+  }
+  PumpOnce();
+  EXPECT_EQ(chat->GetInput().GetWindowText().str(), "");
+  EXPECT_TRUE(shown.empty());
+
+  players->RunMenuCommand(IDM_PLAYER_INSERT_NAME);
   EXPECT_EQ(chat->GetInput().GetWindowText().str(), "李四,");
-  players->SendMessage(WM_COMMAND, IDM_PLAYER_DETAILS);
+  players->RunMenuCommand(IDM_PLAYER_DETAILS);
   PumpUntil([&] { return !shown.empty(); });
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].first, reinterpret_cast<WPARAM>(host.m_hWnd));
   EXPECT_EQ(shown[0].second, kUserB);
-  players->SendMessage(WM_COMMAND, IDM_PLAYER_CALL);
+  players->RunMenuCommand(IDM_PLAYER_CALL);
   const auto calls = Logged(REQ_CallPlayer, 1);
   ASSERT_EQ(calls.size(), 1u);
   RequestIdentity who;

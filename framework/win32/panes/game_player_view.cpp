@@ -300,6 +300,12 @@ LRESULT CGamePlayerView::OnContextMenu(WPARAM, LPARAM lParam) {
 
 // ---- the menu ----
 
+namespace {
+bool IsPlayerMenuCommand(UINT id) {
+  return (id >= IDM_PLAYER_INSERT_NAME && id <= IDM_PLAYER_CALL) || id == IDM_PLAYER_SEE_CARDS;
+}
+}  // namespace
+
 void CGamePlayerView::ShowContextMenu(int row, CPoint point) {
   CGameApp* app = GameApp();
   CBitmapMenu menu;
@@ -320,8 +326,19 @@ void CGamePlayerView::ShowContextMenu(int row, CPoint point) {
     popup->EnableMenuItem(IDM_PLAYER_CALL, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
   popup->SetBoldItem(IDM_PLAYER_DETAILS);
   CustomizeContextMenu(row, popup);
-  popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+  // The choice comes back here rather than as a WM_COMMAND that any program could send too.
+  const UINT chosen = static_cast<UINT>(popup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this));
   menu.DestroyMenu();
+  if (chosen) RunMenuCommand(chosen);
+}
+
+void CGamePlayerView::RunMenuCommand(UINT id) { SendOwnMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+BOOL CGamePlayerView::OnCmdMsg(UINT message, UINT code, UINT id, MsgArgs& args) {
+  if (message == WM_COMMAND && code == CN_COMMAND && IsPlayerMenuCommand(id) &&
+      !TakeOwnWindowMessage(m_hWnd, WM_COMMAND, args.wParam, args.lParam, "player menu command"))
+    return TRUE;
+  return CGameFormView::OnCmdMsg(message, code, id, args);
 }
 
 void CGamePlayerView::CustomizeContextMenu(int, CBitmapMenu*) {}

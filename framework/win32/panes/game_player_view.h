@@ -89,6 +89,11 @@ class CGamePlayerView : public CGameFormView, public GamePlayerPane {
   void OnInsertNameCmd();
   void OnUserDetailsCmd();
   void OnCallPlayerCmd();
+  // The context menu's commands are taken only as the menu's own choice, which it runs with
+  // RunMenuCommand: another program can send any WM_COMMAND, and these act for the user (a
+  // call, a see-cards permission).
+  BOOL OnCmdMsg(UINT message, UINT code, UINT id, MsgArgs& args) override;
+  void RunMenuCommand(UINT id);
 
   CFont m_boldFont;
   int m_selectedRow = 0;
