@@ -19,15 +19,25 @@ class ProbePopup : public CSlidePopupDlg {
  public:
   explicit ProbePopup(PopupLog* log) : m_log(log) {}
   ~ProbePopup() override { m_log->deleted = true; }
+  // Slides down from within its own move number `moves`: mid-rise whatever the machine's load,
+  // where a wait of wall time could let a late burst of steps finish the rise first.
+  void SlideDownAtMove(int moves) { m_slideDownAt = moves; }
 
  protected:
   void OnRiseComplete() override {
     m_log->roseFully = true;
     GetWindowRect(&m_log->fullRect);
   }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = CSlidePopupDlg::WindowProc(message, wParam, lParam);
+    if (message == WM_MOVE && m_slideDownAt > 0 && ++m_moves == m_slideDownAt) SlideDown();
+    return result;
+  }
 
  private:
   PopupLog* m_log;
+  int m_slideDownAt = 0;
+  int m_moves = 0;
 };
 
 RECT WorkArea() {
@@ -64,10 +74,9 @@ TEST(SlidePopupTest, RisesStaysSinksAndDeletesItself) {
 TEST(SlidePopupTest, SlideDownDuringTheRiseTurnsBackAtOnce) {
   PopupLog log;
   auto* popup = new ProbePopup(&log);
-  popup->SetSize(200, 103);
+  popup->SetSize(200, 103);  // 21 steps of 5 px to rise
+  popup->SlideDownAtMove(5);
   ASSERT_TRUE(popup->Show(IDD_POPUP, nullptr, nullptr));
-  PumpFor(100);
-  popup->SlideDown();
   EXPECT_TRUE(PumpUntil([&] { return log.deleted; }, 3000));
   EXPECT_FALSE(log.roseFully);
   EXPECT_EQ(CSlidePopupDlg::OpenCount(), 0);
