@@ -1,7 +1,7 @@
 // Who may send a window of the library which message: the pointer and creation messages only
 // from the window's own thread, the system's copied records from any send, the reflected ones
-// never as window messages. Sent in this thread, posted, sent from another thread and from
-// another process (this program again, as the sender).
+// never as window messages; a view's initial update once. Sent in this thread, posted, sent from
+// another thread and from another process (this program again, as the sender).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -281,4 +281,40 @@ TEST_F(MessageGuardTest, ARecordNoWindowTakesIsReported) {
   COPYDATASTRUCT copy{1, sizeof data, data};
   EXPECT_EQ(plain.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), 0);
   EXPECT_TRUE(Dropped("WM_COPYDATA to a window that takes none: dropped"));
+}
+
+namespace {
+
+class CUpdateCountingView : public CView {
+ public:
+  int updates = 0;
+  void OnInitialUpdate() override { ++updates; }
+};
+
+}  // namespace
+
+TEST_F(MessageGuardTest, AViewHasItsInitialUpdateOnceFromItsOwnThread) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+  auto* view = new CUpdateCountingView;  // deletes itself with its window
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 50, 50), &parent, AFX_IDW_PANE_FIRST));
+
+  ASSERT_TRUE(view->PostMessage(WM_INITIALUPDATE));
+  PumpOnce();
+  std::atomic<bool> sent{false};
+  std::thread other([&] {
+    ::SendMessageA(view->m_hWnd, WM_INITIALUPDATE, 0, 0);
+    sent = true;
+  });
+  PumpUntil([&] { return sent.load(); });
+  other.join();
+  EXPECT_EQ(view->updates, 0) << "posted, or sent by another thread";
+
+  view->SendMessage(WM_INITIALUPDATE);
+  EXPECT_EQ(view->updates, 1);
+  for (int i = 0; i < 5; ++i) view->SendMessage(WM_INITIALUPDATE);
+  EXPECT_EQ(view->updates, 1) << "the view keeps what its update built";
+  EXPECT_TRUE(Dropped("WM_INITIALUPDATE posted: dropped"));
+  EXPECT_TRUE(Dropped("WM_INITIALUPDATE sent by another thread or program: dropped"));
+  EXPECT_TRUE(Dropped("WM_INITIALUPDATE to a view that had its initial update: dropped"));
 }
