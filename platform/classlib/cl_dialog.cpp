@@ -1,6 +1,7 @@
 #include "platform/classlib/cl_dialog.h"
 
 #include "platform/classlib/cl_thread.h"
+#include "platform/classlib/detail/cl_message_guard.h"
 #include "platform/classlib/detail/cl_thread_state.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -90,6 +91,7 @@ INT_PTR CDialog::DoModal() {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
+    EndPostedMessage(CurrentThreadState());
   }
   m_inModalLoop = false;
   if (disabledOwner) ::EnableWindow(owner, TRUE);

@@ -7,6 +7,7 @@
 #include "platform/classlib/cl_document.h"
 #include "platform/classlib/cl_thread.h"
 #include "platform/classlib/detail/cl_dialog_template.h"
+#include "platform/classlib/detail/cl_message_guard.h"
 #include "platform/classlib/detail/cl_thread_state.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -57,6 +58,11 @@ void CView::OnDestroy() {
 }
 
 LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM) {
+  if (m_initialUpdateDone) {
+    ReportMessageDrop(WM_INITIALUPDATE, "to a view that had its initial update");
+    return 0;
+  }
+  m_initialUpdateDone = true;
   OnInitialUpdate();
   return 0;
 }

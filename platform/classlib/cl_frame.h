@@ -68,9 +68,13 @@ class CView : public CWnd {
   void OnPaint();
   int OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message);
   void OnDestroy();
+  // Once a view: a view that had its initial update keeps what it built.
   LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_initialUpdateDone = false;
 };
 
 class CControlBar : public CWnd {

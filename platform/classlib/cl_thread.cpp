@@ -7,6 +7,7 @@
 #include "platform/classlib/cl_gdi.h"
 #include "platform/classlib/cl_menu.h"
 #include "platform/classlib/cl_ole.h"
+#include "platform/classlib/detail/cl_message_guard.h"
 #include "platform/classlib/detail/cl_thread_state.h"
 #include "platform/classlib/cl_wnd.h"
 
@@ -35,6 +36,7 @@ thread_local ThreadState* t_threadState = nullptr;
 
 void ReleaseThreadState() {
   if (!t_threadState) return;
+  RemoveMessageHooks(*t_threadState);
   DropTemporaries(*t_threadState);
   delete t_threadState;
   t_threadState = nullptr;
@@ -132,6 +134,7 @@ BOOL CWinThread::PumpMessage() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  EndPostedMessage(CurrentThreadState());
   return TRUE;
 }
 

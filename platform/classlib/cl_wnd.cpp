@@ -8,6 +8,7 @@
 
 #include "platform/classlib/cl_menu.h"
 #include "platform/classlib/cl_thread.h"
+#include "platform/classlib/detail/cl_message_guard.h"
 #include "platform/classlib/detail/cl_thread_state.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -119,6 +120,7 @@ BOOL CWnd::Attach(HWND hwnd) {
   }
   state.permanentWnds[hwnd] = this;
   m_hWnd = hwnd;
+  InstallMessageHooks(state);
   return TRUE;
 }
 
@@ -259,11 +261,16 @@ LRESULT CALLBACK CWnd::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CWnd::DispatchGuarded(UINT message, WPARAM wParam, LPARAM lParam) {
   ThreadState& state = CurrentThreadState();
   HWND hwnd = m_hWnd;
+  const MessageOrigin origin = OriginOfMessage(state, hwnd, message, wParam, lParam);
+  if (!TakesMessage(message, origin)) return 0;
+  CrossThreadScope crossThread(state, origin == MessageOrigin::kOtherThread);
   MsgArgs args{message, wParam, lParam, 0};
   MsgArgs* outerMessage = state.currentMessage;
   HWND outerWindow = state.currentWindow;
+  const MessageOrigin outerOrigin = state.currentOrigin;
   state.currentMessage = &args;
   state.currentWindow = hwnd;
+  state.currentOrigin = origin;
   LRESULT result;
   try {
     result = WindowProc(message, wParam, lParam);
@@ -276,6 +283,7 @@ LRESULT CWnd::DispatchGuarded(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   state.currentMessage = outerMessage;
   state.currentWindow = outerWindow;
+  state.currentOrigin = outerOrigin;
   if (message == WM_NCDESTROY && FromHandlePermanent(hwnd) == this) {
     try {
       OnNcDestroyed();
@@ -290,8 +298,10 @@ LRESULT CWnd::DispatchGuarded(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
-  return result;
+  if (OnWndMsg(message, wParam, lParam, &result)) return result;
+  // Only the windows that map it take records from other programs; the rest say so.
+  if (message == WM_COPYDATA) ReportMessageDrop(message, "to a window that takes none");
+  return DefWindowProc(message, wParam, lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

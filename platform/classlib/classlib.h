@@ -11,6 +11,7 @@
 #include "platform/classlib/cl_geometry.h"
 #include "platform/classlib/cl_listctrl.h"
 #include "platform/classlib/cl_menu.h"
+#include "platform/classlib/cl_message_guard.h"
 #include "platform/classlib/cl_msgmap.h"
 #include "platform/classlib/cl_object.h"
 #include "platform/classlib/cl_ole.h"

@@ -1,11 +1,13 @@
-# The core of the class library: application and threads, windows and message maps, dialogs,
-# the standard controls, device contexts and GDI objects, strings and run-time classes.
+# The core of the class library: application and threads, windows and message maps and the rules
+# of who may send which message, dialogs, the standard controls, device contexts and GDI objects,
+# strings and run-time classes.
 add_library(trud_classlib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cl_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_dc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_dialog_template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_gdi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cl_message_guard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_string.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cl_thread.cpp

@@ -7,10 +7,13 @@
 #include "tests/support/open_boxes.h"
 #include "tests/support/play_session.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -391,6 +394,228 @@ TEST(ForeignMessagesTest, CommandsOfHiddenOrDisabledControlsAnswerNothingForTheU
 
   EXPECT_TRUE(Answers(frame));
   ASSERT_TRUE(client.Close(30000));
+}
+
+// ---- pointer, initialisation and large messages ----
+// The class library's notifications and owner-draw records with wild pointers, its initial
+// update 500 times over, and records of up to 8 MiB, to every window of the client; it also keeps
+// the windows it had.
+
+// A client at a table that waits for its players (no round starts: every request after the entry
+// is one to explain), its entry and the entry's notice download done, for the cases below.
+class ForeignMessagesAtATable : public testing::Test {
+ protected:
+  void SetUp() override {
+    TableScenario scenario;
+    scenario.autoStart = false;
+    scenario.lifetimeSeconds = 300;
+    std::string error;
+    ASSERT_TRUE(server.Start(ServerArgs(scenario), &error)) << error;
+    ClientSeat seat;
+    seat.lifetimeSeconds = 300;
+    ASSERT_TRUE(client.Start(server.Port(), seat, &error)) << error;
+    ASSERT_TRUE(log.WaitFor("enter client=1 ", {"user=1001"}, 30000));
+    ASSERT_TRUE(client.WaitForWindow(20000));
+    ASSERT_TRUE(WaitForClientLog("notice ")) << "the entry's notice download ended";
+    pid = client.Pid();
+    frame = client.MainWindow();
+    // The windows that the client makes by itself once: the score board's browser makes its
+    // document window for its first page, and each skin button its tooltip with the first message
+    // through its thread's loop (as under the user's mouse). The user's own chat line then marks
+    // when the client has taken those messages.
+    ASSERT_TRUE(WaitForWindowOfClass("Shell DocObject View"));
+    for (HWND window : WindowsOf(pid)) Forge(window, WM_NULL, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(SendOwnChatLine());
+    log.Poll();
+    before = log.Lines().size();
+    windows = WindowsOf(pid);
+    ASSERT_GT(windows.size(), 10u);
+  }
+  void TearDown() override { client.Stop(); }
+
+  bool WaitForClientLog(const std::string& part) {
+    for (int waited = 0; waited < 20000; waited += 100) {
+      if (ClientLogHolds(part)) return true;
+      Sleep(100);
+    }
+    return false;
+  }
+  bool WaitForWindowOfClass(const std::string& name) {
+    for (int waited = 0; waited < 20000; waited += 100) {
+      for (HWND window : WindowsOf(pid)) {
+        char found[64] = "";
+        GetClassNameA(window, found, sizeof found);
+        if (name == found) return true;
+      }
+      Sleep(100);
+    }
+    return false;
+  }
+  bool ClientLogHolds(const std::string& part) const {
+    for (const std::string& line : client.ClientLog())
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  // The user types a chat line and sends it; its request comes once the client has taken
+  // everything queued before it. The index of its line at the server.
+  void SendOwnChatLine(size_t* index = nullptr) {
+    // The chat pane sends one line in two seconds.
+    while (m_lineSentAt && GetTickCount() - m_lineSentAt < 2100) Sleep(100);
+    const size_t lines = log.Find("msg client=1 ", {"code=201211"}).size();
+    const HWND input = ChatInput(WindowsOf(pid));
+    ASSERT_NE(input, nullptr);
+    DWORD_PTR done = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("sentinel"), SMTO_ABORTIFHUNG,
+                                    5000, &done));
+    ASSERT_TRUE(PostMessageA(GetParent(input), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0));
+    m_lineSentAt = GetTickCount();
+    for (int waited = 0; log.Find("msg client=1 ", {"code=201211"}).size() == lines; waited += 100) {
+      ASSERT_LT(waited, 60000) << "the user's own line went out";
+      Sleep(100);
+      log.Poll();
+    }
+    if (index) *index = log.Find("msg client=1 ", {"code=201211"}).back();
+  }
+
+  // After the forged messages: until the user's own chat line the client sent nothing that they
+  // ask for and dropped no connection; it still runs and answers, opened no box, has the windows
+  // it had, and leaves by its own path.
+  void ExpectTheClientUntouched() {
+    EXPECT_FALSE(g_clientStuck) << "the client stopped taking its messages: " << g_stuckAt;
+    ASSERT_TRUE(client.Running()) << "the client was ended by a forged message";
+    size_t sentinel = 0;
+    ASSERT_NO_FATAL_FAILURE(SendOwnChatLine(&sentinel));
+    ASSERT_TRUE(client.Running());
+    EXPECT_TRUE(Answers(frame)) << "the client's window answers";
+    EXPECT_TRUE(OpenBoxesOf(pid).empty()) << "no box (a disconnect, a failed entry) opened";
+    const std::vector<HWND> now = WindowsOf(pid);
+    std::string made;
+    for (HWND window : now)
+      if (std::find(windows.begin(), windows.end(), window) == windows.end()) made += " " + Describe(window, 0);
+    EXPECT_EQ(now.size(), windows.size()) << "the client's windows; new:" << made;
+    const auto& lines = log.Lines();
+    for (size_t i = before; i < sentinel; ++i) {
+      const std::string& line = lines[i].text;
+      EXPECT_NE(line.rfind("closed client=1 ", 0), 0u) << "the connection was dropped: " << line;
+      EXPECT_NE(line.rfind("enter client=", 0), 0u) << line;
+      if (line.rfind("msg client=1 ", 0) != 0) continue;
+      for (const char* code : kForbiddenCodes)
+        EXPECT_EQ(line.find(std::string("code=") + code), std::string::npos) << "sent for a forged message: " << line;
+    }
+    ASSERT_TRUE(client.Close(30000));
+    log.Poll();
+    EXPECT_FALSE(log.Find("msg client=1 ", {"code=201120"}).empty()) << "the client left through its connection";
+  }
+
+  // A send from this program; a client that takes none within the time has stopped.
+  void SendForged(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs = 5000) {
+    DWORD_PTR result = 0;
+    if (IsWindow(window) && !g_clientStuck &&
+        !SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &result) &&
+        GetLastError() == ERROR_TIMEOUT && IsWindow(window)) {
+      g_clientStuck = true;
+      g_stuckAt = "sent to " + Describe(window, message);
+    }
+  }
+
+  CStandInServer server;
+  CServerTimeline log{server};
+  CPlayClient client;
+  size_t before = 0;
+  DWORD pid = 0;
+  HWND frame = nullptr;
+  std::vector<HWND> windows;
+
+ private:
+  DWORD m_lineSentAt = 0;
+};
+
+// The words a forged record carries where the receiver would follow them: a wild pointer.
+constexpr ULONG_PTR kWild = 0x41414141;
+
+TEST_F(ForeignMessagesAtATable, ForgedNotificationsAndOwnerDrawRecordsNeitherCrashTheClientNorActForTheUser) {
+  constexpr UINT kReflectBase = 0xBC00;  // the class library's reflected messages
+  const UINT pointerMessages[] = {WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM, WM_DELETEITEM,
+                                  WM_CREATE, WM_INITDIALOG, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGING,
+                                  WM_NCCALCSIZE, kReflectBase + WM_NOTIFY, kReflectBase + WM_DRAWITEM,
+                                  kReflectBase + WM_MEASUREITEM, kReflectBase + WM_COMMAND,
+                                  kReflectBase + 0x0019 /* WM_CTLCOLOR */};
+  // Posted: the system refuses to post most of these; the rest reach the client's queues.
+  const LPARAM postedWords[] = {static_cast<LPARAM>(kWild), 1, 0x00400000};
+  for (HWND window : windows)
+    for (UINT message : pointerMessages)
+      for (LPARAM l : postedWords) Forge(window, message, static_cast<WPARAM>(GetDlgCtrlID(window)), l);
+  ASSERT_TRUE(client.Running()) << "after the posted messages";
+
+  // Sent: each window gets the records of its own children, as their notifications and drawing
+  // would be, with wild words where the receiver would follow them; the system copies the
+  // records into the client.
+  for (HWND window : windows) {
+    std::vector<HWND> items{window};
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) items.push_back(child);
+    for (HWND item : items) {
+      const UINT id = static_cast<UINT>(GetDlgCtrlID(item));
+      struct {
+        NMHDR header;
+        ULONG_PTR wild[16];
+      } notify{{item, id, static_cast<UINT>(NM_DBLCLK)}, {}};
+      for (ULONG_PTR& word : notify.wild) word = kWild;
+      for (UINT code : {static_cast<UINT>(NM_DBLCLK), static_cast<UINT>(NM_RCLICK), static_cast<UINT>(NM_CUSTOMDRAW),
+                        static_cast<UINT>(NM_CLICK)}) {
+        notify.header.code = code;
+        SendForged(window, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notify));
+      }
+      for (UINT type : {static_cast<UINT>(ODT_BUTTON), static_cast<UINT>(ODT_MENU), static_cast<UINT>(ODT_LISTBOX)}) {
+        DRAWITEMSTRUCT draw{type, id, 0, ODA_DRAWENTIRE, 0, item, reinterpret_cast<HDC>(kWild), {0, 0, 20, 20}, kWild};
+        SendForged(window, WM_DRAWITEM, id, reinterpret_cast<LPARAM>(&draw));
+        MEASUREITEMSTRUCT measure{type, id, 0, 20, 20, kWild};
+        SendForged(window, WM_MEASUREITEM, id, reinterpret_cast<LPARAM>(&measure));
+        DELETEITEMSTRUCT remove{type, id, 0, item, kWild};
+        SendForged(window, WM_DELETEITEM, id, reinterpret_cast<LPARAM>(&remove));
+        COMPAREITEMSTRUCT compare{type, id, item, 0, kWild, 1, kWild, 0};
+        SendForged(window, WM_COMPAREITEM, id, reinterpret_cast<LPARAM>(&compare));
+      }
+    }
+    CREATESTRUCTA create{reinterpret_cast<void*>(kWild), nullptr, nullptr, nullptr, 0, 0, 10, 10, WS_CHILD, "", "", 0};
+    SendForged(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
+    SendForged(window, WM_INITDIALOG, 0, static_cast<LPARAM>(kWild));
+    for (UINT message : {kReflectBase + WM_NOTIFY, kReflectBase + WM_DRAWITEM, kReflectBase + WM_COMMAND})
+      SendForged(window, message, 0, static_cast<LPARAM>(kWild));
+  }
+  EXPECT_TRUE(ClientLogHolds("WM_NOTIFY posted: dropped")) << "the posted ones were refused with a log line";
+  EXPECT_TRUE(ClientLogHolds("WM_DRAWITEM sent by another thread or program: dropped")) << "and the sent ones";
+  ExpectTheClientUntouched();
+}
+
+TEST_F(ForeignMessagesAtATable, PostedInitialUpdatesDoNotRebuildThePanes) {
+  constexpr UINT kInitialUpdate = 0x0364;
+  for (int round = 0; round < 500; ++round)
+    for (HWND window : windows) Forge(window, kInitialUpdate, 0, 0);
+  for (HWND window : windows) SendForged(window, kInitialUpdate, 0, 0);
+  EXPECT_TRUE(ClientLogHolds("WM_INITIALUPDATE posted: dropped")) << "refused with a log line";
+  ExpectTheClientUntouched();
+}
+
+TEST_F(ForeignMessagesAtATable, LargeRecordsToEveryWindowAreDroppedAndThePlayGoesOn) {
+  // Records of up to 8 MiB, with ids the client takes (the room snapshot, the user's details,
+  // a query's answer) and one it doesn't, named as from no window, from the client's frame or
+  // from the hall's window.
+  const size_t sizes[] = {1536 * 1024, 2560 * 1024, 4 << 20, 8 << 20};
+  const ULONG_PTR ids[] = {1, 7, 14, 0x12345};
+  const HWND hall = client.Hall().Window();
+  const HWND senders[] = {nullptr, frame, hall};
+  std::vector<char> bytes(sizes[std::size(sizes) - 1], 'x');
+  size_t turn = 0;  // each window gets every size; the ids and senders go round across windows
+  for (HWND window : windows)
+    for (size_t size : sizes) {
+      COPYDATASTRUCT copy{ids[(turn + turn / std::size(sizes)) % std::size(ids)], static_cast<DWORD>(size), bytes.data()};
+      const HWND sender = senders[turn++ % std::size(senders)];
+      SendForged(window, WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&copy), 20000);
+      ASSERT_TRUE(client.Running()) << Describe(window, WM_COPYDATA) << " with " << size << " bytes ended the client";
+    }
+  EXPECT_TRUE(ClientLogHolds("WM_COPYDATA to a window that takes none: dropped")) << "refused with a log line";
+  ExpectTheClientUntouched();
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ void SetStartupFailurePauseForTesting(DWORD milliseconds) { g_failurePauseMs = m
 
 BOOL CGameApp::InitInstance() {
   LogInitWithFile("Game", kLogFlags);
+  // The window messages that the class library refuses go into the log as the network's do.
+  AfxSetMessageDropSink([](const char* reason) { LogDrop(reason); });
   // The skin first, so that every later box is skinned (its result does not matter).
   if (CGameSkinManager* skins = GetSkinManager()) {
     // The skin's choice lives in the game's ini file, the one the wait dialog reads it from.
@@ -167,6 +169,7 @@ int CGameApp::ExitInstance() {
   CloseConnection();
   StopCommThread();
   if (CGameSkinManager* skins = GetSkinManager()) skins->UnloadSkin();
+  AfxSetMessageDropSink(nullptr);
   try {
     FlushAllDrops();
     LogTerm();

@@ -55,10 +55,11 @@ constexpr char kCancel[] = "取消";
 constexpr int kStyleInfoOkCancel = 65;
 constexpr int kStyleQuestion = 33;
 
-// The skin library's rectangle: sent on this thread (never across threads or processes) and
-// lying in memory this process may read. A forged message with any other word is dropped.
+// The skin library's rectangle: sent on this thread (never posted, nor sent across threads or
+// processes) and lying in memory this process may read. A forged message with any other word
+// is dropped.
 bool IsLibraryRect(WPARAM word) {
-  if (!word || ::InSendMessageEx(nullptr) != ISMEX_NOSEND) return false;
+  if (!word || !AfxIsSentByThisThread()) return false;
   MEMORY_BASIC_INFORMATION info{};
   if (!::VirtualQuery(reinterpret_cast<void*>(word), &info, sizeof info) || info.State != MEM_COMMIT) return false;
   const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |

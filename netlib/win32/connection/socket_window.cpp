@@ -1,7 +1,12 @@
 #include "netlib/win32/connection/socket_window.h"
 
+#include "netlib/core/drop_log.h"
+
 namespace {
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The network thread takes the socket's notifications from its queue; a record that another
+  // program sends here has no reader.
+  if (message == WM_COPYDATA) LogDrop("WM_COPYDATA to the socket window, which takes none: dropped");
   return DefWindowProcA(window, message, wParam, lParam);
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/classlib/cl_message_guard.h"
 #include "platform/classlib/cl_msgmap.h"
 
 class CWnd;
@@ -32,6 +33,32 @@ struct ThreadState {
   HWND currentWindow = nullptr;
   CWnd* creating = nullptr;           // object waiting for the window being created
   HHOOK creationHook = nullptr;
+
+  // The message rules (cl_message_guard.cpp): the message the queue hook saw taken last, the
+  // sends that the hook of a cross-thread message saw, and the origin of the current message.
+  struct MessageWords {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    bool Matches(HWND h, UINT m, WPARAM w, LPARAM l) const {
+      return hwnd == h && message == m && wParam == w && lParam == l;
+    }
+  };
+  struct SentMessage {
+    MessageWords words;
+    bool sameThread = false;
+    bool taken = true;
+  };
+  static constexpr int kSendsKept = 32;
+  HHOOK queueHook = nullptr;
+  HHOOK sendHook = nullptr;
+  int crossThreadMessages = 0;  // windows of the library handling a message of another thread
+  MessageWords lastPosted;
+  bool lastPostedPending = false;
+  SentMessage sends[kSendsKept];
+  int nextSend = 0;
+  MessageOrigin currentOrigin = MessageOrigin::kThisThread;
 };
 
 ThreadState& CurrentThreadState();
