@@ -380,6 +380,7 @@ void CTableView::DrawTable(CDC* dc, const CRect* clip, int hiddenThrownSeat) {
 
 void CTableView::OnDraw(CDC* dc) {
   m_bScoresMarked = FALSE;
+  m_bTablePointsMarked = FALSE;
   if (m_LayoutDialog.m_hWnd && m_bRelayoutPending) {
     CRect window;
     GetWindowRect(&window);

@@ -312,6 +312,10 @@ class CTableView : public CGameTableView,
   static constexpr DWORD kPointsSoundGapMillis = 1000;
   BOOL m_bPointsSoundPlayed = FALSE;
   BOOL m_bScoresMarked = FALSE;  // the plates wait for the next paint
+  // The table's points box: marked for the next paint with the points it shows, so that a
+  // flood of the same points costs it no window call.
+  BOOL m_bTablePointsMarked = FALSE;
+  int m_nTablePointsShown = 0;
   DWORD m_pointsSoundTick = 0;
   HBITMAP m_hReadyBitmap = nullptr;  // the skin library's
   BOOL m_bShowReadyPictures = FALSE;

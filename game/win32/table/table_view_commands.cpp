@@ -271,6 +271,8 @@ void CTableView::UpdateTablePointsBox(BOOL paintNow) {
   const TableInfo& info = TableState().Info();
   for (int chair = 0; chair < kTableChairs; ++chair) teams[chair] = static_cast<signed char>(info.chairs[chair].team);
   if (FindLoneTeamChair(teams) >= 0 || !m_stcTablePoints.m_hWnd) return;  // one against three: none shown
+  const int points = TableState().GetTablePoints();
+  if (!paintNow && m_bTablePointsMarked && points == m_nTablePointsShown) return;  // waits for the paint as it is
   CRect box;
   m_stcTablePoints.GetWindowRect(&box);
   ScreenToClient(&box);
@@ -279,7 +281,8 @@ void CTableView::UpdateTablePointsBox(BOOL paintNow) {
   } else {
     InvalidateRect(&box, FALSE);
   }
-  const int points = TableState().GetTablePoints();
+  m_bTablePointsMarked = !paintNow;
+  m_nTablePointsShown = points;
   CString text;
   if (points != 0) text.Format("%d", points);
   CString shown;
