@@ -153,25 +153,50 @@ bool Answers(HWND window) {
   return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
-TEST(ForeignMessagesTest, ForgedClientAndSocketMessagesNeitherCrashTheClientNorActForTheUser) {
+// A client at a table that waits for its players (no round starts: every request after the entry
+// is one to explain), its entry and the entry's notice download done.
+class ForeignMessagesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TableScenario scenario;
+    scenario.autoStart = false;
+    scenario.lifetimeSeconds = 300;
+    std::string error;
+    ASSERT_TRUE(server.Start(ServerArgs(scenario), &error)) << error;
+    ClientSeat seat;
+    seat.lifetimeSeconds = 300;
+    ASSERT_TRUE(client.Start(server.Port(), seat, &error)) << error;
+    ASSERT_TRUE(log.WaitFor("enter client=1 ", {"user=1001"}, 30000));
+    ASSERT_TRUE(client.WaitForWindow(20000));
+    ASSERT_TRUE(WaitForClientLog("notice ")) << "the entry's notice download ended";
+    pid = client.Pid();
+    frame = client.MainWindow();
+  }
+  void TearDown() override { client.Stop(); }
+
+  bool WaitForClientLog(const std::string& part) {
+    for (int waited = 0; waited < 20000; waited += 100) {
+      if (ClientLogHolds(part)) return true;
+      Sleep(100);
+    }
+    return false;
+  }
+  bool ClientLogHolds(const std::string& part) const {
+    for (const std::string& line : client.ClientLog())
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+
   CStandInServer server;
-  TableScenario scenario;
-  scenario.autoStart = false;  // the table waits: every request after the entry is one to explain
-  scenario.lifetimeSeconds = 300;
-  std::string error;
-  ASSERT_TRUE(server.Start(ServerArgs(scenario), &error)) << error;
-  ClientSeat seat;
-  seat.lifetimeSeconds = 300;
+  CServerTimeline log{server};
   CPlayClient client;
-  ASSERT_TRUE(client.Start(server.Port(), seat, &error)) << error;
-  CServerTimeline log(server);
-  ASSERT_TRUE(log.WaitFor("enter client=1 ", {"user=1001"}, 30000));
-  ASSERT_TRUE(client.WaitForWindow(20000));
-  Sleep(3000);  // the entry's own requests and the notice download are done
+  DWORD pid = 0;
+  HWND frame = nullptr;
+};
+
+TEST_F(ForeignMessagesTest, ForgedClientAndSocketMessagesNeitherCrashTheClientNorActForTheUser) {
   log.Poll();
   const size_t before = log.Lines().size();
-  const DWORD pid = client.Pid();
-  const HWND frame = client.MainWindow();
 
   const std::vector<HWND> windows = WindowsOf(pid);
   const std::vector<DWORD> threads = ThreadsOf(pid);
@@ -295,22 +320,7 @@ bool WaitUntil(Done done, int timeoutMs) {
 // a click (the control's handle) and as a menu command. The client stays up and sends nothing
 // that those buttons ask for: no ready, play, pass, bid, show answer, exit request or leave, no
 // question to the hall, no settings dialog.
-TEST(ForeignMessagesTest, CommandsOfHiddenOrDisabledControlsAnswerNothingForTheUser) {
-  CStandInServer server;
-  TableScenario scenario;
-  scenario.autoStart = false;  // the table waits for the user's start: every button request stands out
-  scenario.lifetimeSeconds = 300;
-  std::string error;
-  ASSERT_TRUE(server.Start(ServerArgs(scenario), &error)) << error;
-  ClientSeat seat;
-  seat.lifetimeSeconds = 300;
-  CPlayClient client;
-  ASSERT_TRUE(client.Start(server.Port(), seat, &error)) << error;
-  CServerTimeline log(server);
-  ASSERT_TRUE(log.WaitFor("enter client=1 ", {"user=1001"}, 30000));
-  ASSERT_TRUE(client.WaitForWindow(20000));
-  const DWORD pid = client.Pid();
-  const HWND frame = client.MainWindow();
+TEST_F(ForeignMessagesTest, CommandsOfHiddenOrDisabledControlsAnswerNothingForTheUser) {
   // Entered: the start button shows.
   HWND start = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (start = FindClientControl(pid, IDC_TABLE_START)) != nullptr; }, 20000));
@@ -401,24 +411,11 @@ TEST(ForeignMessagesTest, CommandsOfHiddenOrDisabledControlsAnswerNothingForTheU
 // update 500 times over, and records of up to 8 MiB, to every window of the client; it also keeps
 // the windows it had.
 
-// A client at a table that waits for its players (no round starts: every request after the entry
-// is one to explain), its entry and the entry's notice download done, for the cases below.
-class ForeignMessagesAtATable : public testing::Test {
+// The client at its waiting table, for the cases below: also the windows it had before them.
+class ForeignMessagesAtATable : public ForeignMessagesTest {
  protected:
   void SetUp() override {
-    TableScenario scenario;
-    scenario.autoStart = false;
-    scenario.lifetimeSeconds = 300;
-    std::string error;
-    ASSERT_TRUE(server.Start(ServerArgs(scenario), &error)) << error;
-    ClientSeat seat;
-    seat.lifetimeSeconds = 300;
-    ASSERT_TRUE(client.Start(server.Port(), seat, &error)) << error;
-    ASSERT_TRUE(log.WaitFor("enter client=1 ", {"user=1001"}, 30000));
-    ASSERT_TRUE(client.WaitForWindow(20000));
-    ASSERT_TRUE(WaitForClientLog("notice ")) << "the entry's notice download ended";
-    pid = client.Pid();
-    frame = client.MainWindow();
+    ASSERT_NO_FATAL_FAILURE(ForeignMessagesTest::SetUp());
     // The windows that the client makes by itself once: the score board's browser makes its
     // document window for its first page, and each skin button its tooltip with the first message
     // through its thread's loop (as under the user's mouse). The user's own chat line then marks
@@ -431,15 +428,6 @@ class ForeignMessagesAtATable : public testing::Test {
     windows = WindowsOf(pid);
     ASSERT_GT(windows.size(), 10u);
   }
-  void TearDown() override { client.Stop(); }
-
-  bool WaitForClientLog(const std::string& part) {
-    for (int waited = 0; waited < 20000; waited += 100) {
-      if (ClientLogHolds(part)) return true;
-      Sleep(100);
-    }
-    return false;
-  }
   bool WaitForWindowOfClass(const std::string& name) {
     for (int waited = 0; waited < 20000; waited += 100) {
       for (HWND window : WindowsOf(pid)) {
@@ -451,12 +439,6 @@ class ForeignMessagesAtATable : public testing::Test {
     }
     return false;
   }
-  bool ClientLogHolds(const std::string& part) const {
-    for (const std::string& line : client.ClientLog())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-
   // The user types a chat line and sends it; its request comes once the client has taken
   // everything queued before it. The index of its line at the server.
   void SendOwnChatLine(size_t* index = nullptr) {
@@ -519,12 +501,7 @@ class ForeignMessagesAtATable : public testing::Test {
     }
   }
 
-  CStandInServer server;
-  CServerTimeline log{server};
-  CPlayClient client;
   size_t before = 0;
-  DWORD pid = 0;
-  HWND frame = nullptr;
   std::vector<HWND> windows;
 
  private:
