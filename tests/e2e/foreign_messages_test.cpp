@@ -186,6 +186,19 @@ class ForeignMessagesTest : public testing::Test {
       if (line.find(part) != std::string::npos) return true;
     return false;
   }
+  // In the server's lines [from, to): the connection stood, no second entry, and the client sent
+  // nothing that a forged message asks for.
+  void ExpectNothingForbiddenBetween(size_t from, size_t to) {
+    const auto& lines = log.Lines();
+    for (size_t i = from; i < to && i < lines.size(); ++i) {
+      const std::string& line = lines[i].text;
+      EXPECT_NE(line.rfind("closed client=1 ", 0), 0u) << "the connection was dropped: " << line;
+      EXPECT_NE(line.rfind("enter client=", 0), 0u) << line;
+      if (line.rfind("msg client=1 ", 0) != 0) continue;
+      for (const char* code : kForbiddenCodes)
+        EXPECT_EQ(line.find(std::string("code=") + code), std::string::npos) << "sent for a forged message: " << line;
+    }
+  }
 
   CStandInServer server;
   CServerTimeline log{server};
@@ -248,15 +261,7 @@ TEST_F(ForeignMessagesTest, ForgedClientAndSocketMessagesNeitherCrashTheClientNo
   EXPECT_TRUE(Answers(frame)) << "the client's window answers";
   EXPECT_TRUE(OpenBoxesOf(pid).empty()) << "no box (a disconnect, a failed entry) opened";
   log.Poll();
-  const auto& lines = log.Lines();
-  for (size_t i = before; i < sentinel; ++i) {
-    const std::string& line = lines[i].text;
-    EXPECT_NE(line.rfind("closed client=1 ", 0), 0u) << "the connection was dropped: " << line;
-    EXPECT_NE(line.rfind("enter client=", 0), 0u) << line;
-    if (line.rfind("msg client=1 ", 0) != 0) continue;
-    for (const char* code : kForbiddenCodes)
-      EXPECT_EQ(line.find(std::string("code=") + code), std::string::npos) << "sent for a forged message: " << line;
-  }
+  ExpectNothingForbiddenBetween(before, sentinel);
   bool dropsLogged = false;
   for (const std::string& line : client.ClientLog())
     if (line.find("the client did not post it") != std::string::npos) dropsLogged = true;
@@ -476,15 +481,7 @@ class ForeignMessagesAtATable : public ForeignMessagesTest {
     for (HWND window : now)
       if (std::find(windows.begin(), windows.end(), window) == windows.end()) made += " " + Describe(window, 0);
     EXPECT_EQ(now.size(), windows.size()) << "the client's windows; new:" << made;
-    const auto& lines = log.Lines();
-    for (size_t i = before; i < sentinel; ++i) {
-      const std::string& line = lines[i].text;
-      EXPECT_NE(line.rfind("closed client=1 ", 0), 0u) << "the connection was dropped: " << line;
-      EXPECT_NE(line.rfind("enter client=", 0), 0u) << line;
-      if (line.rfind("msg client=1 ", 0) != 0) continue;
-      for (const char* code : kForbiddenCodes)
-        EXPECT_EQ(line.find(std::string("code=") + code), std::string::npos) << "sent for a forged message: " << line;
-    }
+    ExpectNothingForbiddenBetween(before, sentinel);
     ASSERT_TRUE(client.Close(30000));
     log.Poll();
     EXPECT_FALSE(log.Find("msg client=1 ", {"code=201120"}).empty()) << "the client left through its connection";
