@@ -111,6 +111,16 @@ void DoubleClickAt(POINT at) {
   SendInput(4, clicks, sizeof(INPUT));
 }
 
+// Whether a control shows anything on the screen but a white background: its text is painted.
+bool ShowsText(HWND control) {
+  RECT r;
+  if (!control || !GetWindowRect(control, &r)) return false;
+  const ScreenImage image = CaptureScreen(r);
+  return std::any_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) {
+    return (p & 0xFF) < 160 || ((p >> 8) & 0xFF) < 160 || ((p >> 16) & 0xFF) < 160;
+  });
+}
+
 // The list's first selected row; -1 when none is (or the list does not answer).
 int SelectedRow(HWND list) {
   DWORD_PTR row = static_cast<DWORD_PTR>(-1);
@@ -412,6 +422,9 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
   // The dialog's image list keeps a mask, not the icon's soft edge: a few edge pixels differ.
   EXPECT_LT(Differing(face, expected), 0.1) << "icon 151 shown";
   EXPECT_GT(Differing(face, other), 3 * Differing(face, expected)) << "not another icon";
+  // The picture for people to look at waits until the dialog's last controls are painted too.
+  const HWND lastField = GetDlgItem(details, IDC_INFO_WIN_RATE), closeLink = GetDlgItem(details, IDC_INFO_CLOSE);
+  WaitUntil([&] { return ShowsText(lastField) && ShowsText(closeLink); }, 10000);
   SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
           ArtifactPath("end_to_end_details.png"));
   // 刷新 asks the hall again; its answer comes the same way and keeps the dialog on the player.
