@@ -1,22 +1,28 @@
 // Chaos runs: the real client at chair 2 against the stand-in server's bots, with one fault
 // injected at a random point of the round. Every run must end on one of the client's own
-// paths within its time-outs: the disconnect box (then the client goes), a relaunch, the
-// client ending with its report to the hall, a resync of the table, or play going on past a
-// fault that the client drops. A crash (an exit code of an exception), a hang (the window
-// stops answering, or nothing ends in time) or a process left over is a failure.
+// paths within its time-outs: the disconnect box (then the client goes), the client ending with
+// its report to the hall, a resync of the table, or play going on past a fault that the client
+// drops. A client that gives its table up relaunches itself: the new client is followed, and
+// must enter again and play on or end on one of those paths. A crash (an exit code of an
+// exception), a hang (the window stops answering, or nothing ends in time) or a process left
+// over is a failure.
 //   trud_chaos [--runs N] [--seed N] [--run N]
 // Prints the seed, each run, then the runs, the ends by kind and the failures; exit code 0 when
 // none failed. A run's fault and its moment follow from the seed and the run's number alone, so
 // `--seed S --run N` plays run N of seed S again by itself.
+#include "resources/resource_ids.h"
 #include "rules/table_sizes.h"
 #include "tests/support/open_boxes.h"
 #include "tests/support/play_session.h"
+#include "tests/support/unix_process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +82,17 @@ bool Answers(HWND window) {
 // An exit code of a crash: an exception's status (0xC0000005 and the like).
 bool CrashCode(DWORD code) { return code >= 0xC0000000u && code != STILL_ACTIVE; }
 
+// The connection of the user's client at the server that the run does not follow yet: the
+// newest one that entered, "" when none.
+std::string NewConnection(CServerTimeline& log, const std::set<std::string>& followed) {
+  std::string found;
+  for (size_t i : log.Find("enter client=", {" user=1001 ", " room="})) {
+    const std::string connection = LogField(log.Lines()[i].text, "client");
+    if (!followed.count(connection)) found = connection;
+  }
+  return found;
+}
+
 // A scenario file for the server, beside the programs (on drive Z:, which the server sees);
 // its path as the server names it.
 std::string ScenarioFile(const std::string& lines) {
@@ -107,7 +124,6 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
   if (!client.Start(server.Port(), seat, &error)) return {"client did not start: " + error, true};
   CServerTimeline log(server);
   if (!log.WaitFor("game table=0 start round=1", {}, 30000)) return {"no round began", true};
-  const DWORD firstClient = client.Pid();
 
   // The point of the round: up to 8 s into it (the deal, the auction or the play). The
   // correction loop comes with the client's first lead.
@@ -139,35 +155,61 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
     return {"the hall refused destroy-window", true};
 
   // The end: the correction loop until the client has given up resending its first lead,
-  // anything else 30 s at most. A server that stops reading can't be told from a table that
-  // waits for its players while the client only waits for notifications (after its ready, say),
-  // so a stall has no end of its own then: the server reads again after the longest wait the
-  // client makes for a reply (its play's 10 s and the table request's 10 s), and from there the
-  // run ends as any other, by the client's playing on at the latest.
+  // anything else 40 s at most. A stall that catches a request of the client (its play or pass)
+  // leaves it unanswered for its 10 s and the table request that follows for 10 s more: the
+  // client gives its table up and relaunches itself, and the new client enters once the server
+  // reads again. A stall that catches none can't be told from a table that waits for its
+  // players while the client only waits for notifications (after its ready, say), so it has no
+  // end of its own: the server reads again after the client's two waits, and from there the run
+  // ends as any other, by the client's playing on at the latest.
+  // Measured on the clock: the loop's own work makes its rounds longer than their pause.
+  const DWORD began = GetTickCount();
+  const auto elapsed = [began] { return static_cast<int>(GetTickCount() - began); };
   const int stallMs = fault == Fault::kStall ? (2 * kRequestSeconds + 2) * 1000 : 0;
-  const int limitMs = stallMs + 40000;
+  int limitMs = stallMs + 40000;
   bool stalled = fault == Fault::kStall;
   size_t from = before;  // where the client's requests that show an end are looked for
+  // The client followed: the first, then the one of each relaunch, with its connection at the
+  // server ("" for a relaunched client until it has entered).
+  int clients = 1;
+  std::string connection = "1";
+  std::set<std::string> followed = {connection};
+  bool started = false;  // the start button of a relaunched client was pressed
+  const auto ending = [&](const std::string& kind) { return clients > 1 ? "relaunched, then " + kind : kind; };
   RunEnd end;
-  for (int waited = 0;; waited += 200) {
+  for (;;) {
     log.Poll();
+    if (const int seen = client.ClientsSeen(); seen > clients) {
+      clients = seen;
+      connection.clear();
+      // The new client connects, checks its version (a request's wait while the server still
+      // stalls) and enters before it can play on.
+      limitMs = std::max(limitMs, elapsed() + 40000);
+    }
     if (!client.Running()) {
-      end.kind = client.ClientsSeen() > 1 ? "relaunched, then ended" : "client ended";
+      end.kind = ending(clients > 1 ? "ended" : "client ended");
       break;
     }
-    if (client.ClientsSeen() > 1 || client.Pid() != firstClient) {
-      end.kind = "relaunch";
-      break;
+    if (connection.empty() && !(connection = NewConnection(log, followed)).empty()) followed.insert(connection);
+    if (clients > 1 && !connection.empty() && !started) {
+      // The round it left may have ended meanwhile (the server's bot took the chair over and
+      // finished it): the relaunched client, which saw no result, offers the start button then,
+      // and the user presses it.
+      if (const HWND start = FindClientControl(client.Pid(), IDC_TABLE_START)) {
+        PostMessageA(GetParent(start), WM_COMMAND, MAKEWPARAM(IDC_TABLE_START, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(start));
+        started = true;
+      }
     }
     const std::vector<OpenBox> boxes = OpenBoxesOf(client.Pid());
     if (!boxes.empty()) {
       // The disconnect box names the lost connection ("断", GBK B6 CF); any other is named so.
-      end.kind = boxes[0].text.find("\xB6\xCF") != std::string::npos ? "disconnect box" : "another box";
+      end.kind = ending(boxes[0].text.find("\xB6\xCF") != std::string::npos ? "disconnect box" : "another box");
       PostMessageA(boxes[0].window, WM_COMMAND, IDOK, 0);
       if (!client.WaitForExit(15000)) end = {"the client stayed after its box", true};
       break;
     }
-    if (stalled && waited >= stallMs) {
+    if (stalled && elapsed() >= stallMs) {
       stalled = false;
       if (server.Command("resume-read").rfind("ok", 0) != 0) {
         end = {"the server refused resume-read", true};
@@ -177,48 +219,49 @@ RunEnd RunOnce(Fault fault, std::mt19937& random, int run) {
       from = log.Lines().size();
     }
     bool resynced = false, playedOn = false;
-    for (size_t i = from; i < log.Lines().size(); ++i) {
+    for (size_t i = from; !connection.empty() && i < log.Lines().size(); ++i) {
       const std::string& text = log.Lines()[i].text;
-      if (text.rfind("msg client=1 ", 0) != 0) continue;
+      if (text.rfind("msg client=" + connection + " ", 0) != 0) continue;
       if (text.find("code=201140") != std::string::npos) resynced = true;
       if (text.find("code=223000") != std::string::npos || text.find("code=221080 ") != std::string::npos ||
           text.find("code=201160") != std::string::npos)
         playedOn = true;
     }
     if (resynced) {
-      end.kind = "resync";
+      end.kind = ending("resync");
       if (fault == Fault::kCorrectionLoop) {
         // The client resends a corrected play a few times, then asks for the table.
         const size_t corrections = log.Find("game table=0 corrected chair=2").size();
         if (corrections < 2) end = {"resync without the correction loop", true};
-        else end.kind = "resync after " + std::to_string(corrections) + " corrections";
+        else end.kind = ending("resync after " + std::to_string(corrections) + " corrections");
       }
       break;
     }
     if (playedOn && !stalled && fault != Fault::kCorrectionLoop && fault != Fault::kHallGone) {
-      end.kind = "played on";
+      end.kind = ending("played on");
       break;
     }
-    if (waited >= limitMs) {
+    if (elapsed() >= limitMs) {
       const HWND window = client.MainWindow();
-      end = {window && !Answers(window) ? "hang: the window does not answer" : "hang: no end in time", true};
+      if (window && !Answers(window)) end = {"hang: the window does not answer", true};
+      else if (clients > 1 && connection.empty()) end = {"hang: the relaunched client did not enter", true};
+      else end = {"hang: no end in time", true};
       break;
     }
     Sleep(200);
   }
   if (stalled) server.Command("resume-read");
 
-  // Whatever still runs goes now; a process that the client's own end left must not stay.
+  // Whatever still runs goes now; a process that the client's own end left must not stay, and
+  // nothing of the run may outlive it (a relaunched client included).
   const bool leftOver = client.Running();
-  DWORD code = 0;
-  if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, client.Pid())) {
-    GetExitCodeProcess(process, &code);
-    CloseHandle(process);
-  }
-  if (!end.failed && CrashCode(code)) end = {"crash: exit code " + std::to_string(code), true};
+  for (DWORD code : client.ExitCodes())
+    if (!end.failed && CrashCode(code)) end = {"crash: exit code " + std::to_string(code), true};
   client.Stop();
   if (!end.failed && leftOver && end.kind.find("ended") != std::string::npos)
     end = {"a client process left over", true};
+  if (!end.failed && !WaitUntilNoneRuns(ProgramPathTail(client.ProgramFolder(), "trud.exe"), 5000))
+    end = {"a client process outlived the run", true};
   server.Stop();
   std::printf("run %d: %s at %zu lines -> %s%s\n", run, FaultName(fault), before, end.kind.c_str(),
               end.failed ? "  FAILED" : "");

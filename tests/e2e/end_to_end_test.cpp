@@ -8,6 +8,7 @@
 
 #include "resources/resource_ids.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,15 +102,53 @@ std::string WindowText(HWND window) {
   return text;
 }
 
-// A double click of the mouse, as the user makes it, at a point of the screen.
-void DoubleClickAt(POINT at) {
-  SetCursorPos(at.x, at.y);
-  Sleep(100);
-  for (int i = 0; i < 2; ++i) {
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+// Polls every 50 ms until the condition holds; false after timeoutMs.
+template <typename Condition>
+bool WaitUntil(Condition condition, int timeoutMs) {
+  const DWORD until = GetTickCount() + static_cast<DWORD>(timeoutMs);
+  while (!condition()) {
+    if (static_cast<LONG>(until - GetTickCount()) <= 0) return false;
     Sleep(50);
   }
+  return true;
+}
+
+// Whether a click at the point reaches the window (or one of its children): no other window lies
+// over it there.
+bool PointReaches(HWND window, POINT at) {
+  const HWND under = WindowFromPoint(at);
+  return under && (under == window || IsChild(window, under));
+}
+
+// A double click of the mouse, as the user makes it, at a point of the screen: both clicks go in
+// one input, so that no pause of this program between them (on a loaded machine) parts them into
+// two single clicks.
+void DoubleClickAt(POINT at) {
+  SetCursorPos(at.x, at.y);
+  INPUT clicks[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    clicks[i].type = INPUT_MOUSE;
+    clicks[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+  }
+  SendInput(4, clicks, sizeof(INPUT));
+}
+
+// Whether a control shows anything on the screen but a white background: its text is painted.
+bool ShowsText(HWND control) {
+  RECT r;
+  if (!control || !GetWindowRect(control, &r)) return false;
+  const ScreenImage image = CaptureScreen(r);
+  return std::any_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) {
+    return (p & 0xFF) < 160 || ((p >> 8) & 0xFF) < 160 || ((p >> 16) & 0xFF) < 160;
+  });
+}
+
+// The list's first selected row; -1 when none is (or the list does not answer).
+int SelectedRow(HWND list) {
+  DWORD_PTR row = static_cast<DWORD_PTR>(-1);
+  if (!SendMessageTimeoutA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED, SMTO_NORMAL, 3000, &row))
+    return -1;
+  return static_cast<int>(row);
 }
 
 // The share of a 32 x 32 square's pixels that differ clearly between two pictures.
@@ -393,18 +432,21 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
   ASSERT_TRUE(player.Start(server.Port(), seat, &error)) << error;
   CServerTimeline log(server);
   ASSERT_TRUE(log.WaitFor("enter client=1 ", {"user=1001"}, 30000));
-  ClientSeat watching = seat;
-  watching.user = 1002;
-  watching.watcher = true;
-  watching.players = {{1001, 2}};
-  ASSERT_TRUE(watcher.Start(server.Port(), watching, &error)) << error;
-  ASSERT_TRUE(log.WaitFor("enter client=2 ", {"user=1002", "watcher=1"}, 30000));
 
+  // The watcher comes once the details are done: its client shows the auction's bid dialog in
+  // front whenever it enters during the auction, and a click meant for the player's list would
+  // reach the watcher's window instead.
   ASSERT_TRUE(player.WaitForWindow(10000));
   const HWND frame = player.MainWindow();
-  BringToFront(frame);
   const HWND list = FindPlayerList(frame);
   ASSERT_NE(list, nullptr) << "the player list";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        DWORD_PTR count = 0;
+        return SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 3000, &count) && count > 0;
+      },
+      30000))
+      << "the player list holds the table's players";
   RECT rows;
   GetWindowRect(list, &rows);
   int headerHeight = 0;
@@ -413,8 +455,19 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
     GetWindowRect(header, &r);
     headerHeight = r.bottom - r.top;
   }
-  DoubleClickAt({rows.left + 40, rows.top + headerHeight + 8});
-  ASSERT_TRUE(player.Hall().WaitForLog("send copydata id=7", 1, 10000)) << "the hall answered the question";
+  const POINT firstRow = {rows.left + 40, rows.top + headerHeight + 8};
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (PointReaches(list, firstRow)) return true;
+        BringToFront(frame);
+        return false;
+      },
+      30000))
+      << "the list's first row shows on the screen";
+  DoubleClickAt(firstRow);
+  ASSERT_TRUE(WaitUntil([&] { return SelectedRow(list) == 0; }, 30000)) << "the double click selected the row";
+  ASSERT_TRUE(player.Hall().WaitForLog("recv msg=0x9108", 1, 30000)) << "the question reached the hall";
+  ASSERT_TRUE(player.Hall().WaitForLog("send copydata id=7", 1, 30000)) << "the hall answered the question";
   const auto asked = player.Hall().LogLinesWith("msg=0x9108");
   ASSERT_FALSE(asked.empty());
   const int user = std::atoi(HallLogField(asked[0], "lparam").c_str());
@@ -432,28 +485,44 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
   EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_DISCONNECTS)), "0.00%");
   // The hall lays out no portraits: the face is icon 151, drawn at (10, 4) of the client area.
   SetWindowPos(details, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  Sleep(500);
   POINT corner{10, 4};
   ClientToScreen(details, &corner);
-  const ScreenImage face = CaptureScreen({corner.x, corner.y, corner.x + 32, corner.y + 32});
   const ScreenImage expected = ProgramIcon(player.ProgramFolder() + "trud.exe", IDI_DEFAULT_FACE);
   const ScreenImage other = ProgramIcon(player.ProgramFolder() + "trud.exe", IDI_PROGRAM);
   ASSERT_EQ(expected.width, 32) << "icon 151 in the program";
   ASSERT_EQ(other.width, 32);
+  // The dialog paints on its own thread: the corner is read until it shows the face.
+  ScreenImage face;
+  WaitUntil(
+      [&] {
+        face = CaptureScreen({corner.x, corner.y, corner.x + 32, corner.y + 32});
+        return face.width == 32 && Differing(face, expected) < 0.1;
+      },
+      10000);
   ASSERT_EQ(face.width, 32);
   // The dialog's image list keeps a mask, not the icon's soft edge: a few edge pixels differ.
   EXPECT_LT(Differing(face, expected), 0.1) << "icon 151 shown";
   EXPECT_GT(Differing(face, other), 3 * Differing(face, expected)) << "not another icon";
+  // The picture for people to look at waits until the dialog's last controls are painted too.
+  const HWND lastField = GetDlgItem(details, IDC_INFO_WIN_RATE), closeLink = GetDlgItem(details, IDC_INFO_CLOSE);
+  WaitUntil([&] { return ShowsText(lastField) && ShowsText(closeLink); }, 10000);
   SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
           ArtifactPath("end_to_end_details.png"));
   // 刷新 asks the hall again; its answer comes the same way and keeps the dialog on the player.
   PostMessageA(details, WM_COMMAND, MAKEWPARAM(IDC_INFO_REFRESH, STN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(details, IDC_INFO_REFRESH)));
-  EXPECT_TRUE(player.Hall().WaitForLog("send copydata id=7", 2, 10000)) << "the hall answered again";
-  Sleep(300);
+  // The hall's send returns once the client has handled the answer.
+  ASSERT_TRUE(player.Hall().WaitForLog("send copydata id=7", 2, 30000)) << "the hall answered again";
+  EXPECT_NE(player.Hall().LogLinesWith("send copydata id=7").back().find(" sent=1"), std::string::npos);
   EXPECT_TRUE(IsWindowVisible(details));
   EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_NAME)), expectedName);
 
+  ClientSeat watching = seat;
+  watching.user = 1002;
+  watching.watcher = true;
+  watching.players = {{1001, 2}};
+  ASSERT_TRUE(watcher.Start(server.Port(), watching, &error)) << error;
+  ASSERT_TRUE(log.WaitFor("enter client=2 ", {"user=1002", "watcher=1"}, 30000));
   EXPECT_EQ(watcher.Hall().Command("post-game 190"), "ok");
   EXPECT_TRUE(watcher.WaitForExit(30000)) << "the watcher leaves";
   EXPECT_EQ(player.Hall().Command("post-game 190"), "ok");

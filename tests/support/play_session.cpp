@@ -8,9 +8,11 @@
 
 #include <commctrl.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -227,13 +229,18 @@ bool CPlayClient::Start(int serverPort, const ClientSeat& seat, std::string* err
   }
   args.insert(args.end(), seat.hallArgs.begin(), seat.hallArgs.end());
   m_hallStartedAt = GetTickCount();
+  m_stopped = false;
   if (!m_hall.Start(args, error)) return false;
   if (!m_hall.WaitForLog("launch pid=", 1, 10000)) {
     if (error) *error = "the hall started no client";
     return false;
   }
-  Pid();
+  FindClients();
   return true;
+}
+
+bool CPlayClient::Known(DWORD pid) const {
+  return std::any_of(m_processes.begin(), m_processes.end(), [pid](const Process& p) { return p.pid == pid; });
 }
 
 HANDLE CPlayClient::ProcessOf(DWORD pid) {
@@ -244,30 +251,71 @@ HANDLE CPlayClient::ProcessOf(DWORD pid) {
   return handle;
 }
 
-DWORD CPlayClient::Pid() {
-  // The launch, then each window a client announced (a restarted client announces its own).
-  DWORD pid = 0;
+void CPlayClient::FindClients() {
+  // Once stopped, the ids in the hall's log may name other processes.
+  if (m_stopped) return;
+  // The launch, then each window a client announced.
   for (const std::string& line : m_hall.LogLines()) {
     std::string field;
     if (line.find(" launch pid=") != std::string::npos) field = HallLogField(line, "pid");
     else if (line.find(" recv msg=0x9105 ") != std::string::npos) field = HallLogField(line, "pid");
-    if (field.empty()) continue;
-    pid = static_cast<DWORD>(std::strtoul(field.c_str(), nullptr, 10));
-    ProcessOf(pid);
+    if (!field.empty()) ProcessOf(static_cast<DWORD>(std::strtoul(field.c_str(), nullptr, 10)));
   }
-  return pid;
+  FindRelaunches();
+}
+
+// A client relaunches itself by starting its own program anew just before it ends; the new one
+// tells the hall its window only once it has connected and checked its version, up to a
+// request's time-out later. Until then it is known as the client program's process whose parent
+// is a client of the run. The handles kept of those keep their ids from being reused.
+void CPlayClient::FindRelaunches() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  std::vector<PROCESSENTRY32> processes;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    processes.push_back(entry);
+  CloseHandle(snapshot);
+  // A relaunched client may relaunch again: until a pass finds none.
+  for (bool found = true; found;) {
+    found = false;
+    for (const PROCESSENTRY32& process : processes) {
+      const char* name = std::strrchr(process.szExeFile, '\\');
+      name = name ? name + 1 : process.szExeFile;
+      if (lstrcmpiA(name, "trud.exe") != 0 || Known(process.th32ProcessID) || !Known(process.th32ParentProcessID))
+        continue;
+      if (ProcessOf(process.th32ProcessID)) found = true;
+    }
+  }
+}
+
+DWORD CPlayClient::Pid() {
+  FindClients();
+  return m_processes.empty() ? 0 : m_processes.back().pid;
 }
 
 int CPlayClient::ClientsSeen() {
-  Pid();
+  FindClients();
   return static_cast<int>(m_processes.size());
 }
 
 bool CPlayClient::Running() {
-  Pid();
+  FindClients();
   for (const Process& p : m_processes)
     if (WaitForSingleObject(p.handle, 0) == WAIT_TIMEOUT) return true;
   return false;
+}
+
+std::vector<DWORD> CPlayClient::ExitCodes() {
+  FindClients();
+  std::vector<DWORD> codes;
+  for (const Process& p : m_processes) {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(p.handle, &code);
+    codes.push_back(code);
+  }
+  return codes;
 }
 
 HWND CPlayClient::MainWindow() {
@@ -311,15 +359,22 @@ bool CPlayClient::WaitForExit(int timeoutMs) {
 }
 
 void CPlayClient::Stop() {
-  Pid();
-  for (Process& p : m_processes) {
-    if (WaitForSingleObject(p.handle, 0) == WAIT_TIMEOUT) {
+  // A client ended here may have started its relaunch on its way out: look again until a pass
+  // ends none (a few passes at most, so that a process that won't end can't hold this here).
+  for (int pass = 0; pass < 5; ++pass) {
+    FindClients();
+    bool ended = false;
+    for (Process& p : m_processes) {
+      if (WaitForSingleObject(p.handle, 0) != WAIT_TIMEOUT) continue;
       TerminateProcess(p.handle, 9);
       WaitForSingleObject(p.handle, 5000);
+      ended = true;
     }
-    CloseHandle(p.handle);
+    if (!ended) break;
   }
+  for (Process& p : m_processes) CloseHandle(p.handle);
   m_processes.clear();
+  m_stopped = true;
   m_hall.Stop();
 }
 

@@ -88,12 +88,16 @@ class CPlayClient {
 
   // Copies the program's folder, starts the hall, which starts trud.exe with the hand-over.
   bool Start(int serverPort, const ClientSeat& seat, std::string* error = nullptr);
-  // The client that runs now: the one the hall started, or the one that restarted itself (it
-  // told the hall its window). 0 before the launch.
+  // The client that runs now: the newest client process of the run, the one the hall started
+  // or one that a client started when it relaunched itself. 0 before the launch.
   DWORD Pid();
-  // How many clients the hall has seen (launched, or restarted).
+  // How many client processes the run has had (launched, or relaunched).
   int ClientsSeen();
+  // Whether a client process of the run still runs.
   bool Running();
+  // The exit code of each client process of the run in the order they came (STILL_ACTIVE for
+  // one that runs).
+  std::vector<DWORD> ExitCodes();
   // The client's largest visible top-level window (its frame), or null.
   HWND MainWindow();
   // Waits until a client's main window shows; false after timeoutMs.
@@ -103,7 +107,8 @@ class CPlayClient {
   // still runs after timeoutMs.
   bool Close(int timeoutMs);
   bool WaitForExit(int timeoutMs);
-  // Ends every process this run started that still runs (the client, then the hall).
+  // Ends every process this run started that still runs (every client, a relaunched one too,
+  // then the hall).
   void Stop();
 
   // GetTickCount when the hall was started (the start-up benchmark's zero).
@@ -126,6 +131,11 @@ class CPlayClient {
   bool SaveScreenshot(const std::string& path);
 
  private:
+  // Brings the list of client processes up to date: those in the hall's log, then the clients'
+  // relaunches.
+  void FindClients();
+  void FindRelaunches();
+  bool Known(DWORD pid) const;
   HANDLE ProcessOf(DWORD pid);
 
   CStandInHall m_hall;
@@ -135,7 +145,8 @@ class CPlayClient {
     DWORD pid;
     HANDLE handle;
   };
-  std::vector<Process> m_processes;  // every client process the hall reported, with a handle
+  std::vector<Process> m_processes;  // every client process of the run, with a handle, in the order found
+  bool m_stopped = false;
 };
 
 // The server's log as it grows, each line with the time this program first saw it (read every

@@ -45,6 +45,15 @@ int UnixPidOf(const std::string& pathTail) {
   return pid;
 }
 
+bool WaitUntilNoneRuns(const std::string& pathTail, int timeoutMs) {
+  const DWORD until = GetTickCount() + static_cast<DWORD>(timeoutMs);
+  while (UnixPidOf(pathTail) != 0) {
+    if (static_cast<LONG>(until - GetTickCount()) <= 0) return false;
+    Sleep(100);
+  }
+  return true;
+}
+
 std::string ProgramPathTail(const std::string& folder, const char* program) {
   size_t cut = folder.size() - 1;  // the folder ends with a backslash
   for (int i = 0; i < 2 && cut != std::string::npos && cut > 0; ++i) cut = folder.rfind('\\', cut - 1);

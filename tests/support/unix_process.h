@@ -9,6 +9,9 @@
 // without case, e.g. "\\client\\trud.exe" with a folder that is the run's own);
 // 0 when none is found.
 int UnixPidOf(const std::string& pathTail);
+// Waits until no running Wine program's file has that path tail (a process just ended leaves
+// Linux's list a moment after Windows lets it go); false when one still runs after timeoutMs.
+bool WaitUntilNoneRuns(const std::string& pathTail, int timeoutMs);
 // The last two folders of `folder` (which ends with a backslash) and the program's name: a
 // tail of the command line that tells a run's own copy of a program from the others.
 std::string ProgramPathTail(const std::string& folder, const char* program);
