@@ -71,12 +71,6 @@ bool CloseOrKeepPicture(CPlayClient& client, const char* picture) {
   return false;
 }
 
-void BringToFront(HWND frame) {
-  SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-  SetForegroundWindow(frame);
-  Sleep(700);
-}
-
 // The player list: of the right column's two lists with id 1 (the score board's and the
 // player pane's), the lower one.
 BOOL CALLBACK FindLowestList(HWND window, LPARAM param) {
@@ -118,6 +112,31 @@ bool WaitUntil(Condition condition, int timeoutMs) {
 bool PointReaches(HWND window, POINT at) {
   const HWND under = WindowFromPoint(at);
   return under && (under == window || IsChild(window, under));
+}
+
+// The frame in front, where the pictures are read: raised again while another window (another
+// client's bid dialog, which comes to the front by itself) lies over its table's top or bottom,
+// then given the time to paint.
+void BringToFront(HWND frame) {
+  auto inFront = [frame] {
+    RECT r;
+    if (!GetWindowRect(frame, &r)) return false;
+    const LONG x = r.left + (r.right - r.left) / 3;
+    return PointReaches(frame, {x, r.top + 80}) && PointReaches(frame, {x, r.bottom - 60});
+  };
+  auto raise = [frame] {
+    SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(frame);
+  };
+  raise();
+  WaitUntil(
+      [&] {
+        if (inFront()) return true;
+        raise();
+        return false;
+      },
+      10000);
+  Sleep(700);
 }
 
 // A double click of the mouse, as the user makes it, at a point of the screen: both clicks go in
