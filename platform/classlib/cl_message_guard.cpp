@@ -1,6 +1,7 @@
 #include "platform/classlib/cl_message_guard.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "platform/classlib/cl_frame.h"
 #include "platform/classlib/cl_msgmap.h"
@@ -88,13 +89,25 @@ void Report(UINT message, const char* why) {
   DropSink()(reason);
 }
 
+// Whether a posted message is emptied as the thread takes it. The pointer, creation and copied
+// records for every window of the thread: the system's controls read them too. The reflected
+// range lies inside WM_APP, where the system's and other libraries' windows keep messages of
+// their own: it is emptied only for the library's windows.
+bool EmptiedWhenPosted(const ThreadState& state, const MSG& msg) {
+  switch (RuleOf(msg.message)) {
+    case Rule::kAnyone: return false;
+    case Rule::kNever: return msg.hwnd && state.permanentWnds.count(msg.hwnd) != 0;
+    default: return true;
+  }
+}
+
 // Every message the thread takes from its queue, in any loop: a posted pointer message is
 // emptied before anyone reads it; any other is noted, so that its dispatch is known as posted.
 LRESULT CALLBACK QueueHookProc(int code, WPARAM removal, LPARAM lParam) {
   ThreadState& state = CurrentThreadState();
   if (code == HC_ACTION && (removal & PM_REMOVE) && lParam) {
     MSG& msg = *reinterpret_cast<MSG*>(lParam);
-    if (RuleOf(msg.message) != Rule::kAnyone) {
+    if (EmptiedWhenPosted(state, msg)) {
       Report(msg.message, "posted");
       msg.message = WM_NULL;
       msg.wParam = 0;
@@ -108,18 +121,51 @@ LRESULT CALLBACK QueueHookProc(int code, WPARAM removal, LPARAM lParam) {
   return ::CallNextHookEx(state.queueHook, code, removal, lParam);
 }
 
-// Only while a message of another thread is handled: each send, and whether this thread made it.
+// Whether the words at a window procedure are those of a send the hook saw. The creation and
+// text records reach an ANSI window procedure as the system's converted copy, at another address
+// than the one the hook saw.
+bool IsWordsOfSend(const ThreadState::MessageWords& sent, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+      return sent.hwnd == hwnd && sent.message == message && sent.wParam == wParam;
+    default:
+      return sent.Matches(hwnd, message, wParam, lParam);
+  }
+}
+
+// Only while a message of another thread is handled: each send as its window procedure is called,
+// and whether this thread made it.
 LRESULT CALLBACK SendHookProc(int code, WPARAM sameThread, LPARAM lParam) {
   ThreadState& state = CurrentThreadState();
   if (code == HC_ACTION && lParam) {
     const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
-    ThreadState::SentMessage& slot = state.sends[state.nextSend];
-    state.nextSend = (state.nextSend + 1) % ThreadState::kSendsKept;
-    slot.words = {sent.hwnd, sent.message, sent.wParam, sent.lParam};
-    slot.sameThread = sameThread != 0;
-    slot.taken = false;
+    state.activeSends.push_back({{sent.hwnd, sent.message, sent.wParam, sent.lParam}, sameThread != 0});
   }
   return ::CallNextHookEx(state.sendHook, code, sameThread, lParam);
+}
+
+// Each send as its window procedure returns. Sends nest, so it is the innermost of its window
+// and message; one that began before the hooks has none, and any above it missed their end.
+LRESULT CALLBACK SendEndHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  ThreadState& state = CurrentThreadState();
+  if (code == HC_ACTION && lParam) {
+    const auto& ended = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    auto& sends = state.activeSends;
+    for (auto it = sends.rbegin(); it != sends.rend(); ++it) {
+      if (it->words.hwnd != ended.hwnd || it->words.message != ended.message) continue;
+      sends.erase(std::prev(it.base()), sends.end());
+      break;
+    }
+  }
+  return ::CallNextHookEx(state.sendEndHook, code, wParam, lParam);
+}
+
+void Unhook(HHOOK& hook) {
+  if (hook) ::UnhookWindowsHookEx(hook);
+  hook = nullptr;
 }
 
 }  // namespace
@@ -133,9 +179,10 @@ void InstallMessageHooks(ThreadState& state) {
 }
 
 void RemoveMessageHooks(ThreadState& state) {
-  if (state.queueHook) ::UnhookWindowsHookEx(state.queueHook);
-  if (state.sendHook) ::UnhookWindowsHookEx(state.sendHook);
-  state.queueHook = state.sendHook = nullptr;
+  Unhook(state.queueHook);
+  Unhook(state.sendHook);
+  Unhook(state.sendEndHook);
+  state.activeSends.clear();
 }
 
 void EndPostedMessage(ThreadState& state) { state.lastPostedPending = false; }
@@ -146,13 +193,11 @@ MessageOrigin OriginOfMessage(ThreadState& state, HWND hwnd, UINT message, WPARA
     state.lastPostedPending = false;
     return MessageOrigin::kPosted;
   }
-  for (int i = 1; i <= ThreadState::kSendsKept; ++i) {
-    ThreadState::SentMessage& sent =
-        state.sends[(state.nextSend - i + ThreadState::kSendsKept) % ThreadState::kSendsKept];
-    if (sent.taken || !sent.words.Matches(hwnd, message, wParam, lParam)) continue;
-    sent.taken = true;
-    return sent.sameThread ? MessageOrigin::kThisThread : MessageOrigin::kOtherThread;
-  }
+  // The innermost send under way with these words: a send of another thread nested in one of
+  // this thread comes later than it, and this thread's sends inside another's later still.
+  for (auto sent = state.activeSends.rbegin(); sent != state.activeSends.rend(); ++sent)
+    if (IsWordsOfSend(sent->words, hwnd, message, wParam, lParam))
+      return sent->sameThread ? MessageOrigin::kThisThread : MessageOrigin::kOtherThread;
   // Outside a message of another thread the system's answer is exact; inside one it reports
   // every send as that thread's, which is the safe side.
   return ::InSendMessageEx(nullptr) == ISMEX_NOSEND ? MessageOrigin::kThisThread : MessageOrigin::kOtherThread;
@@ -181,12 +226,15 @@ void ReportMessageDrop(UINT message, const char* why) { Report(message, why); }
 
 CrossThreadScope::CrossThreadScope(ThreadState& state, bool crossThread) : m_state(state), m_active(crossThread) {
   if (!m_active || m_state.crossThreadMessages++ > 0) return;
-  for (ThreadState::SentMessage& sent : m_state.sends) sent.taken = true;
-  m_state.sendHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &SendHookProc, nullptr, ::GetCurrentThreadId());
+  m_state.activeSends.clear();
+  const DWORD thread = ::GetCurrentThreadId();
+  m_state.sendHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &SendHookProc, nullptr, thread);
+  m_state.sendEndHook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &SendEndHookProc, nullptr, thread);
 }
 
 CrossThreadScope::~CrossThreadScope() {
   if (!m_active || --m_state.crossThreadMessages > 0) return;
-  if (m_state.sendHook) ::UnhookWindowsHookEx(m_state.sendHook);
-  m_state.sendHook = nullptr;
+  Unhook(m_state.sendHook);
+  Unhook(m_state.sendEndHook);
+  m_state.activeSends.clear();
 }

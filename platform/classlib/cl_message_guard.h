@@ -12,8 +12,9 @@
 //   never when posted.
 // - The library's reflected messages (0xBC00-0xBFFF) are calls inside the process, never window
 //   messages: one that arrives as a message is dropped.
-// A posted one is dropped as the thread takes it from its queue, in any message loop and for any
-// window of the thread (the system's controls too); the rest at the library's window procedure.
+// A posted pointer, creation or copied record is dropped as the thread takes it from its queue,
+// in any message loop and for any window of the thread (the system's controls too), a posted
+// reflected one there only for the library's windows; the rest at the library's window procedure.
 // Every drop goes to the drop sink with its reason.
 #pragma once
 

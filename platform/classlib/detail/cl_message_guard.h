@@ -22,8 +22,8 @@ MessageOrigin OriginOfMessage(ThreadState& state, HWND hwnd, UINT message, WPARA
 bool TakesMessage(UINT message, MessageOrigin origin);
 
 // While a window of the library handles a message from another thread, the sends of this
-// thread inside it are told apart by a hook (the system reports them all as sends from the
-// other thread then).
+// thread inside it are told apart by hooks that follow every send from its call to its return,
+// at any depth (the system reports them all as sends from the other thread then).
 class CrossThreadScope {
  public:
   CrossThreadScope(ThreadState& state, bool crossThread);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/classlib/cl_message_guard.h"
 #include "platform/classlib/cl_msgmap.h"
@@ -35,7 +36,8 @@ struct ThreadState {
   HHOOK creationHook = nullptr;
 
   // The message rules (cl_message_guard.cpp): the message the queue hook saw taken last, the
-  // sends that the hook of a cross-thread message saw, and the origin of the current message.
+  // sends under way that the hooks of a cross-thread message saw, and the origin of the current
+  // message.
   struct MessageWords {
     HWND hwnd = nullptr;
     UINT message = 0;
@@ -48,16 +50,14 @@ struct ThreadState {
   struct SentMessage {
     MessageWords words;
     bool sameThread = false;
-    bool taken = true;
   };
-  static constexpr int kSendsKept = 32;
   HHOOK queueHook = nullptr;
-  HHOOK sendHook = nullptr;
+  HHOOK sendHook = nullptr;     // each send as its window procedure is called
+  HHOOK sendEndHook = nullptr;  // and as it returns
   int crossThreadMessages = 0;  // windows of the library handling a message of another thread
   MessageWords lastPosted;
   bool lastPostedPending = false;
-  SentMessage sends[kSendsKept];
-  int nextSend = 0;
+  std::vector<SentMessage> activeSends;  // the sends under way, the innermost last
   MessageOrigin currentOrigin = MessageOrigin::kThisThread;
 };
 

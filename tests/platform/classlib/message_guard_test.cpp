@@ -1,18 +1,21 @@
 // Who may send a window of the library which message: the pointer and creation messages only
-// from the window's own thread, the system's copied records from any send, the reflected ones
-// never as window messages; a view's initial update once. Sent in this thread, posted, sent from
-// another thread and from another process (this program again, as the sender).
+// from the window's own thread, at any depth inside another thread's message too, the system's
+// copied records from any send, the reflected ones never as window messages; a view's initial
+// update once. Sent in this thread, posted, sent from another thread and from another process
+// (this program again, as the sender).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/classlib/classlib.h"
+#include "tests/platform/classlib/classlib_test_ids.h"
 #include "tests/support/message_pump.h"
 
 namespace {
@@ -43,6 +46,7 @@ class CProbeWnd : public CWnd {
  public:
   std::vector<Arrival> arrivals;
   CProbeWnd* nestedTarget = nullptr;
+  std::function<void()> insideNestedCheck;  // run inside WM_NESTED_CHECK
 
   BOOL CreateProbe() { return CreateEx(0, nullptr, "probe", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr); }
   bool Took(UINT message, WPARAM wParam) const {
@@ -59,6 +63,7 @@ class CProbeWnd : public CWnd {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_NESTED_CHECK && nestedTarget) RunNested();
+    if (message == WM_NESTED_CHECK && insideNestedCheck) insideNestedCheck();
     const bool probed = message == WM_PLAIN || message == WM_NOTIFY || message == WM_DRAWITEM ||
                         message == WM_MEASUREITEM || message == WM_COMPAREITEM || message == WM_DELETEITEM ||
                         message == WM_INITDIALOG || message == WM_WINDOWPOSCHANGING || message == WM_GETMINMAXINFO ||
@@ -93,26 +98,32 @@ const char* NameOf(How how) {
   return "";
 }
 
+// What becomes of a post: taken, dropped, or refused by the system itself, which carries no
+// post of most records with a pointer (the post then has nothing to show of the library).
+enum class Post { kTaken, kDropped, kRefused };
+
 // Each message with a record the sender owns (zeroed), and whether the window takes it, by how
-// it comes. The system refuses to post most of these: such a post is skipped.
+// it comes.
 struct Case {
   UINT message;
-  bool thisThread, posted, otherThread, otherProcess;
+  bool thisThread;
+  Post posted;
+  bool otherThread, otherProcess;
 };
 constexpr Case kCases[] = {
-    {WM_NOTIFY, true, false, false, false},  // another program's never arrives: the system won't carry it
-    {WM_DRAWITEM, true, false, false, false},
-    {WM_MEASUREITEM, true, false, false, false},
-    {WM_COMPAREITEM, true, false, false, false},
-    {WM_DELETEITEM, true, false, false, false},
-    {WM_CREATE, true, false, false, false},
-    {WM_INITDIALOG, true, false, false, false},
-    {WM_WINDOWPOSCHANGING, true, false, true, true},
-    {WM_GETMINMAXINFO, true, false, true, true},
-    {WM_COPYDATA, true, false, true, true},
-    {kReflectedDrawItem, false, false, false, false},
-    {kReflectedCommand, false, false, false, false},
-    {WM_PLAIN, true, true, true, true},
+    {WM_NOTIFY, true, Post::kDropped, false, false},  // another program's never arrives: the system won't carry it
+    {WM_DRAWITEM, true, Post::kRefused, false, false},
+    {WM_MEASUREITEM, true, Post::kRefused, false, false},
+    {WM_COMPAREITEM, true, Post::kRefused, false, false},
+    {WM_DELETEITEM, true, Post::kRefused, false, false},
+    {WM_CREATE, true, Post::kRefused, false, false},
+    {WM_INITDIALOG, true, Post::kDropped, false, false},
+    {WM_WINDOWPOSCHANGING, true, Post::kRefused, true, true},
+    {WM_GETMINMAXINFO, true, Post::kRefused, true, true},
+    {WM_COPYDATA, true, Post::kRefused, true, true},
+    {kReflectedDrawItem, false, Post::kDropped, false, false},
+    {kReflectedCommand, false, Post::kDropped, false, false},
+    {WM_PLAIN, true, Post::kTaken, true, true},
 };
 // The words of each delivery: the case's index and how it came, so that every arrival is known.
 WPARAM WordOf(size_t index, How how) { return 1 + index * 4 + static_cast<WPARAM>(how); }
@@ -171,6 +182,25 @@ bool SendFromAnotherProcess(HWND target, std::string* failure) {
   return ended && code == 0;
 }
 
+// Runs the send on another thread while this one takes its messages, until it returned.
+void SendFromAnotherThread(const std::function<void()>& send) {
+  std::atomic<bool> sent{false};
+  std::thread other([&] {
+    send();
+    sent = true;
+  });
+  PumpUntil([&] { return sent.load(); }, 10000);
+  other.join();
+}
+
+// Runs the body inside a message that another thread sends the window, as a record of the hall
+// comes: the system tells this thread's sends inside it from that thread's no more.
+void InsideAnotherThreadsMessage(CProbeWnd& window, std::function<void()> body) {
+  window.insideNestedCheck = std::move(body);
+  SendFromAnotherThread([&] { ::SendMessageA(window.m_hWnd, WM_NESTED_CHECK, 0, 0); });
+  window.insideNestedCheck = nullptr;
+}
+
 class MessageGuardTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -188,14 +218,11 @@ TEST_F(MessageGuardTest, PointerMessagesComeOnlyFromTheWindowsThreadAndCopiedRec
   ASSERT_TRUE(probe.CreateProbe());
   for (size_t i = 0; i < std::size(kCases); ++i) {
     SendCase(probe.m_hWnd, i, How::kThisThread);
-    if (::PostMessageA(probe.m_hWnd, kCases[i].message, WordOf(i, How::kPosted), 0x41414141)) PumpOnce();
-    std::atomic<bool> sent{false};
-    std::thread other([&] {
-      SendCase(probe.m_hWnd, i, How::kOtherThread);
-      sent = true;
-    });
-    PumpUntil([&] { return sent.load(); });
-    other.join();
+    const bool carried = ::PostMessageA(probe.m_hWnd, kCases[i].message, WordOf(i, How::kPosted), 0x41414141);
+    EXPECT_EQ(carried, kCases[i].posted != Post::kRefused)
+        << "message 0x" << std::hex << kCases[i].message << ": a post the row does not expect";
+    PumpOnce();
+    SendFromAnotherThread([&] { SendCase(probe.m_hWnd, i, How::kOtherThread); });
   }
   std::string failure;
   ASSERT_TRUE(SendFromAnotherProcess(probe.m_hWnd, &failure)) << failure;
@@ -203,7 +230,7 @@ TEST_F(MessageGuardTest, PointerMessagesComeOnlyFromTheWindowsThreadAndCopiedRec
   for (size_t i = 0; i < std::size(kCases); ++i) {
     const Case& c = kCases[i];
     const std::pair<How, bool> expected[] = {{How::kThisThread, c.thisThread},
-                                             {How::kPosted, c.posted},
+                                             {How::kPosted, c.posted == Post::kTaken},
                                              {How::kOtherThread, c.otherThread},
                                              {How::kOtherProcess, c.otherProcess}};
     for (const auto& [how, taken] : expected)
@@ -237,13 +264,7 @@ TEST_F(MessageGuardTest, InsideAnotherThreadsMessageTheThreadsOwnSendsAreStillIt
   ASSERT_TRUE(outer.CreateProbe());
   ASSERT_TRUE(inner.CreateProbe());
   outer.nestedTarget = &inner;
-  std::atomic<bool> sent{false};
-  std::thread other([&] {
-    ::SendMessageA(outer.m_hWnd, WM_NESTED_CHECK, 0, 0);
-    sent = true;
-  });
-  PumpUntil([&] { return sent.load(); });
-  other.join();
+  InsideAnotherThreadsMessage(outer, nullptr);
 
   ASSERT_TRUE(inner.Took(WM_NOTIFY, 1)) << "a control's notification sent inside the other thread's message";
   const Arrival* plain = inner.Find(WM_PLAIN, 2);
@@ -254,6 +275,128 @@ TEST_F(MessageGuardTest, InsideAnotherThreadsMessageTheThreadsOwnSendsAreStillIt
   const Arrival* posted = inner.Find(WM_PLAIN, 4);
   ASSERT_NE(posted, nullptr);
   EXPECT_EQ(posted->origin, MessageOrigin::kPosted);
+}
+
+namespace {
+
+// A window or dialog of the library that counts its creation, its initialisation and the
+// notifications it takes; a modal one sends itself a notification from its loop and ends.
+template <typename Base>
+class CCreationProbe : public Base {
+ public:
+  using Base::Base;
+  int creations = 0, initialisations = 0, notifications = 0;
+  bool endsItselfFromItsLoop = false;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CREATE) ++creations;
+    if (message == WM_INITDIALOG) ++initialisations;
+    if (message == WM_NOTIFY) ++notifications;
+    if (message == WM_INITDIALOG && endsItselfFromItsLoop) this->PostMessage(WM_PLAIN);
+    if (message == WM_PLAIN && endsItselfFromItsLoop) {
+      NMHDR header{this->m_hWnd, IDC_PROBE_BUTTON, NM_CLICK};
+      this->SendMessage(WM_NOTIFY, IDC_PROBE_BUTTON, reinterpret_cast<LPARAM>(&header));
+      static_cast<CDialog*>(static_cast<CWnd*>(this))->EndDialog(IDOK);
+      return 0;
+    }
+    return Base::WindowProc(message, wParam, lParam);
+  }
+};
+
+class CCreationProbeDialog : public CCreationProbe<CDialog> {
+ public:
+  CCreationProbeDialog() : CCreationProbe<CDialog>(IDD_PROBE) {}
+};
+
+// A procedure in front of a window of the library, as the skin library puts one: it sends much
+// of its own before it passes a drawing record on.
+struct ChattyProcedure {
+  static WNDPROC libraryProc;
+  static HWND listener;  // a window of the library that its sends go to
+  static HWND plain;     // and a system control
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DRAWITEM) {
+      for (int i = 0; i < 100; ++i) {
+        ::SendMessageA(listener, WM_PLAIN, 1000 + i, 0);
+        ::SendMessageA(plain, WM_GETTEXTLENGTH, 0, 0);
+      }
+    }
+    return ::CallWindowProcA(libraryProc, hwnd, message, wParam, lParam);
+  }
+};
+WNDPROC ChattyProcedure::libraryProc = nullptr;
+HWND ChattyProcedure::listener = nullptr;
+HWND ChattyProcedure::plain = nullptr;
+
+}  // namespace
+
+// The details dialog and the boxes that a record of the hall opens are made inside its send: the
+// creation of every window there, the system's controls that the library made included, runs.
+TEST_F(MessageGuardTest, WindowsMadeInsideAnotherThreadsMessageRunTheirCreation) {
+  CProbeWnd outer;
+  ASSERT_TRUE(outer.CreateProbe());
+  CCreationProbe<CWnd> window;
+  CToolTipCtrl tip;
+  CCreationProbeDialog modeless, modal;
+  modal.endsItselfFromItsLoop = true;
+  INT_PTR modalResult = 0;
+  int tools = -1;
+  InsideAnotherThreadsMessage(outer, [&] {
+    window.CreateEx(0, nullptr, "window", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr);
+    // The system's tooltip builds itself at its creation: it holds no tool without it.
+    if (tip.Create(&outer)) {
+      tip.AddTool(&outer, "tip", nullptr, 1);
+      tools = tip.GetToolCount();
+    }
+    modeless.Create(IDD_PROBE, &outer);
+    modalResult = modal.DoModal();
+  });
+
+  EXPECT_EQ(window.creations, 1) << "a window of the library";
+  EXPECT_EQ(tools, 1) << "a system control that the library made";
+  EXPECT_EQ(modeless.creations, 1);
+  EXPECT_EQ(modeless.initialisations, 1) << "a modeless dialog";
+  EXPECT_EQ(modalResult, IDOK);
+  EXPECT_EQ(modal.creations, 1);
+  EXPECT_EQ(modal.initialisations, 1) << "a modal box";
+  EXPECT_EQ(modal.notifications, 1) << "a notification sent inside a post that the box's own loop took";
+  EXPECT_EQ(g_drops, std::vector<std::string>{}) << "no drop";
+  modeless.DestroyWindow();
+}
+
+// A send of this thread that reaches the library only after a hundred others, at any depth, is
+// still this thread's; one of a third thread that comes the same way is not.
+TEST_F(MessageGuardTest, ASendPassedOnAfterManyOthersInsideAnotherThreadsMessageIsStillTheThreadsOwn) {
+  CProbeWnd outer, drawn, listener;
+  ASSERT_TRUE(outer.CreateProbe());
+  ASSERT_TRUE(drawn.CreateProbe());
+  ASSERT_TRUE(listener.CreateProbe());
+  HWND plain = ::CreateWindowExA(0, "Static", "plain", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  ChattyProcedure::listener = listener.m_hWnd;
+  ChattyProcedure::plain = plain;
+  ChattyProcedure::libraryProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrA(drawn.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChattyProcedure::Proc)));
+  DRAWITEMSTRUCT record{};
+  InsideAnotherThreadsMessage(outer, [&] {
+    ::SendMessageA(drawn.m_hWnd, WM_DRAWITEM, 5, reinterpret_cast<LPARAM>(&record));
+    SendFromAnotherThread([&] { ::SendMessageA(drawn.m_hWnd, WM_DRAWITEM, 6, reinterpret_cast<LPARAM>(&record)); });
+    InsideAnotherThreadsMessage(listener, [&] {
+      ::SendMessageA(drawn.m_hWnd, WM_DRAWITEM, 7, reinterpret_cast<LPARAM>(&record));
+    });
+  });
+  ::SetWindowLongPtrA(drawn.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChattyProcedure::libraryProc));
+  ::DestroyWindow(plain);
+
+  const Arrival* own = drawn.Find(WM_DRAWITEM, 5);
+  ASSERT_NE(own, nullptr) << "this thread's record, passed on after 200 sends";
+  EXPECT_EQ(own->origin, MessageOrigin::kThisThread);
+  EXPECT_FALSE(drawn.Took(WM_DRAWITEM, 6)) << "a third thread's record, sent inside the other thread's message";
+  const Arrival* deeper = drawn.Find(WM_DRAWITEM, 7);
+  ASSERT_NE(deeper, nullptr) << "this thread's record inside a message of another thread inside one of a third";
+  EXPECT_EQ(deeper->origin, MessageOrigin::kThisThread);
+  EXPECT_TRUE(listener.Took(WM_PLAIN, 1099));
 }
 
 TEST_F(MessageGuardTest, APostedNotificationIsEmptiedBeforeAnyWindowOfTheThreadReadsIt) {
@@ -272,6 +415,48 @@ TEST_F(MessageGuardTest, APostedNotificationIsEmptiedBeforeAnyWindowOfTheThreadR
   EXPECT_TRUE(Dropped("WM_NOTIFY posted: dropped"));
   EXPECT_FALSE(parent.Took(WM_NOTIFY, 0));
   EXPECT_TRUE(::IsWindow(list));
+}
+
+namespace {
+
+std::vector<std::pair<UINT, WPARAM>> g_plainArrivals;
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_APP) g_plainArrivals.emplace_back(message, wParam);
+  return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+// The reflected range lies inside WM_APP, where the system's windows and other libraries' keep
+// messages of their own: only the library's windows lose a post of it.
+TEST_F(MessageGuardTest, APostedReflectedMessageIsEmptiedOnlyForTheLibrarysWindows) {
+  WNDCLASSA plainClass{};
+  plainClass.lpfnWndProc = &PlainProc;
+  plainClass.hInstance = ::GetModuleHandleA(nullptr);
+  plainClass.lpszClassName = "GuardTestPlain";
+  ::RegisterClassA(&plainClass);
+  HWND plain = ::CreateWindowExA(0, "GuardTestPlain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  CProbeWnd library;
+  ASSERT_TRUE(library.CreateProbe());
+  g_plainArrivals.clear();
+  ASSERT_TRUE(::PostMessageA(plain, kReflectedCommand, 11, 0));
+  ASSERT_TRUE(::PostThreadMessageA(::GetCurrentThreadId(), kReflectedCommand, 12, 0));
+  ASSERT_TRUE(::PostMessageA(library.m_hWnd, kReflectedCommand, 13, 0));
+  std::vector<std::pair<UINT, WPARAM>> threadMessages;
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!msg.hwnd) threadMessages.emplace_back(msg.message, msg.wParam);
+    ::DispatchMessageW(&msg);
+  }
+  ::DestroyWindow(plain);
+
+  const std::vector<std::pair<UINT, WPARAM>> toPlain = {{kReflectedCommand, 11}};
+  EXPECT_EQ(g_plainArrivals, toPlain) << "a plain window of the thread";
+  const std::vector<std::pair<UINT, WPARAM>> toThread = {{kReflectedCommand, 12}};
+  EXPECT_EQ(threadMessages, toThread) << "a thread message";
+  EXPECT_FALSE(library.Took(kReflectedCommand, 13)) << "a window of the library";
+  EXPECT_TRUE(Dropped("a reflected message of the class library posted: dropped"));
 }
 
 TEST_F(MessageGuardTest, ARecordNoWindowTakesIsReported) {
@@ -301,13 +486,7 @@ TEST_F(MessageGuardTest, AViewHasItsInitialUpdateOnceFromItsOwnThread) {
 
   ASSERT_TRUE(view->PostMessage(WM_INITIALUPDATE));
   PumpOnce();
-  std::atomic<bool> sent{false};
-  std::thread other([&] {
-    ::SendMessageA(view->m_hWnd, WM_INITIALUPDATE, 0, 0);
-    sent = true;
-  });
-  PumpUntil([&] { return sent.load(); });
-  other.join();
+  SendFromAnotherThread([&] { ::SendMessageA(view->m_hWnd, WM_INITIALUPDATE, 0, 0); });
   EXPECT_EQ(view->updates, 0) << "posted, or sent by another thread";
 
   view->SendMessage(WM_INITIALUPDATE);
