@@ -116,8 +116,8 @@ bool PointReaches(HWND window, POINT at) {
 
 // The frame in front, where the pictures are read: raised again while another window (another
 // client's bid dialog, which comes to the front by itself) lies over its table's top or bottom,
-// then given the time to paint.
-void BringToFront(HWND frame) {
+// then given the time to paint. False when it never came in front within 10 s.
+[[nodiscard]] bool BringToFront(HWND frame) {
   auto inFront = [frame] {
     RECT r;
     if (!GetWindowRect(frame, &r)) return false;
@@ -129,15 +129,18 @@ void BringToFront(HWND frame) {
     SetForegroundWindow(frame);
   };
   raise();
-  WaitUntil(
+  const bool came = WaitUntil(
       [&] {
         if (inFront()) return true;
         raise();
         return false;
       },
       10000);
-  Sleep(700);
+  if (came) Sleep(700);
+  return came;
 }
+
+constexpr char kNotInFront[] = "the frame never came in front: another window still lies over its table";
 
 // A double click of the mouse, as the user makes it, at a point of the screen: both clicks go in
 // one input, so that no pause of this program between them (on a loaded machine) parts them into
@@ -160,6 +163,31 @@ bool ShowsText(HWND control) {
   return std::any_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) {
     return (p & 0xFF) < 160 || ((p >> 8) & 0xFF) < 160 || ((p >> 16) & 0xFF) < 160;
   });
+}
+
+// The tooltips that a window of another process owns.
+struct TooltipSearch {
+  HWND owner;
+  std::vector<HWND> tips;
+};
+BOOL CALLBACK CollectTooltip(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<TooltipSearch*>(lParam);
+  char cls[32] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (std::string(cls) == TOOLTIPS_CLASSA && GetWindow(hwnd, GW_OWNER) == search->owner) search->tips.push_back(hwnd);
+  return TRUE;
+}
+std::vector<HWND> TooltipsOwnedBy(HWND owner) {
+  TooltipSearch search{owner, {}};
+  EnumThreadWindows(GetWindowThreadProcessId(owner, nullptr), &CollectTooltip, reinterpret_cast<LPARAM>(&search));
+  return search.tips;
+}
+
+// The tools a tooltip holds; -1 when it does not answer.
+int ToolCount(HWND tip) {
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutA(tip, TTM_GETTOOLCOUNT, 0, 0, SMTO_NORMAL, 3000, &count)) return -1;
+  return static_cast<int>(count);
 }
 
 // The list's first selected row; -1 when none is (or the list does not answer).
@@ -342,7 +370,7 @@ TEST_F(EndToEndTest, AWatcherAtTheSameTableSeesTheWatchedHandOnlyOnceThePlayerAl
   ASSERT_TRUE(log.WaitFor("notify client=2 ", {Code("221170")}, 60000)) << "the watcher sees the plays";
   ASSERT_TRUE(watcher.WaitForWindow(10000));
   const HWND frame = watcher.MainWindow();
-  BringToFront(frame);
+  ASSERT_TRUE(BringToFront(frame)) << kNotInFront;
   const double before = OwnHandBacks(frame);
   SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
           ArtifactPath("end_to_end_watcher_before.png"));
@@ -361,7 +389,7 @@ TEST_F(EndToEndTest, AWatcherAtTheSameTableSeesTheWatchedHandOnlyOnceThePlayerAl
   ASSERT_TRUE(log.WaitFor("msg client=1 ", {Code("221052")}, 10000));
   ASSERT_TRUE(log.WaitFor("notify client=2 ", {Code("221200")}, 10000)) << "the hand goes to the watcher";
   Sleep(1000);
-  BringToFront(frame);
+  ASSERT_TRUE(BringToFront(frame)) << kNotInFront;
   const double after = OwnHandBacks(frame), otherAfter = TopHandBacks(frame);
   SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
           ArtifactPath("end_to_end_watcher_after.png"));
@@ -409,7 +437,7 @@ TEST_F(EndToEndTest, WatchersSeeTheWatchedSeatsBacksMidRoundAndAfterTheNextDeal)
   ASSERT_TRUE(second.WaitForWindow(10000));
   ASSERT_TRUE(log.WaitFor("notify client=2 ", {Code("221170")}, 30000)) << "the second watcher sees the plays";
   const HWND secondFrame = second.MainWindow();
-  BringToFront(secondFrame);
+  ASSERT_TRUE(BringToFront(secondFrame)) << kNotInFront;
   const double midRound = OwnHandBacks(secondFrame);
   const int midRoundCount = OwnHandBackCount(secondFrame);
   SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
@@ -423,7 +451,7 @@ TEST_F(EndToEndTest, WatchersSeeTheWatchedSeatsBacksMidRoundAndAfterTheNextDeal)
   Sleep(1000);
   for (CPlayClient* client : {&first, &second}) {
     const HWND frame = client->MainWindow();
-    BringToFront(frame);
+    ASSERT_TRUE(BringToFront(frame)) << kNotInFront << " (" << (client == &first ? "first" : "second") << " watcher)";
     const double backs = OwnHandBacks(frame);
     const int count = OwnHandBackCount(frame);
     SavePng(CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}),
@@ -478,7 +506,7 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
   ASSERT_TRUE(WaitUntil(
       [&] {
         if (PointReaches(list, firstRow)) return true;
-        BringToFront(frame);
+        (void)BringToFront(frame);  // the wait around it fails with its own message
         return false;
       },
       30000))
@@ -535,6 +563,13 @@ TEST_F(EndToEndTest, TheDetailsOpenFromThePlayerListAndThePostedLeaveNowEndsATab
   EXPECT_NE(player.Hall().LogLinesWith("send copydata id=7").back().find(" sent=1"), std::string::npos);
   EXPECT_TRUE(IsWindowVisible(details));
   EXPECT_EQ(WindowText(GetDlgItem(details, IDC_INFO_NAME)), expectedName);
+  // Made inside the hall's send, every window of the dialog ran its creation: the tooltip of
+  // each link, the system's control that builds itself at its creation, holds its tool.
+  const std::vector<HWND> tips = TooltipsOwnedBy(details);
+  EXPECT_EQ(tips.size(), 2u) << "the tooltips of 刷新 and 关闭";
+  for (HWND tip : tips) EXPECT_EQ(ToolCount(tip), 1) << "a tooltip whose creation ran";
+  for (const std::string& line : player.ClientLog())
+    EXPECT_EQ(line.find(": dropped"), std::string::npos) << "the client's own messages are never dropped: " << line;
 
   ClientSeat watching = seat;
   watching.user = 1002;
