@@ -11,6 +11,7 @@
 #include "framework/app/own_messages.h"
 #include "framework/win32/test_seams.h"
 #include "netlib/core/net_message_blocks.h"
+#include "netlib/core/text_log.h"
 #include "resources/resource_ids.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/other_process_window.h"
@@ -52,6 +53,18 @@ class CFakeHost : public CCommThreadHost {
   std::mutex lock;
   std::vector<std::vector<BYTE>> replies;
 };
+
+// The log's text while a test records it (the comm thread writes it).
+std::mutex g_logLock;
+std::string g_logText;
+void RecordLog(const char*, const char* bytes, size_t length) {
+  std::lock_guard<std::mutex> guard(g_logLock);
+  g_logText.append(bytes, length);
+}
+bool LogHolds(const std::string& part) {
+  std::lock_guard<std::mutex> guard(g_logLock);
+  return g_logText.find(part) != std::string::npos;
+}
 
 // Stands in for the main frame: takes each relayed pair as the frame does and frees it.
 class CFrameProbe : public CWnd {
@@ -342,7 +355,10 @@ TEST_F(CommThreadTest, HandsEveryQueryReplyToTheApplicationWhateverItsSender) {
   send(WindowOfAnotherProcess(), &data);
   send(nullptr, &data);
   COPYDATASTRUCT other = {1, sizeof payload, const_cast<char*>(payload)};
+  SetLogFileWriter(&RecordLog);
   send(window.m_hWnd, &other);
+  SetLogFileWriter(nullptr);
+  EXPECT_TRUE(LogHolds("hall record of an id the wait dialog does not take: dropped"));
   auto replies = host.Replies();
   ASSERT_EQ(replies.size(), 3u) << "every id 14, no other id";
   for (const auto& reply : replies)

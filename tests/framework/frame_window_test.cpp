@@ -246,6 +246,7 @@ TEST_F(FrameWindowTest, UserDetailsAndFrameDataGoToTheirHooks) {
   EXPECT_EQ(frame->frameData[0].substr(0, 3), "xyz") << "deciphered (padded to whole blocks)";
   FromHall(3, {'q'});  // an id the frame does not take
   EXPECT_EQ(frame->frameData.size(), 1u);
+  EXPECT_TRUE(log.Contains("hall record of an id the frame does not take: dropped"));
 }
 
 TEST_F(FrameWindowTest, ALostConnectionTellsTheUserAsTheClockSaysAndReportsTheKind) {

@@ -4,6 +4,7 @@
 #include "framework/win32/comm/comm_thread.h"
 #include "framework/app/issued_blocks.h"
 #include "framework/util/rgb_text.h"
+#include "netlib/core/drop_log.h"
 #include "netlib/core/text_log.h"
 #include "resources/resource_ids.h"
 
@@ -89,7 +90,11 @@ LRESULT CCommDlg::OnCopyDataMessage(WPARAM, LPARAM lParam) {
   // The sender's word is not asked: the hall may send with 0 or from any window of its own, and
   // the word proves nothing. The application checks the reply itself.
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (data && data->dwData == kQueryReplyId && m_host) m_host->OnHallQueryReply(data);
+  if (!data || data->dwData != kQueryReplyId) {
+    LogDrop("hall record of an id the wait dialog does not take: dropped");
+  } else if (m_host) {
+    m_host->OnHallQueryReply(data);
+  }
   return Default();
 }
 

@@ -179,10 +179,12 @@ LRESULT CGameFrameWnd::OnCopyData(WPARAM, LPARAM data) {
   const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(data);
   CGameApp* app = GameApp();
   const ULONG_PTR id = copy ? copy->dwData : 0;
-  if (!app || !(id == CDS_ROOM_SNAPSHOT || id == CDS_WATCHER_ENTER || id == CDS_PLAYER_QUIT ||
-                id == CDS_USER_DETAILS || id == CDS_FRAME_DATA)) {
+  if (!(id == CDS_ROOM_SNAPSHOT || id == CDS_WATCHER_ENTER || id == CDS_PLAYER_QUIT || id == CDS_USER_DETAILS ||
+        id == CDS_FRAME_DATA)) {
+    LogDrop("hall record of an id the frame does not take: dropped");
     return Default();
   }
+  if (!app) return Default();
   std::vector<BYTE> payload;
   if (!app->DecipherHallMessage(copy, payload)) return Default();
   const BYTE* bytes = payload.data();
