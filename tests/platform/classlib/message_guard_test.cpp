@@ -446,7 +446,8 @@ TEST_F(MessageGuardTest, APostedReflectedMessageIsEmptiedOnlyForTheLibrarysWindo
   std::vector<std::pair<UINT, WPARAM>> threadMessages;
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (!msg.hwnd) threadMessages.emplace_back(msg.message, msg.wParam);
+    if (!msg.hwnd && (msg.message == kReflectedCommand || msg.message == WM_NULL))
+      threadMessages.emplace_back(msg.message, msg.wParam);  // WM_NULL: emptied
     ::DispatchMessageW(&msg);
   }
   ::DestroyWindow(plain);
