@@ -7,6 +7,10 @@
 //   or the library sends them there. Posted, or sent from another thread, they are dropped.
 //   The system does not say whether another thread is of this process or of another one (both
 //   sends report ISMEX_SEND), and no thread of this process sends these to another's windows.
+//   Inside another thread's message the system reports the thread's own sends as that thread's
+//   too: inside one that a window of the library takes, hooks follow every send, at any depth
+//   (hooks on all the time would cost every send of the thread); inside one that a system window
+//   takes first, what it sends the library's windows is dropped.
 // - The records that the system copies into the receiver for any sender (WM_WINDOWPOSCHANGING,
 //   WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_SETTEXT, WM_COPYDATA ...) are taken from any send and
 //   never when posted.
