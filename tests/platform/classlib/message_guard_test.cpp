@@ -280,33 +280,39 @@ TEST_F(MessageGuardTest, InsideAnotherThreadsMessageTheThreadsOwnSendsAreStillIt
 namespace {
 
 // A window or dialog of the library that counts its creation, its initialisation and the
-// notifications it takes; a modal one sends itself a notification from its loop and ends.
+// notifications it takes.
 template <typename Base>
 class CCreationProbe : public Base {
  public:
   using Base::Base;
   int creations = 0, initialisations = 0, notifications = 0;
-  bool endsItselfFromItsLoop = false;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_CREATE) ++creations;
     if (message == WM_INITDIALOG) ++initialisations;
     if (message == WM_NOTIFY) ++notifications;
-    if (message == WM_INITDIALOG && endsItselfFromItsLoop) this->PostMessage(WM_PLAIN);
-    if (message == WM_PLAIN && endsItselfFromItsLoop) {
-      NMHDR header{this->m_hWnd, IDC_PROBE_BUTTON, NM_CLICK};
-      this->SendMessage(WM_NOTIFY, IDC_PROBE_BUTTON, reinterpret_cast<LPARAM>(&header));
-      static_cast<CDialog*>(static_cast<CWnd*>(this))->EndDialog(IDOK);
-      return 0;
-    }
     return Base::WindowProc(message, wParam, lParam);
   }
 };
 
+// Modal, it takes a post of its own in its loop, sends itself a notification there and ends.
 class CCreationProbeDialog : public CCreationProbe<CDialog> {
  public:
   CCreationProbeDialog() : CCreationProbe<CDialog>(IDD_PROBE) {}
+  bool endsItselfFromItsLoop = false;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_INITDIALOG && endsItselfFromItsLoop) PostMessage(WM_PLAIN);
+    if (message == WM_PLAIN && endsItselfFromItsLoop) {
+      NMHDR header{m_hWnd, IDC_PROBE_BUTTON, NM_CLICK};
+      SendMessage(WM_NOTIFY, IDC_PROBE_BUTTON, reinterpret_cast<LPARAM>(&header));
+      EndDialog(IDOK);
+      return 0;
+    }
+    return CCreationProbe<CDialog>::WindowProc(message, wParam, lParam);
+  }
 };
 
 // A procedure in front of a window of the library, as the skin library puts one: it sends much
